@@ -1,0 +1,135 @@
+// PowerShellHelpManager.h: the facade through which a host reaches everything the engine
+// does: importing help, the catalog, retrieval by item type code, search, notes and the
+// library collections.
+//
+//   pshelp::CPowerShellHelpManager manager;   // resolves and creates the content root
+//   manager.Init();                           // loads the catalog
+//   pshelp::String page = manager.GetHelp(2, u"Get-ChildItem");
+//
+// Item type codes: 1 about topic, 2 command or provider, 3 VBScript topic, 4 command,
+// provider or alias, 5 e-book, 6 quick guide, 7 bookmark, 10 alias, 11 manual,
+// 12 manual chapter, 14 video, 100 any kind; 8 and 101 in notes only (the name is a path).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "pshelp/ModuleMap.h"
+#include "pshelp/export.h"
+#include "pshelp/types.h"
+
+namespace pshelp {
+
+struct ManagerCache;
+
+class PSHELP_API CPowerShellHelpManager {
+public:
+    // Resolves the content root (the common data folder + Quendra/Folioscope/Content, else
+    // the fixed fallback) and creates it. Loads nothing.
+    CPowerShellHelpManager();
+    ~CPowerShellHelpManager();
+
+    CPowerShellHelpManager(const CPowerShellHelpManager&) = delete;
+    CPowerShellHelpManager& operator=(const CPowerShellHelpManager&) = delete;
+
+    // Loads the catalog from the content store; always true.
+    bool Init();
+    // Imports one MAML help file; a nonzero flag first forgets the names imported so far.
+    bool ImportFile(const String& path, int flag);
+    // Imports the about topics (about*.txt) of a folder; flag 1 puts topic titles on pages.
+    bool ImportAboutFiles(const String& folder, int flag);
+
+    // The catalog lists: each empties `items`, fills it and returns the count.
+    int GetCmdLets(StringArray& items);
+    int GetAboutItems(StringArray& items);
+    int GetProviderHelp(StringArray& items);
+    int GetAliasItems(StringArray& items);
+    // Returns the count minus one (the index of the last module), -1 when there are none.
+    int GetModules(StringArray& items);
+    // The module map of a module (exact name), or null. Owned by the manager.
+    CModuleMap* GetModuleMap(const String& name);
+
+    // The content of an item: HTML, text, a path, a URL, or empty.
+    String GetHelp(int type, const String& name);
+    // The URL of an internet shortcut file, or empty; `title` gets the file's title.
+    String ResolveShortcut(const String& path, String& title);
+
+    // Searches the switched-on scopes; option1 and option2 reach the page object's text
+    // search (match case, whole word). Returns the number of hits.
+    int Search(const String& text, int option1, int option2, int aboutTopics, int helpPages,
+               int vbscript, int manuals);
+    // Hit `index` of the last search; throws InvalidArgument outside 0 to count - 1.
+    String GetSearchResultEntry(int index);
+    int GetSearchResultType(int index);
+
+    // The note of an item, or empty.
+    String GetNotes(int type, const String& name, const String& category);
+    // Stores a note; an empty text is never stored.
+    void SetNotes(int type, const String& name, const String& category, const String& note);
+
+    // The library collections: append to `items` and return its size (GetChapters empties
+    // it first).
+    int GetChapters(const String& manual, StringArray& items);
+    int GetBooksmarks(const String& category, StringArray& items);
+    int GetVBScriptItems(StringArray& items);
+    int GetManuals(StringArray& items);
+    int GetEBooks(StringArray& items);
+    int GetQuickGuides(StringArray& items);
+    int GetBookmarkCategories(StringArray& items);
+    int GetVideos(StringArray& items);
+
+    // Does nothing.
+    void InitialSetup();
+    // Forgets all module names and deletes every module map object.
+    void ClearMap();
+    bool IsInitialized();
+    void SetHelpFont(const String& face, int size);
+    void SetAboutFont(const String& face, int size);
+    // first: right padding, second: left padding (points) of indented paragraphs.
+    void SetIndent(int first, int second);
+
+    // The content root, without a trailing separator.
+    const String& ContentRoot() const { return m_ContentRoot; }
+
+protected:
+    void ReadIndexFile(const String& path);
+    void ReadContent(const String& path);
+    void ReadAliasFile(const String& path);
+    void ReadMap(int index, const String& name, const String& path);
+    String ExtractShortDescription(String& text);
+    String FindAboutArticle(const String& name);
+    String TranslateAlias(const String& name);
+
+    String m_ContentRoot;
+    bool m_bInitialized;
+    String m_HelpFontFace;
+    int m_HelpFontSize;
+    String m_AboutFontFace;
+    int m_AboutFontSize;
+    int m_RightIndent;
+    int m_LeftIndent;
+    StringArray m_BundleFiles;
+    StringArray m_CmdLets;
+    StringArray m_ProviderHelp;
+    StringArray m_AliasItems;
+    StringArray m_AboutItems;
+    StringArray m_AboutNames;
+    StringArray m_AboutPages;
+    StringArray m_ItemPages;
+    StringArray m_Modules;
+    std::vector<CModuleMap*> m_ModuleMaps;
+    StringArray m_SearchEntries;
+    std::vector<std::uint32_t> m_SearchTypes;
+    std::unordered_map<String, int> m_ItemIndex;
+    std::unordered_map<String, int> m_ImportedNames;
+    std::unordered_map<String, CModuleMap*> m_ModuleByName;
+
+private:
+    // What the portable build keeps beside the catalog to make reloads and repeated
+    // searches cheap (parsed bundles, page texts). Dropped or refreshed by Init.
+    std::unique_ptr<ManagerCache> m_Cache;
+};
+
+}  // namespace pshelp

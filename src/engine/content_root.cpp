@@ -1,0 +1,24 @@
+// content_root.cpp: resolution of the content root.
+#include "engine/content_root.h"
+
+#include "platform/platform.h"
+
+namespace pshelp {
+
+String ResolveContentRoot() {
+    String root;
+    if (platform::GetCommonAppDataFolder(root)) {
+        if (root.empty() || !platform::IsPathSeparator(root.back())) root += platform::kPathSeparator;
+        root += u"Quendra";
+        platform::MakeDirectory(root);
+        root = platform::JoinPath(root, u"Folioscope");
+        platform::MakeDirectory(root);
+        root = platform::JoinPath(root, u"Content");
+    } else {
+        root = platform::FallbackContentRoot();
+    }
+    platform::MakeDirectory(root);
+    return root;
+}
+
+}  // namespace pshelp
