@@ -1,0 +1,83 @@
+// page_frame.cpp: the page frame rows, in the order they are written.
+#include "import/page_frame.h"
+
+#include "import/help_importer.h"
+
+namespace pshelp {
+
+const char16_t kEmptySection[] = u"<P CLASS=\"indented\"></P>\n";
+const char16_t kPageEnd[] = u"</BODY>\n</HTML>\n";
+
+namespace {
+
+const char16_t kHeadOpen[] =
+    u"<HTML>\n\t<HEAD>\n"
+    u"<META http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\n"
+    u"<META name=\"GENERATOR\" content=\"Quendra PowerShellHelp\">\n"
+    u"<META name=\"source\">\n";
+
+const char16_t kAboutTitle[] = u"##@##ABOUTTITLE##@##";
+
+const char16_t kHyperlinkRules[] =
+    u"/* hyperlinks */\n"
+    u"a:link { text-decoration:underline; color:blue; cursor:pointer; behavior:hyperlink; }\n"
+    u"a:link:focus { text-decoration:underline; }\n"
+    u"a:link:hover { color:red; }\n"
+    u"a:link:active { text-decoration:none; }\n"
+    u"a:link:tab-focus { outline-width:1px; outline-offset:0px; outline-style:dotted; }\n";
+
+// Rows 5 to 9: the base font, the title, and the font rules of BODY, P, DIV and TD.
+String FontRows(const String& face, int size, const String& title) {
+    const String sizeText = FormatInt(size);
+    String rows;
+    rows += u"<BASEFONT face=\"" + face + u"\" size=\"2\">\n";
+    rows += u"<TITLE>" + title + u"</TITLE><STYLE>BODY { FONT-FAMILY:" + face +
+            u"; FONT-SIZE:" + sizeText + u"pt }\n";
+    for (const char16_t* tag : {u"P", u"DIV", u"TD"}) {
+        rows += String(tag) + u" { FONT-FAMILY:" + face + u"; FONT-SIZE:" + sizeText + u"pt }\n";
+    }
+    return rows;
+}
+
+// Rows 16 to 27: the .indented class and the start of the body.
+String IndentRows(const CHelpImporter& importer) {
+    String rows;
+    rows += u"</STYLE>\n<STYLE TYPE=\"text/css\">\n<!--\n.indented\n   {\n";
+    rows += u"   padding-left: " + FormatInt(importer.m_LeftIndent) + u"pt;\n";
+    rows += u"   padding-right: " + FormatInt(importer.m_RightIndent) + u"pt;\n";
+    rows += u"   }\n-->\n</STYLE>\n</HEAD>\n<BODY>\n";
+    return rows;
+}
+
+}  // namespace
+
+String FormatInt(int value) {
+    // Widen via long long so the most negative int formats correctly.
+    long long v = value;
+    bool negative = v < 0;
+    unsigned long long magnitude = negative ? static_cast<unsigned long long>(-v)
+                                            : static_cast<unsigned long long>(v);
+    String digits;
+    do {
+        digits.insert(digits.begin(), static_cast<char16_t>(u'0' + magnitude % 10));
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (negative) digits.insert(digits.begin(), u'-');
+    return digits;
+}
+
+String SectionHeading(const String& heading) {
+    return u"<DIV><STRONG>" + heading + u"</STRONG></DIV>\n";
+}
+
+String CommandPageHead(const CHelpImporter& importer, const String& pageName) {
+    return kHeadOpen + FontRows(importer.m_HelpFontFace, importer.m_HelpFontSize, pageName) +
+           kHyperlinkRules + IndentRows(importer);
+}
+
+String AboutPageHead(const CHelpImporter& importer) {
+    return kHeadOpen + FontRows(importer.m_AboutFontFace, importer.m_AboutFontSize, kAboutTitle) +
+           IndentRows(importer);
+}
+
+}  // namespace pshelp
