@@ -11,7 +11,7 @@
 namespace pshelp {
 
 class CHTMLFile {
-public:
+  public:
     CHTMLFile();
     // Reads the page from a file; a missing or unreadable file is an empty page.
     explicit CHTMLFile(const String& path);
@@ -34,7 +34,7 @@ public:
     // The visible text: title and body, tags removed, references decoded.
     const String& GetText();
 
-private:
+  private:
     void Parse();
 
     String m_Html;

@@ -1,0 +1,229 @@
+// text_search.cpp: word characters, case folding tables and the first-occurrence search
+// loops shared by the file search, the help search and the page object.
+#include "search/text_search.h"
+
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "platform/platform.h"
+
+namespace pshelp {
+
+const char16_t kExtraWordLetters[] =
+    u"\u00E4\u00F6\u00FC\u00C4\u00D6\u00DC\u00DF"
+    u"\u00C8\u00C9\u00CA\u00CB\u00D1\u00D2\u00D3\u00D4\u00D5\u00D9\u00DA\u00C0\u00C1\u00C2"
+    u"\u00C3\u00DB"
+    u"\u00E0\u00E1\u00E2\u00E3\u00E7\u00E8\u00E9\u00EA\u00EB\u00F1\u00F2\u00F3\u00F4\u00F5"
+    u"\u00F9\u00FA\u00FB\u00FD\u00FF";
+
+namespace {
+
+struct Tables {
+    std::vector<char16_t> upper;     // simple upper-case mapping of every code unit
+    std::vector<std::uint8_t> word;  // one bit per code unit: word character
+    bool asciiFoldSource[128] = {};  // some non-ASCII unit folds to this ASCII unit
+
+    Tables() : upper(0x10000), word(0x10000 / 8) {
+        for (std::uint32_t c = 0; c < 0x10000; ++c) {
+            const char16_t unit = static_cast<char16_t>(c);
+            const char16_t up = platform::ToUpper(unit);
+            upper[c] = up;
+            if (c >= 0x80 && up < 0x80) asciiFoldSource[up] = true;
+            if (unit == u'_' || platform::IsAlphaNumeric(unit)) word[c >> 3] |= 1u << (c & 7);
+        }
+        for (const char16_t* p = kExtraWordLetters; *p; ++p) word[*p >> 3] |= 1u << (*p & 7);
+    }
+};
+
+const Tables& GetTables() {
+    static const Tables tables;
+    return tables;
+}
+
+// How rarely a character occurs in ordinary text: the search scans for the rarest
+// character of the needle and checks the rest around each hit.
+int Rarity(char16_t c) {
+    static const char kByFrequency[] = "etaoinsrhldcumfpgwybvkxjqz";
+    if (c >= 0x80) return 60;
+    if (c == u' ' || c == u'\n' || c == u'\r' || c == u'\t') return 0;
+    if (c >= u'a' && c <= u'z')
+        return 1 + static_cast<int>(std::strchr(kByFrequency, c) - kByFrequency);
+    if (c >= u'A' && c <= u'Z') {
+        return 14 + static_cast<int>(std::strchr(kByFrequency, c - u'A' + u'a') - kByFrequency) / 2;
+    }
+    if (c >= u'0' && c <= u'9') return 24;
+    if (c == u'-' || c == u'.' || c == u',' || c == u'<' || c == u'>' || c == u'=' || c == u'"' ||
+        c == u'/' || c == u';' || c == u':') {
+        return 12;
+    }
+    return 30;
+}
+
+template <typename Unit>
+std::size_t RarestIndex(const Unit* needle, std::size_t size) {
+    std::size_t best = 0;
+    int bestRarity = -1;
+    for (std::size_t i = 0; i < size; ++i) {
+        const int r =
+            Rarity(static_cast<char16_t>(static_cast<std::make_unsigned_t<Unit>>(needle[i])));
+        if (r > bestRarity) {
+            bestRarity = r;
+            best = i;
+        }
+    }
+    return best;
+}
+
+const char16_t* FindUnit(const char16_t* p, const char16_t* end, char16_t c) {
+#if defined(__SSE2__)
+    const __m128i v = _mm_set1_epi16(static_cast<short>(c));
+    while (end - p >= 8) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(x, v));
+        if (mask != 0) return p + (__builtin_ctz(static_cast<unsigned>(mask)) >> 1);
+        p += 8;
+    }
+#endif
+    for (; p < end; ++p) {
+        if (*p == c) return p;
+    }
+    return end;
+}
+
+// The first byte equal to `lower` after setting bit 0x20 (an ASCII letter in either case).
+const char* FindLetterNoCase(const char* p, const char* end, char lower) {
+#if defined(__SSE2__)
+    const __m128i v = _mm_set1_epi8(lower);
+    const __m128i bit = _mm_set1_epi8(0x20);
+    while (end - p >= 16) {
+        const __m128i x = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), bit);
+        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(x, v));
+        if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+        p += 16;
+    }
+#endif
+    for (; p < end; ++p) {
+        if ((*p | 0x20) == lower) return p;
+    }
+    return end;
+}
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+bool EqualAsciiNoCase(const char* a, const char* b, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i) {
+        if (a[i] != b[i] && AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool IsWordCharacter(char16_t c) { return (GetTables().word[c >> 3] >> (c & 7)) & 1u; }
+
+bool IsWholeWordAt(const char16_t* text, std::size_t size, std::size_t pos, std::size_t length) {
+    if (pos > 0 && IsWordCharacter(text[pos - 1])) return false;
+    if (pos + length < size && IsWordCharacter(text[pos + length])) return false;
+    return true;
+}
+
+char16_t FoldUpper(char16_t c) { return GetTables().upper[c]; }
+
+void FoldUpperInPlace(char16_t* text, std::size_t size) {
+    const char16_t* table = GetTables().upper.data();
+    for (std::size_t i = 0; i < size; ++i) text[i] = table[text[i]];
+}
+
+String FoldUpperCopy(const String& text) {
+    String upper(text);
+    FoldUpperInPlace(upper.data(), upper.size());
+    return upper;
+}
+
+bool HasNonAsciiFoldSource(char16_t asciiUpper) {
+    return asciiUpper < 0x80 && GetTables().asciiFoldSource[asciiUpper];
+}
+
+std::size_t FindText(const char16_t* hay, std::size_t size, const char16_t* needle,
+                     std::size_t needleSize, std::size_t from) {
+    if (from > size) return kNotFound;
+    if (needleSize == 0) return from;
+    if (needleSize > size - from) return kNotFound;
+    const std::size_t pivot = RarestIndex(needle, needleSize);
+    const char16_t c = needle[pivot];
+    const char16_t* p = hay + from + pivot;
+    const char16_t* end = hay + (size - needleSize) + pivot + 1;
+    while (p < end) {
+        p = FindUnit(p, end, c);
+        if (p == end) break;
+        const char16_t* start = p - pivot;
+        if (std::memcmp(start, needle, needleSize * sizeof(char16_t)) == 0) {
+            return static_cast<std::size_t>(start - hay);
+        }
+        ++p;
+    }
+    return kNotFound;
+}
+
+std::size_t FindBytes(const char* hay, std::size_t size, const char* needle, std::size_t needleSize,
+                      std::size_t from, bool asciiNoCase) {
+    if (from > size) return kNotFound;
+    if (needleSize == 0) return from;
+    if (needleSize > size - from) return kNotFound;
+    const std::size_t pivot = RarestIndex(needle, needleSize);
+    const char c = needle[pivot];
+    const bool twoCases = asciiNoCase && IsAsciiLetter(c);
+    const char lower = AsciiLower(c);
+    const char* p = hay + from + pivot;
+    const char* end = hay + (size - needleSize) + pivot + 1;
+    while (p < end) {
+        if (twoCases) {
+            p = FindLetterNoCase(p, end, lower);
+        } else {
+            const void* hit = std::memchr(p, c, static_cast<std::size_t>(end - p));
+            p = hit ? static_cast<const char*>(hit) : end;
+        }
+        if (p == end) break;
+        const char* start = p - pivot;
+        const bool equal = asciiNoCase ? EqualAsciiNoCase(start, needle, needleSize)
+                                       : std::memcmp(start, needle, needleSize) == 0;
+        if (equal) return static_cast<std::size_t>(start - hay);
+        ++p;
+    }
+    return kNotFound;
+}
+
+std::size_t FindOccurrence(const String& text, const String* upperText, const String& needle,
+                           bool matchCase, bool wholeWord) {
+    String folded;
+    const String* hay = &text;
+    String foldedNeedle;
+    const String* what = &needle;
+    if (!matchCase) {
+        if (upperText == nullptr || upperText->size() != text.size()) {
+            folded = FoldUpperCopy(text);
+            upperText = &folded;
+        }
+        hay = upperText;
+        foldedNeedle = FoldUpperCopy(needle);
+        what = &foldedNeedle;
+    }
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t pos =
+            FindText(hay->data(), hay->size(), what->data(), what->size(), from);
+        if (pos == kNotFound) return kNotFound;
+        if (!wholeWord || IsWholeWordAt(text.data(), text.size(), pos, what->size())) return pos;
+        from = pos + 1;
+    }
+}
+
+}  // namespace pshelp
