@@ -53,11 +53,16 @@ void CHTMLFile::Parse() {
     m_Parsed = true;
 }
 
-int CHTMLFile::FindTextW(const String& text, int matchCase, int wholeWord) {
+int PageTextContains(const String& text, const String* upperText, const String& needle,
+                     int matchCase, int wholeWord) {
     // Searching for nothing finds nothing: a page does not "contain" an empty text.
-    if (text.empty()) return 0;
+    if (needle.empty()) return 0;
+    return FindOccurrence(text, upperText, needle, matchCase != 0, wholeWord != 0) != kNotFound;
+}
+
+int CHTMLFile::FindTextW(const String& text, int matchCase, int wholeWord) {
     Parse();
-    return FindOccurrence(m_Text, nullptr, text, matchCase != 0, wholeWord != 0) != kNotFound;
+    return PageTextContains(m_Text, nullptr, text, matchCase, wholeWord);
 }
 
 String CHTMLFile::GetTitle() {

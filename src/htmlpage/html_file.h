@@ -43,4 +43,10 @@ class CHTMLFile {
     bool m_Parsed;
 };
 
+// The search rule of FindTextW over a page's visible text, for callers that keep the text:
+// `upperText` may hold the text folded by FoldUpper (same length). An empty needle finds
+// nothing.
+int PageTextContains(const String& text, const String* upperText, const String& needle,
+                     int matchCase, int wholeWord);
+
 }  // namespace pshelp

@@ -1,15 +1,89 @@
-// collections.cpp: the library collections (not yet built).
+// collections.cpp: the library collections: manuals and their chapters, e-books, quick
+// guides, videos, bookmark categories and bookmarks, and the VBScript topics. Nothing is
+// kept: every call lists the folder or reads the list file anew.
+#include "library/library_paths.h"
+#include "platform/platform.h"
 #include "pshelp/PowerShellHelpManager.h"
+#include "textio/file_info_array.h"
+#include "textio/text_file.h"
 
 namespace pshelp {
 
-int CPowerShellHelpManager::GetChapters(const String&, StringArray& items) { items.clear(); return 0; }
-int CPowerShellHelpManager::GetBooksmarks(const String&, StringArray& items) { return static_cast<int>(items.size()); }
-int CPowerShellHelpManager::GetVBScriptItems(StringArray& items) { return static_cast<int>(items.size()); }
-int CPowerShellHelpManager::GetManuals(StringArray& items) { return static_cast<int>(items.size()); }
-int CPowerShellHelpManager::GetEBooks(StringArray& items) { return static_cast<int>(items.size()); }
-int CPowerShellHelpManager::GetQuickGuides(StringArray& items) { return static_cast<int>(items.size()); }
-int CPowerShellHelpManager::GetBookmarkCategories(StringArray& items) { return static_cast<int>(items.size()); }
-int CPowerShellHelpManager::GetVideos(StringArray& items) { return static_cast<int>(items.size()); }
+namespace {
+
+const char16_t kIndexSeparator[] = u"@@#@@";
+
+// Appends the name (without folder and last extension) of every file matching `mask` in
+// `folder`; returns the array's size.
+int AppendFileTitles(const String& folder, const String& mask, StringArray& items) {
+    CFileInfoArray files;
+    files.AddDir(folder, mask, false, 0, false);
+    for (int i = 0; i < files.GetSize(); ++i) {
+        items.push_back(platform::PathTitle(files[i].GetFilePath()));
+    }
+    return static_cast<int>(items.size());
+}
+
+}  // namespace
+
+String LibraryFolder(const String& root, const String& name) {
+    String folder = platform::JoinPath(root, name);
+    if (folder.empty() || !platform::IsPathSeparator(folder.back())) {
+        folder.push_back(platform::kPathSeparator);
+    }
+    return folder;
+}
+
+int CPowerShellHelpManager::GetManuals(StringArray& items) {
+    return AppendFileTitles(LibraryFolder(m_ContentRoot, u"Manuals"), u"*.chapters", items);
+}
+
+int CPowerShellHelpManager::GetEBooks(StringArray& items) {
+    return AppendFileTitles(LibraryFolder(m_ContentRoot, u"E-Books"), u"*.pdf", items);
+}
+
+int CPowerShellHelpManager::GetQuickGuides(StringArray& items) {
+    return AppendFileTitles(LibraryFolder(m_ContentRoot, u"Quick Guides"), u"*.pdf", items);
+}
+
+int CPowerShellHelpManager::GetVideos(StringArray& items) {
+    return AppendFileTitles(LibraryFolder(m_ContentRoot, u"Videos"), u"*.url", items);
+}
+
+int CPowerShellHelpManager::GetBooksmarks(const String& category, StringArray& items) {
+    const String folder = LibraryFolder(platform::JoinPath(m_ContentRoot, u"Shortcuts"), category);
+    return AppendFileTitles(folder, u"*.url", items);
+}
+
+int CPowerShellHelpManager::GetBookmarkCategories(StringArray& items) {
+    CFileInfoArray entries;
+    entries.AddDir(LibraryFolder(m_ContentRoot, u"Shortcuts"), u"*", false, 0, true);
+    for (int i = 0; i < entries.GetSize(); ++i) {
+        const String& path = entries[i].GetFilePath();
+        if (platform::IsDirectory(path)) items.push_back(platform::PathFileName(path));
+    }
+    return static_cast<int>(items.size());
+}
+
+int CPowerShellHelpManager::GetChapters(const String& manual, StringArray& items) {
+    items.clear();
+    CTextFileRead reader(LibraryFolder(m_ContentRoot, u"Manuals") + manual + u".chapters");
+    String line;
+    while (reader.ReadLine(line)) {
+        if (!line.empty()) items.push_back(line);
+    }
+    return static_cast<int>(items.size());
+}
+
+int CPowerShellHelpManager::GetVBScriptItems(StringArray& items) {
+    CTextFileRead reader(
+        platform::JoinPath(platform::JoinPath(m_ContentRoot, u"VBScript"), u"PSHelp.idx"));
+    String line;
+    while (reader.ReadLine(line)) {
+        const std::size_t at = line.find(kIndexSeparator);
+        if (at != String::npos) items.push_back(line.substr(0, at));
+    }
+    return static_cast<int>(items.size());
+}
 
 }  // namespace pshelp

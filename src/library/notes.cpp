@@ -1,9 +1,86 @@
-// notes.cpp: the user's notes (not yet built).
+// notes.cpp: the user's notes, one UTF-16 text file per item, named after the item with
+// ".Notes", beside the content of its kind or beside the item's own file.
+#include "library/library_paths.h"
+#include "platform/platform.h"
 #include "pshelp/PowerShellHelpManager.h"
+#include "textio/text_file.h"
 
 namespace pshelp {
 
-String CPowerShellHelpManager::GetNotes(int, const String&, const String&) { return String(); }
-void CPowerShellHelpManager::SetNotes(int, const String&, const String&, const String&) {}
+namespace {
+
+const char16_t kNoteExtension[] = u".Notes";
+
+// Type 101: the name is the path of a file, and the note lies beside it.
+constexpr int kPathItem = 101;
+
+// A name or category that would take a note file out of its folder: absolute, with a
+// drive, with a separator of either kind, or "..". Such an item has no note.
+bool LeavesFolder(const String& part) {
+    if (platform::IsAbsolutePath(part)) return true;
+    if (part.size() >= 2 && part[1] == u':') return true;
+    for (char16_t c : part) {
+        if (c == u'\\' || c == u'/') return true;
+    }
+    return part == u"..";
+}
+
+// The note file of an item, or "" when it has none.
+String NoteFile(const String& root, int type, const String& name, const String& category) {
+    String note = name;
+    if (type == 1) {
+        for (char16_t& c : note) {
+            if (c == u':') c = u'_';
+        }
+    }
+    if ((type == 7 || type == 14) && platform::FileExists(name)) type = kPathItem;
+    switch (type) {
+        case 8:
+        case kPathItem:
+            return name + kNoteExtension;
+        case 1:
+        case 2:
+        case 4:
+        case 10:
+            if (LeavesFolder(note)) return String();
+            return LibraryFolder(root, u"PowerShell") + note + kNoteExtension;
+        case 3:
+            if (LeavesFolder(note)) return String();
+            return LibraryFolder(root, u"VBScript") + note + kNoteExtension;
+        case 7:
+        case 14: {
+            if (LeavesFolder(note) || LeavesFolder(category)) return String();
+            const String kind = platform::JoinPath(root, type == 7 ? u"Shortcuts" : u"Videos");
+            const String folder = LibraryFolder(LibraryFolder(kind, category), u"Notes");
+            return folder + note + kNoteExtension;
+        }
+        default:
+            return String();
+    }
+}
+
+}  // namespace
+
+String CPowerShellHelpManager::GetNotes(int type, const String& name, const String& category) {
+    const String path = NoteFile(m_ContentRoot, type, name, category);
+    if (path.empty()) return String();
+    CTextFileRead reader(path);
+    String text;
+    if (!reader.ReadAll(text, u"\r\n")) return String();
+    return text;
+}
+
+void CPowerShellHelpManager::SetNotes(int type, const String& name, const String& category,
+                                      const String& note) {
+    // An empty text is never stored: an earlier note stays as it was.
+    if (note.empty()) return;
+    const String path = NoteFile(m_ContentRoot, type, name, category);
+    if (path.empty()) return;
+    // No folder is made: where the note's folder is missing the note is not stored.
+    CTextFileWrite writer(path, Utf16LittleEndian);
+    if (!writer.IsOpen()) return;
+    writer.Write(note);
+    writer.Close();
+}
 
 }  // namespace pshelp
