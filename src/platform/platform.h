@@ -66,12 +66,16 @@ constexpr std::uint32_t kAttributeReadOnly = 0x01;
 constexpr std::uint32_t kAttributeHidden = 0x02;
 constexpr std::uint32_t kAttributeDirectory = 0x10;
 constexpr std::uint32_t kAttributeNormal = 0x80;
+// A symbolic link (Windows: a reparse point). Set together with the bits of what the link
+// points to, so a link to a folder also carries kAttributeDirectory; recursive listers skip
+// descending into such entries to avoid loops.
+constexpr std::uint32_t kAttributeReparsePoint = 0x400;
 
 struct DirectoryEntry {
-    String name;                     // the entry's name, without folder
-    std::uint32_t attributes = 0;    // kAttribute* bits
-    std::uint64_t size = 0;          // bytes
-    std::int64_t created = 0;        // seconds since 1970 (UTC)
+    String name;                   // the entry's name, without folder
+    std::uint32_t attributes = 0;  // kAttribute* bits
+    std::uint64_t size = 0;        // bytes
+    std::int64_t created = 0;      // seconds since 1970 (UTC)
     std::int64_t accessed = 0;
     std::int64_t written = 0;
 };
@@ -90,7 +94,7 @@ std::int64_t LocalCalendarSeconds(std::int64_t utcSeconds);
 
 // An open file. Not copyable; closes on destruction.
 class File {
-public:
+  public:
     enum class Mode {
         ReadShareRead,        // read; other readers allowed, other writers denied
         WriteCreateExclusive  // write; create or truncate; no sharing
@@ -111,7 +115,7 @@ public:
     // The file's length in bytes (0 when unknown).
     std::uint64_t Length() const;
 
-private:
+  private:
     std::intptr_t m_Handle;  // -1 when closed
 };
 
@@ -120,8 +124,8 @@ bool ReadFileBytes(const String& path, std::string& bytes);
 
 // ---- code pages --------------------------------------------------------------------------
 
-constexpr std::uint32_t kCodePageAnsi = 0;   // CP_ACP: UTF-8 when valid, else Windows-1252
-constexpr std::uint32_t kCodePageOem = 1;    // CP_OEMCP: IBM 437
+constexpr std::uint32_t kCodePageAnsi = 0;  // CP_ACP: UTF-8 when valid, else Windows-1252
+constexpr std::uint32_t kCodePageOem = 1;   // CP_OEMCP: IBM 437
 constexpr std::uint32_t kCodePageUtf8 = 65001;
 
 // Converts 8-bit text in a code page to UTF-16 (MultiByteToWideChar with flags 0).
@@ -156,8 +160,7 @@ std::string Utf16ToUtf8(const String& text);
 String ReadProfileString(const String& section, const String& key, const String& defaultValue,
                          const String& file);
 // GetPrivateProfileIntW: the leading decimal number of the value, or `defaultValue`.
-int ReadProfileInt(const String& section, const String& key, int defaultValue,
-                   const String& file);
+int ReadProfileInt(const String& section, const String& key, int defaultValue, const String& file);
 // WritePrivateProfileStringW: replaces the key in place or appends it at the end of its
 // section (a new section at the end of the file). The file keeps its encoding; a new file
 // is UTF-16LE with mark. False when the file cannot be written.

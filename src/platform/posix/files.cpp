@@ -1,0 +1,153 @@
+// files.cpp: folder creation, existence tests, the File class and whole-file reads.
+//
+// POSIX has no mandatory share modes. The closest form is an advisory lock: a reader takes a
+// shared open-file-description lock and the exclusive writer an exclusive one, both
+// non-blocking. Cooperating processes (this library) then see each other; a lock that cannot
+// be had is ignored, so opening never fails because of locking.
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/posix/os_path.h"
+
+namespace pshelp {
+namespace platform {
+
+namespace {
+
+void TryAdvisoryLock(int fd, short type) {
+#if defined(F_OFD_SETLK)
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0;
+    (void)::fcntl(fd, F_OFD_SETLK, &lock);
+#else
+    (void)fd;
+    (void)type;
+#endif
+}
+
+}  // namespace
+
+bool MakeDirectory(const String& path) { return ::mkdir(posix::OsPath(path).c_str(), 0777) == 0; }
+
+bool FileExists(const String& path) {
+    struct stat st;
+    return ::stat(posix::OsPath(path).c_str(), &st) == 0;
+}
+
+bool IsDirectory(const String& path) {
+    struct stat st;
+    return ::stat(posix::OsPath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+File::File() : m_Handle(-1) {}
+
+File::~File() { Close(); }
+
+bool File::Open(const String& path, Mode mode) {
+    Close();
+    const std::string osPath = posix::OsPath(path);
+    int fd;
+    if (mode == Mode::ReadShareRead) {
+        do {
+            fd = ::open(osPath.c_str(), O_RDONLY | O_CLOEXEC);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0) return false;
+        struct stat st;
+        // A folder opens for reading on POSIX but not on Windows.
+        if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+            ::close(fd);
+            return false;
+        }
+        TryAdvisoryLock(fd, F_RDLCK);
+    } else {
+        do {
+            fd = ::open(osPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0) return false;
+        TryAdvisoryLock(fd, F_WRLCK);
+    }
+    m_Handle = fd;
+    return true;
+}
+
+bool File::IsOpen() const { return m_Handle >= 0; }
+
+void File::Close() {
+    if (m_Handle >= 0) {
+        ::close(static_cast<int>(m_Handle));
+        m_Handle = -1;
+    }
+}
+
+std::size_t File::Read(void* buffer, std::size_t size) {
+    if (m_Handle < 0 || size == 0) return 0;
+    char* dst = static_cast<char*>(buffer);
+    std::size_t total = 0;
+    // Fill the buffer unless the end comes first, as a Windows read of a disk file does.
+    while (total < size) {
+        const ssize_t n = ::read(static_cast<int>(m_Handle), dst + total, size - total);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        if (n == 0) break;
+        total += static_cast<std::size_t>(n);
+    }
+    return total;
+}
+
+bool File::Write(const void* data, std::size_t size) {
+    if (m_Handle < 0) return false;
+    const char* src = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(static_cast<int>(m_Handle), src, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        src += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool File::SeekToStart() {
+    return m_Handle >= 0 && ::lseek(static_cast<int>(m_Handle), 0, SEEK_SET) == 0;
+}
+
+std::uint64_t File::Length() const {
+    struct stat st;
+    if (m_Handle < 0 || ::fstat(static_cast<int>(m_Handle), &st) != 0) return 0;
+    return st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+}
+
+bool ReadFileBytes(const String& path, std::string& bytes) {
+    bytes.clear();
+    File file;
+    if (!file.Open(path, File::Mode::ReadShareRead)) return false;
+    const std::uint64_t length = file.Length();
+    if (length > 0) {
+        bytes.resize(static_cast<std::size_t>(length));
+        const std::size_t n = file.Read(&bytes[0], bytes.size());
+        bytes.resize(n);
+    }
+    // Files that report no size (or grow while read) are read to their end in chunks.
+    char chunk[65536];
+    for (;;) {
+        const std::size_t n = file.Read(chunk, sizeof chunk);
+        if (n == 0) break;
+        bytes.append(chunk, n);
+    }
+    return true;
+}
+
+}  // namespace platform
+}  // namespace pshelp

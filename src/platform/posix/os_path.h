@@ -1,0 +1,20 @@
+// os_path.h: the byte form of a path as the POSIX calls take it.
+#pragma once
+
+#include <string>
+
+#include "platform/platform.h"
+
+namespace pshelp {
+namespace platform {
+namespace posix {
+
+// NativePath (every '\' becomes '/') encoded as UTF-8.
+inline std::string OsPath(const String& path) { return Utf16ToUtf8(NativePath(path)); }
+
+// A byte string from the operating system (a name, an environment value) as UTF-16.
+inline String FromOs(const std::string& bytes) { return Utf8ToUtf16(bytes); }
+
+}  // namespace posix
+}  // namespace platform
+}  // namespace pshelp

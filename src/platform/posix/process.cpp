@@ -1,0 +1,69 @@
+// process.cpp: starting a program with one argument and waiting for it with a bound.
+#include <errno.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/posix/os_path.h"
+
+extern char** environ;
+
+namespace pshelp {
+namespace platform {
+
+namespace {
+
+std::int64_t MonotonicMilliseconds() {
+    struct timespec now;
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+void SleepMilliseconds(long ms) {
+    struct timespec pause {
+        0, ms * 1000000L
+    };
+    while (::nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+    }
+}
+
+}  // namespace
+
+bool RunAndWait(const String& program, const String& argument, int timeoutSeconds) {
+    const std::string path = posix::OsPath(program);
+    // The argument is passed as it is (no shell, no quoting); it is not a path to convert.
+    std::string arg = Utf16ToUtf8(argument);
+    std::string arg0 = path;
+    char* argv[] = {&arg0[0], &arg[0], nullptr};
+    pid_t pid;
+    // posix_spawn (not posix_spawnp): the program is a path, never looked up in PATH.
+    if (::posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
+    const std::int64_t deadline =
+        MonotonicMilliseconds() +
+        static_cast<std::int64_t>(timeoutSeconds < 0 ? 0 : timeoutSeconds) * 1000;
+    long pause = 1;
+    for (;;) {
+        int status;
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid) break;
+        if (done < 0 && errno != EINTR) break;
+        if (MonotonicMilliseconds() >= deadline) {
+            ::kill(pid, SIGKILL);
+            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            break;
+        }
+        SleepMilliseconds(pause);
+        if (pause < 50) pause *= 2;
+    }
+    return true;
+}
+
+}  // namespace platform
+}  // namespace pshelp

@@ -1,0 +1,124 @@
+// unicode.cpp: simple case mapping and letter/digit tests per UTF-16 code unit (utf8proc).
+// The mappings are hot (case-insensitive search over large texts), so they come from
+// 64K tables built once; ASCII never touches the tables.
+#include <utf8proc.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "platform/platform.h"
+
+namespace pshelp {
+namespace platform {
+
+namespace {
+
+struct CaseTables {
+    std::array<char16_t, 0x10000> upper;
+    std::array<char16_t, 0x10000> lower;
+    std::array<std::uint8_t, 0x10000> alnum;
+};
+
+char16_t MapUnit(std::uint32_t c, utf8proc_int32_t mapped) {
+    // Surrogates stand for themselves; a mapping that would leave the BMP keeps the unit.
+    if (c >= 0xD800 && c <= 0xDFFF) return static_cast<char16_t>(c);
+    if (mapped < 0 || mapped > 0xFFFF || (mapped >= 0xD800 && mapped <= 0xDFFF))
+        return static_cast<char16_t>(c);
+    return static_cast<char16_t>(mapped);
+}
+
+std::unique_ptr<CaseTables> BuildTables() {
+    auto tables = std::make_unique<CaseTables>();
+    for (std::uint32_t c = 0; c < 0x10000; ++c) {
+        const auto cp = static_cast<utf8proc_int32_t>(c);
+        tables->upper[c] = MapUnit(c, utf8proc_toupper(cp));
+        tables->lower[c] = MapUnit(c, utf8proc_tolower(cp));
+        bool alnum = false;
+        if (c < 0xD800 || c > 0xDFFF) {
+            switch (utf8proc_category(cp)) {
+                case UTF8PROC_CATEGORY_LU:
+                case UTF8PROC_CATEGORY_LL:
+                case UTF8PROC_CATEGORY_LT:
+                case UTF8PROC_CATEGORY_LM:
+                case UTF8PROC_CATEGORY_LO:
+                case UTF8PROC_CATEGORY_ND:
+                    alnum = true;
+                    break;
+                default:
+                    break;
+            }
+        }
+        tables->alnum[c] = alnum ? 1 : 0;
+    }
+    return tables;
+}
+
+const CaseTables& Tables() {
+    static const std::unique_ptr<CaseTables> tables = BuildTables();
+    return *tables;
+}
+
+}  // namespace
+
+char16_t ToUpper(char16_t c) {
+    if (c < 0x80) return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c;
+    return Tables().upper[c];
+}
+
+char16_t ToLower(char16_t c) {
+    if (c < 0x80) return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
+    return Tables().lower[c];
+}
+
+String ToUpper(const String& text) {
+    String out(text);
+    const CaseTables* tables = nullptr;
+    for (char16_t& c : out) {
+        if (c < 0x80) {
+            if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
+        } else {
+            if (!tables) tables = &Tables();
+            c = tables->upper[c];
+        }
+    }
+    return out;
+}
+
+String ToLower(const String& text) {
+    String out(text);
+    const CaseTables* tables = nullptr;
+    for (char16_t& c : out) {
+        if (c < 0x80) {
+            if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+        } else {
+            if (!tables) tables = &Tables();
+            c = tables->lower[c];
+        }
+    }
+    return out;
+}
+
+bool IsAlphaNumeric(char16_t c) {
+    if (c < 0x80)
+        return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+    return Tables().alnum[c] != 0;
+}
+
+int CompareNoCase(const String& a, const String& b) {
+    const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t x = ToUpper(a[i]);
+        const char16_t y = ToUpper(b[i]);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    if (a.size() == b.size()) return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+bool EqualsNoCase(const String& a, const String& b) {
+    return a.size() == b.size() && CompareNoCase(a, b) == 0;
+}
+
+}  // namespace platform
+}  // namespace pshelp
