@@ -336,24 +336,23 @@ bool DecodeCharacterReference(const char16_t* text, std::size_t size, std::size_
     const std::size_t nameSize = end - 1;
     if (nameSize == 0) return false;
     const char32_t code = LookUpEntity(text + 1, nameSize);
-    if (code == 0) return false;
-    if (end < size && text[end] == u';') {
+    if (code != 0 && end < size && text[end] == u';') {
         used = end + 1;
-    } else {
-        bool legacy = false;
-        for (const char* name : kLegacyNames) {
-            if (std::strlen(name) == nameSize) {
-                legacy = true;
-                for (std::size_t i = 0; i < nameSize && legacy; ++i)
-                    legacy = text[1 + i] == name[i];
-                if (legacy) break;
-            }
-        }
-        if (!legacy) return false;
-        used = end;
+        AppendCodePoint(code, out);
+        return true;
     }
-    AppendCodePoint(code, out);
-    return true;
+    // Without its ';' only a legacy name counts, also when letters follow it ("&copy2").
+    for (const char* name : kLegacyNames) {
+        const std::size_t length = std::strlen(name);
+        if (length > nameSize) continue;
+        bool equal = true;
+        for (std::size_t i = 0; i < length && equal; ++i) equal = text[1 + i] == name[i];
+        if (!equal) continue;
+        used = 1 + length;
+        AppendCodePoint(LookUpEntity(text + 1, length), out);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace pshelp
