@@ -1,8 +1,70 @@
-// import_about_files.cpp: ImportAboutFiles (not yet built).
+// import_about_files.cpp: ImportAboutFiles and ConvertAboutFiles, the about import driver.
+#include <algorithm>
+#include <functional>
+
+#include "engine/content_store.h"
+#include "import/about_converter.h"
+#include "import/about_import.h"
+#include "import/about_linking.h"
+#include "import/help_importer.h"
+#include "platform/platform.h"
 #include "pshelp/PowerShellHelpManager.h"
+#include "textio/file_info_array.h"
+#include "textio/text_file.h"
 
 namespace pshelp {
 
-bool CPowerShellHelpManager::ImportAboutFiles(const String&, int) { return false; }
+void SortKnownNames(StringArray& knownNames) {
+    // std::u16string compares code units as unsigned values, exactly and case-sensitively.
+    std::sort(knownNames.begin(), knownNames.end(), std::greater<String>());
+    knownNames.erase(std::unique(knownNames.begin(), knownNames.end()), knownNames.end());
+}
+
+void ConvertAboutFiles(CHelpImporter& importer, const String& folder, StringArray& knownNames,
+                       int titleFlag) {
+    importer.m_ItemNames.clear();
+    importer.m_ItemPages.clear();
+    importer.m_AboutFileNames.clear();
+    importer.m_AboutPages.clear();
+    String listed = folder;
+    if (listed.empty() || !platform::IsPathSeparator(listed.back())) {
+        listed += platform::kPathSeparator;
+    }
+    CFileInfoArray files;
+    files.AddDir(listed, u"about*.txt", false, 0, false);
+    if (files.GetSize() == 0) return;
+
+    for (int i = 0; i < files.GetSize(); ++i) {
+        knownNames.push_back(platform::PathTitle(files[i].GetFilePath()));
+    }
+    SortKnownNames(knownNames);
+    const CAboutLinker linker(knownNames);
+
+    CTextFileRead reader;
+    for (int i = 0; i < files.GetSize(); ++i) {
+        const String& path = files[i].GetFilePath();
+        if (!reader.Open(path)) continue;
+        String text;
+        if (!reader.LoadWholeText(text)) text.clear();
+        reader.Close();
+        ConvertAboutText(importer, text, linker, titleFlag);
+        importer.m_AboutFileNames.push_back(platform::PathTitle(path) + u".html");
+        importer.m_AboutPages.push_back(std::move(text));
+    }
+}
+
+bool CPowerShellHelpManager::ImportAboutFiles(const String& folder, int flag) {
+    CHelpImporter importer;
+    StringArray knownNames = m_CmdLets;
+    knownNames.insert(knownNames.end(), m_AboutNames.begin(), m_AboutNames.end());
+    importer.m_AboutFontFace = m_AboutFontFace;
+    importer.m_AboutFontSize = m_AboutFontSize;
+    importer.m_RightIndent = m_RightIndent;
+    importer.m_LeftIndent = m_LeftIndent;
+    ConvertAboutFiles(importer, folder, knownNames, flag);
+    WriteAboutPages(importer);
+    Init();
+    return true;
+}
 
 }  // namespace pshelp
