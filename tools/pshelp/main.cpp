@@ -1,2 +1,77 @@
-// pshelp: the command-line host of the engine (not yet built).
-int main() { return 0; }
+// main.cpp: pshelp, the command-line host of the engine: finds the command, hands it its
+// arguments and turns usage faults and escaped engine exceptions into exit statuses.
+#include <cstdio>
+#include <exception>
+#include <new>
+#include <string>
+
+#include "cli_args.h"
+#include "commands.h"
+#include "host_os.h"
+#include "output.h"
+
+namespace {
+
+int UsageFault(const std::string& message, const std::string& command) {
+    cli::Message(message);
+    std::fprintf(stderr, "try 'pshelp %s--help'\n", command.empty() ? "" : (command + " ").c_str());
+    return cli::kExitUsage;
+}
+
+int Run(const cli::Arguments& args) {
+    if (args.empty()) return UsageFault("no command given", "");
+    const std::string& name = args[0];
+    const cli::Arguments rest(args.begin() + 1, args.end());
+    if (name == "--help" || name == "-h") {
+        cli::Out(cli::OverviewHelp());
+        return cli::kExitOk;
+    }
+    if (name == "help") {
+        if (rest.empty()) {
+            cli::Out(cli::OverviewHelp());
+            return cli::kExitOk;
+        }
+        const cli::CommandInfo* command = cli::FindCommand(rest[0]);
+        if (command == nullptr || rest.size() > 1) {
+            return UsageFault("no help for '" + rest[0] + "': not a command", "");
+        }
+        cli::Out(cli::CommandHelp(*command));
+        return cli::kExitOk;
+    }
+    const cli::CommandInfo* command = cli::FindCommand(name);
+    if (command == nullptr) {
+        if (name.size() > 1 && name[0] == '-')
+            return UsageFault("unknown option '" + name + "'", "");
+        return UsageFault("unknown command '" + name + "'", "");
+    }
+    if (cli::WantsHelp(rest)) {
+        cli::Out(cli::CommandHelp(*command));
+        return cli::kExitOk;
+    }
+    try {
+        return command->run(rest);
+    } catch (const cli::UsageError& error) {
+        return UsageFault(error.what(), error.Command());
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    cli::PrepareStandardStreams();
+    int status;
+    try {
+        status = Run(cli::CommandLineArguments(argc, argv));
+    } catch (const std::bad_alloc&) {
+        cli::Message("out of memory");
+        status = cli::kExitFailed;
+    } catch (const std::exception& error) {
+        cli::Message(std::string("error: ") + error.what());
+        status = cli::kExitFailed;
+    }
+    if (cli::OutputFailed()) {
+        std::fprintf(stderr, "pshelp: cannot write to standard output\n");
+        if (status == cli::kExitOk) status = cli::kExitFailed;
+    }
+    return status;
+}

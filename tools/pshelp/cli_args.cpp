@@ -1,0 +1,83 @@
+// cli_args.cpp: argument parsing.
+#include "cli_args.h"
+
+#include "utf8.h"
+
+namespace cli {
+
+std::string ParsedArgs::Value(const std::string& option, const std::string& fallback) const {
+    const auto found = m_Options.find(option);
+    return found != m_Options.end() ? found->second : fallback;
+}
+
+bool WantsHelp(const std::vector<std::string>& args) {
+    for (const std::string& arg : args) {
+        if (arg == "--") return false;
+        if (arg == "--help" || arg == "-h") return true;
+    }
+    return false;
+}
+
+ParsedArgs ParseArgs(const std::string& command, const std::string& synopsis,
+                     const std::vector<std::string>& args,
+                     std::initializer_list<OptionSpec> options, std::size_t minPositionals,
+                     std::size_t maxPositionals) {
+    ParsedArgs parsed;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
+            parsed.positionals.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        const std::size_t equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        const OptionSpec* spec = nullptr;
+        for (const OptionSpec& candidate : options) {
+            if (name == candidate.name) spec = &candidate;
+        }
+        if (spec == nullptr) {
+            throw UsageError("unknown option '" + name + "' for 'pshelp " + command + "'", command);
+        }
+        if (parsed.m_Options.count(name) != 0) {
+            throw UsageError("option '" + name + "' given twice", command);
+        }
+        std::string value;
+        if (spec->takesValue) {
+            if (equals != std::string::npos) {
+                value = arg.substr(equals + 1);
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            } else {
+                throw UsageError("option '" + name + "' needs a value", command);
+            }
+            if (value.empty()) throw UsageError("option '" + name + "' needs a value", command);
+        } else if (equals != std::string::npos) {
+            throw UsageError("option '" + name + "' takes no value", command);
+        }
+        parsed.m_Options[name] = value;
+    }
+    if (parsed.positionals.size() < minPositionals) {
+        throw UsageError("missing argument; usage: " + synopsis, command);
+    }
+    if (parsed.positionals.size() > maxPositionals) {
+        throw UsageError("unexpected argument '" + parsed.positionals[maxPositionals] +
+                             "' for 'pshelp " + command + "'",
+                         command);
+    }
+    return parsed;
+}
+
+pshelp::String ArgText(const std::string& command, const std::string& arg) {
+    pshelp::String text;
+    if (!Utf8ToUtf16(arg, text)) {
+        throw UsageError("argument is not valid UTF-8: '" + arg + "'", command);
+    }
+    return text;
+}
+
+}  // namespace cli

@@ -1,0 +1,44 @@
+// commands.h: the commands of `pshelp`, their help texts and exit statuses.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace cli {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;  // nothing found, or the engine reported false
+constexpr int kExitUsage = 2;   // a fault in the command line
+
+using Arguments = std::vector<std::string>;
+using CommandFunction = int (*)(const Arguments& args);
+
+struct CommandInfo {
+    const char* name;
+    const char* synopsis;  // "pshelp get TYPE NAME [--text]"
+    const char* summary;   // one line for the overview
+    const char* help;      // the rest of `pshelp COMMAND --help`: details and examples
+    CommandFunction run;
+};
+
+// The command of that name, or null.
+const CommandInfo* FindCommand(const std::string& name);
+
+// `pshelp --help`.
+std::string OverviewHelp();
+// `pshelp COMMAND --help`.
+std::string CommandHelp(const CommandInfo& command);
+
+int RunImport(const Arguments& args);
+int RunImportAbout(const Arguments& args);
+int RunImportTree(const Arguments& args);
+int RunList(const Arguments& args);
+int RunModule(const Arguments& args);
+int RunGet(const Arguments& args);
+int RunSearch(const Arguments& args);
+int RunFind(const Arguments& args);
+int RunNote(const Arguments& args);
+int RunRoot(const Arguments& args);
+int RunDemo(const Arguments& args);
+
+}  // namespace cli

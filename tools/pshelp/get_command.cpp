@@ -1,0 +1,35 @@
+// get_command.cpp: `pshelp get TYPE NAME [--text]`.
+#include "cli_args.h"
+#include "commands.h"
+#include "operations.h"
+#include "output.h"
+#include "type_codes.h"
+
+namespace cli {
+
+int RunGet(const Arguments& args) {
+    const ParsedArgs parsed =
+        ParseArgs("get", "pshelp get TYPE NAME [--text]", args, {{"--text"}}, 2, 2);
+    int type = 0;
+    if (!ParseTypeCode(parsed.positionals[0], type)) {
+        throw UsageError("unknown item type '" + parsed.positionals[0] +
+                             "' (a number, or a name such as command, about, alias, any)",
+                         "get");
+    }
+    const pshelp::String name = ArgText("get", parsed.positionals[1]);
+    pshelp::CPowerShellHelpManager manager;
+    manager.Init();
+    const pshelp::String result = manager.GetHelp(type, name);
+    if (result.empty()) {
+        Message("nothing found for " + TypeCodeLabel(type) + " '" + parsed.positionals[1] + "'");
+        return kExitFailed;
+    }
+    if (parsed.Has("--text")) {
+        Out(ResultAsText(result, StandardOutputStyle()));
+    } else {
+        OutText(result);
+    }
+    return kExitOk;
+}
+
+}  // namespace cli

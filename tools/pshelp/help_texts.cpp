@@ -1,0 +1,260 @@
+// help_texts.cpp: the command table and the texts of `pshelp --help` and
+// `pshelp COMMAND --help`.
+#include <cstring>
+
+#include "commands.h"
+#include "type_codes.h"
+
+namespace cli {
+namespace {
+
+const CommandInfo kCommands[] = {
+    {"import", "pshelp import FILE... [--reset]", "import MAML help files",
+     R"(Imports each MAML help file (XML with a helpItems root) into the content store,
+in the order given, and prints one line per file. A file that cannot be imported is
+reported with what was wrong with it (no such file, not XML, ...).
+
+Within one run, a command or provider name imported from an earlier file is not
+imported again; --reset forgets the names imported before the first file.
+
+Options:
+  --reset    forget the names imported so far before the first file
+
+Exit status: 0 when every file was imported, 1 when any was not.
+
+Examples:
+  pshelp import samples/Larkspur.Inventory/en-US/Larkspur.Inventory.dll-Help.xml
+  pshelp import --reset en-US/*-help.xml
+)",
+     RunImport},
+    {"import-about", "pshelp import-about FOLDER [--topic-titles]",
+     "import the about topics of a folder",
+     R"(Converts every about topic (about*.txt) of FOLDER into a linked HTML page in the
+content store, then prints how many about topics the catalog lists. Mentions of
+known commands and about topics become links, so import the commands first.
+
+Options:
+  --topic-titles   title each page with its TOPIC text (default: its short description)
+
+Examples:
+  pshelp import-about samples/Larkspur.Inventory/en-US
+  pshelp import-about --topic-titles ~/help/en-US
+)",
+     RunImportAbout},
+    {"import-tree", "pshelp import-tree FOLDER [--reset] [--topic-titles]",
+     "import every help file and about folder below FOLDER",
+     R"(Walks FOLDER and its sub-folders the way PowerShell's help and module folders
+are laid out: imports every MAML help file (*-help.xml, *.dll-Help.xml, in any
+letter case) first, then every folder that holds about topics (about*.txt). Shows a
+progress bar on a terminal and ends with a summary: files, commands, providers,
+about topics and the time taken. Symbolic links to folders are not followed.
+
+Options:
+  --reset          forget the names imported so far before the first file
+  --topic-titles   title about pages with their TOPIC text
+
+Exit status: 0 when everything found was imported, 1 when a file failed or
+nothing was found.
+
+Examples:
+  pshelp import-tree samples
+  pshelp import-tree ~/.local/share/powershell/Modules
+)",
+     RunImportTree},
+    {"list", "pshelp list KIND [ARG]", "list what the catalog and the library hold",
+     R"(Prints one entry per line, in the engine's order.
+
+Kinds:
+  commands           command names
+  providers          provider names
+  aliases            aliases, as "alias -- command"
+  about              about topics, as "about_Name: short description"
+  modules            module names (see 'pshelp module NAME')
+  manuals            manuals (see 'pshelp list chapters MANUAL')
+  chapters MANUAL    the chapters of a manual
+  ebooks             e-books
+  quickguides        quick guides
+  videos             videos
+  categories         bookmark categories
+  bookmarks CATEGORY the bookmarks of a category
+  vbscript           VBScript topics
+
+Exit status: 0 when the list has entries, 1 when it is empty.
+
+Examples:
+  pshelp list commands
+  pshelp list about
+  pshelp list chapters "Larkspur Field Guide"
+  pshelp list bookmarks Community
+)",
+     RunList},
+    {"module", "pshelp module NAME", "show the four lists of a module",
+     R"(Prints the lists of a module map, each under its header line: [CmdLets],
+[Functions], [Aliases] and [Workflows]. The name must match exactly, letter case
+included ('pshelp list modules' shows the names).
+
+Example:
+  pshelp module Larkspur.Inventory
+)",
+     RunModule},
+    {"get", "pshelp get TYPE NAME [--text]", "print the content of an item",
+     R"(Prints what the engine returns for the item: an HTML page for commands,
+providers, aliases and about topics, the text of a VBScript page, the path of a
+document, or the URL of a bookmark or video. Without --text the result goes to
+standard output exactly as the engine returns it, with no line added.
+
+Options:
+  --text   show an HTML page as readable text: headings, indented paragraphs,
+           help links as [NAME] (open one with 'pshelp get any NAME') and web links
+           as TEXT <URL>
+
+TYPE is a number or one of these names:
+@TYPES@
+Exit status: 0 when there is a result, 1 when it is empty.
+
+Examples:
+  pshelp get command Get-LarkItem --text
+  pshelp get alias glk --text
+  pshelp get about about_Larkspur_Bins --text
+  pshelp get 2 Get-LarkItem > Get-LarkItem.html
+  pshelp get chapter "Larkspur Field Guide\Welcome"
+)",
+     RunGet},
+    {"search", "pshelp search TEXT [--about] [--pages] [--vbscript] [--manuals] [--case] [--word]",
+     "search the help content",
+     R"(Searches the about topics, the command and provider pages, the VBScript
+reference and the manual chapters for TEXT, in that order, and prints one line per
+hit: the item type code, a tab, and the entry ('pshelp get TYPE ENTRY' opens a
+command or VBScript hit; an about hit opens with TYPE 10). Shows a progress bar
+on a terminal while the VBScript pages are scanned.
+
+Options:
+  --about      search the about topics
+  --pages      search the command and provider pages
+  --vbscript   search the VBScript reference (always ignores --case and --word)
+  --manuals    search the manual chapters
+               (no scope option: all four)
+  --case       match letter case
+  --word       match whole words only
+
+Exit status: 0 when there are hits, 1 when there are none.
+
+Examples:
+  pshelp search stocktake
+  pshelp search -Bin --pages --word
+  pshelp search "reorder level" --about --manuals
+)",
+     RunSearch},
+    {"find", "pshelp find TEXT FOLDER [PATTERN] [--case] [--word]",
+     "search the text files below a folder",
+     R"(Searches every file that matches PATTERN (default *; ? and * wildcards, any
+letter case) in FOLDER and its sub-folders for TEXT, and prints the path of each
+file that contains it. Files in sub-folders come first.
+
+Options:
+  --case   match letter case
+  --word   match whole words only
+
+Exit status: 0 when a file matched, 1 when none did.
+
+Examples:
+  pshelp find Get-LarkItem samples "*.txt"
+  pshelp find stocktake samples --word
+)",
+     RunFind},
+    {"note", "pshelp note get|set TYPE NAME [CATEGORY]", "read or store the note of an item",
+     R"(Every item can carry a free-text note.
+  pshelp note get TYPE NAME [CATEGORY]   prints the note exactly, no line added
+  pshelp note set TYPE NAME [CATEGORY]   stores the text read from standard input
+CATEGORY is used by bookmarks and videos only. An empty text is never stored, so
+an existing note cannot be emptied. Line ends come back as CR LF.
+
+TYPE is a number or one of these names:
+@NOTETYPES@
+Exit status: 0 on success, 1 when there is no note or it could not be stored.
+
+Examples:
+  echo "Check the bin limit first." | pshelp note set command Get-LarkItem
+  pshelp note get command Get-LarkItem
+)",
+     RunNote},
+    {"root", "pshelp root", "print the content root",
+     R"(Prints the content root the engine resolved: $XDG_DATA_HOME/Quendra/Folioscope/Content,
+with $HOME/.local/share when XDG_DATA_HOME is not set.
+
+Example:
+  XDG_DATA_HOME=/tmp/help-test pshelp root
+)",
+     RunRoot},
+    {"demo", "pshelp demo [--data-home DIR] [--samples DIR]",
+     "show what the engine does, on the bundled samples",
+     R"(Imports the bundled samples into a content root of its own and shows what the
+engine does with them: the catalog, a command page and an about page as text, a
+help search, a file search, a note. It never touches your own content: it uses a
+fresh temporary folder, or DIR, as its XDG_DATA_HOME, and keeps it afterwards so
+that you can go on exploring. A DIR that already holds a content root not made by
+the demo is refused; one made by an earlier demo is replaced.
+
+Options:
+  --data-home DIR   use DIR as XDG_DATA_HOME (created if missing)
+  --samples DIR     the samples folder (default: the one of the source tree)
+
+Examples:
+  pshelp demo
+  pshelp demo --data-home build/demo-data
+)",
+     RunDemo},
+};
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
+        text.replace(at, from.size(), to);
+        at += to.size();
+    }
+}
+
+}  // namespace
+
+const CommandInfo* FindCommand(const std::string& name) {
+    for (const CommandInfo& command : kCommands) {
+        if (name == command.name) return &command;
+    }
+    return nullptr;
+}
+
+std::string OverviewHelp() {
+    std::string text =
+        "pshelp: the command line of the PowerShellHelp engine. It imports PowerShell help\n"
+        "into a content store, then lists, shows and searches it.\n"
+        "\n"
+        "Usage: pshelp COMMAND [ARGUMENTS]\n"
+        "\n"
+        "Commands:\n";
+    for (const CommandInfo& command : kCommands) {
+        std::string line = "  ";
+        line += command.name;
+        line.resize(16, ' ');
+        text += line + command.summary + "\n";
+    }
+    text +=
+        "  help [COMMAND]  this text, or the help of one command\n"
+        "\n"
+        "The content lives below $XDG_DATA_HOME/Quendra/Folioscope/Content (with\n"
+        "$HOME/.local/share when XDG_DATA_HOME is not set); set XDG_DATA_HOME to use\n"
+        "another content root. Text in and out is UTF-8.\n"
+        "\n"
+        "Exit status: 0 success, 1 nothing found or the operation failed, 2 usage error.\n"
+        "\n"
+        "New here? Run 'pshelp demo'. Then 'pshelp COMMAND --help' for the options and\n"
+        "examples of a command.\n";
+    return text;
+}
+
+std::string CommandHelp(const CommandInfo& command) {
+    std::string text = std::string("Usage: ") + command.synopsis + "\n\n" + command.help;
+    ReplaceAll(text, "@TYPES@", TypeCodeTable(false));
+    ReplaceAll(text, "@NOTETYPES@", TypeCodeTable(true));
+    return text;
+}
+
+}  // namespace cli

@@ -1,0 +1,121 @@
+// operations.cpp: list kinds, module map text and result rendering shared by the commands
+// and the demo.
+#include "operations.h"
+
+#include <cstdio>
+
+#include "host_os.h"
+#include "utf8.h"
+
+namespace cli {
+namespace {
+
+const ListKind kListKinds[] = {
+    {"commands", nullptr},  {"providers", nullptr},  {"aliases", nullptr},
+    {"about", nullptr},     {"modules", nullptr},    {"manuals", nullptr},
+    {"chapters", "MANUAL"}, {"ebooks", nullptr},     {"quickguides", nullptr},
+    {"videos", nullptr},    {"categories", nullptr}, {"bookmarks", "CATEGORY"},
+    {"vbscript", nullptr},
+};
+
+}  // namespace
+
+const ListKind* FindListKind(const std::string& name) {
+    for (const ListKind& kind : kListKinds) {
+        if (name == kind.name) return &kind;
+    }
+    return nullptr;
+}
+
+std::string ListKindNames() {
+    std::string names;
+    for (const ListKind& kind : kListKinds) {
+        if (!names.empty()) names += ' ';
+        names += kind.name;
+    }
+    return names;
+}
+
+pshelp::StringArray ListEntries(pshelp::CPowerShellHelpManager& manager, const ListKind& kind,
+                                const pshelp::String& argument) {
+    pshelp::StringArray items;
+    const std::string name = kind.name;
+    if (name == "commands") {
+        manager.GetCmdLets(items);
+    } else if (name == "providers") {
+        manager.GetProviderHelp(items);
+    } else if (name == "aliases") {
+        manager.GetAliasItems(items);
+    } else if (name == "about") {
+        manager.GetAboutItems(items);
+    } else if (name == "modules") {
+        manager.GetModules(items);
+    } else if (name == "manuals") {
+        manager.GetManuals(items);
+    } else if (name == "chapters") {
+        manager.GetChapters(argument, items);
+    } else if (name == "ebooks") {
+        manager.GetEBooks(items);
+    } else if (name == "quickguides") {
+        manager.GetQuickGuides(items);
+    } else if (name == "videos") {
+        manager.GetVideos(items);
+    } else if (name == "categories") {
+        manager.GetBookmarkCategories(items);
+    } else if (name == "bookmarks") {
+        manager.GetBooksmarks(argument, items);
+    } else if (name == "vbscript") {
+        manager.GetVBScriptItems(items);
+    }
+    return items;
+}
+
+std::string ModuleMapText(const pshelp::CModuleMap& map) {
+    const struct {
+        const char* header;
+        const pshelp::StringArray& names;
+    } sections[] = {{"[CmdLets]", map.m_CmdLets},
+                    {"[Functions]", map.m_Functions},
+                    {"[Aliases]", map.m_Aliases},
+                    {"[Workflows]", map.m_Workflows}};
+    std::string text;
+    for (const auto& section : sections) {
+        text += section.header;
+        text += '\n';
+        for (const pshelp::String& name : section.names) text += ToUtf8(name) + '\n';
+    }
+    return text;
+}
+
+TextStyle StandardOutputStyle() {
+    TextStyle style;
+    style.width = TerminalColumns();
+    style.bold = IsTerminal(stdout) && GetEnvironment("NO_COLOR").empty();
+    return style;
+}
+
+std::string ResultAsText(const pshelp::String& result, const TextStyle& style) {
+    if (LooksLikeHtml(result)) return RenderHtmlAsText(result, style);
+    std::string text = ToUtf8(result);
+    if (!text.empty() && text.back() != '\n') text += '\n';
+    return text;
+}
+
+bool TypeHasNotes(int type) {
+    switch (type) {
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 7:
+        case 8:
+        case 10:
+        case 14:
+        case 101:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace cli
