@@ -1,0 +1,52 @@
+// convert_help_items.cpp: the walk over helpItems: names each command and provider item and
+// builds the pages of those not converted before.
+#include <unordered_set>
+
+#include "import/help_importer.h"
+#include "import/maml_sections.h"
+
+namespace pshelp {
+
+namespace {
+
+// The item's name, or false when it has no usable one (missing or empty name element, or
+// one whose content does not start with text).
+bool GetItemName(const COXParserElement& item, String& name) {
+    if (NameIs(item.GetName(), u"command:command")) {
+        return GetFirstText(item.FindElement(u"command:details\\command:name", false), name);
+    }
+    if (NameIs(item.GetName(), u"providerHelp")) {
+        return GetFirstText(item.FindElement(u"Name", false), name);
+    }
+    return false;
+}
+
+}  // namespace
+
+void ConvertHelpItems(CHelpImporter& importer, std::unordered_map<String, int>& importedNames,
+                      StringArray* skippedNames) {
+    const COXParserElement* helpItems = importer.m_Parser.Root()->FindElement(u"helpItems", false);
+    if (!helpItems) return;
+    std::unordered_set<String> convertedHere;
+    std::unordered_set<String> skippedHere;
+    const int count = helpItems->NumObjects();
+    for (int i = 0; i < count; ++i) {
+        const COXParserObject* object = helpItems->Object(i);
+        if (object->GetType() != COXParserObject::ELEMENT) continue;
+        const auto& item = static_cast<const COXParserElement&>(*object);
+        String name;
+        if (!GetItemName(item, name)) continue;
+        if (importedNames.count(name) != 0) {
+            if (skippedNames && convertedHere.count(name) == 0 && skippedHere.insert(name).second) {
+                skippedNames->push_back(name);
+            }
+            continue;
+        }
+        importer.m_ItemPages.push_back(BuildHelpPage(importer, item));
+        importer.m_ItemNames.push_back(name);
+        importedNames[name] = 1;
+        if (skippedNames) convertedHere.insert(name);
+    }
+}
+
+}  // namespace pshelp

@@ -1,0 +1,39 @@
+// examples_section.cpp: the Examples section: per example its title, the introduction run
+// together in front of the code block, and the remarks as paragraphs.
+#include "import/maml_sections.h"
+#include "import/page_frame.h"
+
+namespace pshelp {
+
+namespace {
+
+void AppendExample(const COXParserElement& example, String& result) {
+    result += u"<P CLASS=\"indented\">";
+    result += GetElementText(example, u"maml:title");
+    result += u"<BR>";
+    if (const COXParserElement* introduction = example.FindElement(u"maml:introduction", false)) {
+        result += JoinParagraphs(*introduction);
+    }
+    if (example.HasChildElement(u"dev:code")) {
+        result += u"<pre><code>" + GetElementText(example, u"dev:code") + u"</code></pre>";
+    }
+    result += u"<BR>";
+    if (const COXParserElement* remarks = example.FindElement(u"dev:remarks", false)) {
+        result += FormatParagraphs(*remarks);
+    }
+    result += u"</P>";
+}
+
+}  // namespace
+
+String FormatExamples(const COXParserElement& command) {
+    String result;
+    if (const COXParserElement* examples = command.FindElement(u"command:examples", false)) {
+        ForEachChildElement(
+            *examples, u"command:example",
+            [&result](const COXParserElement& example) { AppendExample(example, result); });
+    }
+    return result.empty() ? String(kEmptySection) : result;
+}
+
+}  // namespace pshelp

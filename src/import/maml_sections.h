@@ -1,0 +1,96 @@
+// maml_sections.h: the page builder of MAML command and provider help, its section writers
+// and the text rules they share.
+//
+//   String page = BuildHelpPage(importer, *commandElement);
+//   String body = FormatSyntax(*commandElement);   // one section's body
+//
+// Text and attribute values come from the parser with their entity references intact and
+// are copied into the HTML without escaping, so what the XML escapes stays escaped. Element
+// names match without regard to case, among direct children only.
+#pragma once
+
+#include <unordered_map>
+
+#include "pshelp/types.h"
+#include "xml/ox_parser.h"
+
+namespace pshelp {
+
+class CHelpImporter;
+
+// ---- text rules (text_rules.cpp) -------------------------------------------------------
+
+// The text without leading and trailing spaces, tabs and line breaks.
+String TrimText(const String& text);
+// True, with `text` the trimmed first child object, when the element exists, has a child
+// object and that first child is a text object. False (text untouched) otherwise.
+bool GetFirstText(const COXParserElement* element, String& text);
+// The trimmed text of the element at `path`: its first child object when that is text, else
+// its second when that is text, else "". "" when there is no such element.
+String GetElementText(const COXParserElement& element, const String& path);
+// One "<P CLASS=\"indented\">text</P>\n" per direct "maml:para" or "para" child whose first
+// child object is text; "" when there is none.
+String FormatParagraphs(const COXParserElement& element);
+// The trimmed first texts of the direct "maml:para" children, run together without markup.
+String JoinParagraphs(const COXParserElement& element);
+// A value for an href attribute: each double quote becomes "&quot;".
+String HrefValue(const String& value);
+// "<a href=\"QuendraHelp://name\">name</a>": a link to another item.
+String HelpLink(const String& name);
+// True when `name` equals the literal without regard to case.
+bool NameIs(const String& name, const char16_t* literal);
+// Calls visit(child) for each direct child element named `name` (without regard to case),
+// in document order.
+template <typename Visit>
+void ForEachChildElement(const COXParserElement& element, const char16_t* name, Visit visit) {
+    const int count = element.NumObjects();
+    for (int i = 0; i < count; ++i) {
+        COXParserObject* object = element.Object(i);
+        if (object->GetType() != COXParserObject::ELEMENT) continue;
+        const auto& child = static_cast<const COXParserElement&>(*object);
+        if (NameIs(child.GetName(), name)) visit(child);
+    }
+}
+
+// ---- command page sections -------------------------------------------------------------
+
+// The trimmed first text of "command:details\command:name", or "".
+String CommandPageName(const COXParserElement& command);
+String FormatName(const COXParserElement& command);
+String FormatSynopsis(const COXParserElement& command);
+String FormatDescription(const COXParserElement& command);
+String FormatSyntax(const COXParserElement& command);
+// The line of one syntax item, without markup around it.
+String FormatSyntaxItem(const COXParserElement& syntaxItem);
+// The parameter table, or "" when there is no "command:parameters".
+String FormatParameters(const COXParserElement& command);
+String FormatInputTypes(const COXParserElement& command);
+String FormatReturnValues(const COXParserElement& command);
+String FormatNotes(const COXParserElement& command);
+String FormatExamples(const COXParserElement& command);
+String FormatRelatedLinks(const COXParserElement& command);
+
+// ---- provider page sections (provider_page.cpp) ----------------------------------------
+
+// The nine sections of a provider page, headings included.
+String FormatProviderBody(const COXParserElement& provider);
+String FormatProviderTasks(const COXParserElement& provider);
+String FormatProviderTask(const COXParserElement& task);
+String FormatDynamicParameters(const COXParserElement& provider);
+String FormatDynamicParameter(const COXParserElement& parameter);
+String FormatProviderLinks(const COXParserElement& provider);
+
+// ---- the page and the walk -------------------------------------------------------------
+
+// The whole page of one "command:command" or "providerHelp" element, frame included.
+String BuildHelpPage(const CHelpImporter& importer, const COXParserElement& item);
+
+// Walks the "helpItems" element of the parsed document: each named command and provider
+// whose name is not in `importedNames` is converted (name and page appended to the
+// importer's lists, name put into the set). Names skipped because an earlier import put them
+// into the set are appended to `skippedNames` when it is given (each once; names this walk
+// converted itself are not among them).
+void ConvertHelpItems(CHelpImporter& importer, std::unordered_map<String, int>& importedNames,
+                      StringArray* skippedNames = nullptr);
+
+}  // namespace pshelp

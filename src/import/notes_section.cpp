@@ -1,0 +1,17 @@
+// notes_section.cpp: the Notes section: the paragraphs of every alert.
+#include "import/maml_sections.h"
+#include "import/page_frame.h"
+
+namespace pshelp {
+
+String FormatNotes(const COXParserElement& command) {
+    String result;
+    if (const COXParserElement* alertSet = command.FindElement(u"maml:alertSet", false)) {
+        ForEachChildElement(*alertSet, u"maml:alert", [&result](const COXParserElement& alert) {
+            result += FormatParagraphs(alert);
+        });
+    }
+    return result.empty() ? String(kEmptySection) : result;
+}
+
+}  // namespace pshelp

@@ -1,0 +1,56 @@
+// parameters_section.cpp: the Parameters section: a table with one row per parameter, its
+// name and value type, its description and the facts (required, position, default value,
+// pipeline input, wildcards).
+#include "import/maml_sections.h"
+
+namespace pshelp {
+
+namespace {
+
+// "label value<BR>" when the attribute exists, its value as written.
+void AppendAttributeFact(const COXParserElement& parameter, const char16_t* attribute,
+                         const char16_t* label, String& row) {
+    if (const COXAttribute* found = parameter.FindAttribute(attribute, false)) {
+        row += label;
+        row += found->GetStringValue();
+        row += u"<BR>";
+    }
+}
+
+void AppendParameterRow(const COXParserElement& parameter, String& table) {
+    table += u"<TR><TD><P>";
+    if (parameter.HasChildElement(u"maml:name")) {
+        table += u"-" + GetElementText(parameter, u"maml:name");
+    }
+    if (parameter.HasChildElement(u"command:parameterValue")) {
+        table += u" &lt;" + GetElementText(parameter, u"command:parameterValue") + u"&gt;";
+    }
+    table += u"</P>";
+    if (const COXParserElement* description = parameter.FindElement(u"maml:description", false)) {
+        table += FormatParagraphs(*description);
+    }
+    table += u"<P CLASS=\"indented\">";
+    AppendAttributeFact(parameter, u"required", u"Required: ", table);
+    AppendAttributeFact(parameter, u"position", u"Position: ", table);
+    if (parameter.HasChildElement(u"dev:defaultValue")) {
+        table += u"Default value: " + GetElementText(parameter, u"dev:defaultValue") + u"<BR>";
+    }
+    AppendAttributeFact(parameter, u"pipelineInput", u"Accept pipeline input: ", table);
+    AppendAttributeFact(parameter, u"globbing", u"Accept wildcard characters: ", table);
+    table += u"<BR></P>\n</TD></TR>";
+}
+
+}  // namespace
+
+String FormatParameters(const COXParserElement& command) {
+    const COXParserElement* parameters = command.FindElement(u"command:parameters", false);
+    if (!parameters) return String();
+    String table = u"<TABLE BORDER=0 CLASS=\"indented\">\n";
+    ForEachChildElement(
+        *parameters, u"command:parameter",
+        [&table](const COXParserElement& parameter) { AppendParameterRow(parameter, table); });
+    table += u"</TABLE>\n";
+    return table;
+}
+
+}  // namespace pshelp

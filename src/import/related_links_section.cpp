@@ -1,0 +1,27 @@
+// related_links_section.cpp: the Related Links section: web links, and help links to the
+// items named by links without an address.
+#include "import/maml_sections.h"
+#include "import/page_frame.h"
+
+namespace pshelp {
+
+String FormatRelatedLinks(const COXParserElement& command) {
+    const COXParserElement* links = command.FindElement(u"maml:relatedLinks", false);
+    if (!links) return kEmptySection;
+    String result = u"<P CLASS=\"indented\">";
+    ForEachChildElement(*links, u"maml:navigationLink", [&result](const COXParserElement& link) {
+        if (!link.HasChildElement(u"maml:linkText")) return;
+        const String text = GetElementText(link, u"maml:linkText");
+        const String address = GetElementText(link, u"maml:uri");
+        if (address.empty()) {
+            result += HelpLink(text);
+        } else {
+            result += u"<a href=\"" + HrefValue(address) + u"\">" + text + u"</a>";
+        }
+        result += u"<BR>";
+    });
+    result += u"</P>";
+    return result;
+}
+
+}  // namespace pshelp

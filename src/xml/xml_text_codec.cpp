@@ -1,0 +1,109 @@
+// xml_text_codec.cpp: UTF-16 to the reader's UTF-8 byte form and back, keeping lone
+// surrogates.
+#include "xml/xml_text_codec.h"
+
+namespace pshelp {
+
+namespace {
+
+bool IsLeadSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsTrailSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+
+// Bytes the byte form of the text takes.
+std::size_t XmlByteCount(const char16_t* text, std::size_t size) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        const char16_t c = text[i];
+        if (c < 0x80) {
+            count += 1;
+        } else if (c < 0x800) {
+            count += 2;
+        } else if (IsLeadSurrogate(c) && i + 1 < size && IsTrailSurrogate(text[i + 1])) {
+            count += 4;
+            ++i;
+        } else {
+            count += 3;
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+void AppendXmlBytes(const char16_t* text, std::size_t size, std::string& out) {
+    const std::size_t start = out.size();
+    out.resize(start + XmlByteCount(text, size));
+    char* p = &out[0] + start;
+    for (std::size_t i = 0; i < size; ++i) {
+        const char16_t c = text[i];
+        if (c < 0x80) {
+            *p++ = static_cast<char>(c);
+        } else if (c < 0x800) {
+            *p++ = static_cast<char>(0xC0 | (c >> 6));
+            *p++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (IsLeadSurrogate(c) && i + 1 < size && IsTrailSurrogate(text[i + 1])) {
+            const char32_t code = 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) +
+                                  (static_cast<char32_t>(text[i + 1]) - 0xDC00);
+            ++i;
+            *p++ = static_cast<char>(0xF0 | (code >> 18));
+            *p++ = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            *p++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            *p++ = static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            *p++ = static_cast<char>(0xE0 | (c >> 12));
+            *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *p++ = static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+}
+
+String XmlBytesToUtf16(const char* bytes, std::size_t size) {
+    // Never more code units than bytes.
+    String out(size, u'\0');
+    char16_t* p = &out[0];
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(bytes);
+    std::size_t i = 0;
+    while (i < size) {
+        const unsigned char b = s[i];
+        if (b < 0x80) {
+            *p++ = b;
+            ++i;
+            continue;
+        }
+        if (b >= 0xC2 && b <= 0xDF && i + 1 < size && IsContinuation(s[i + 1])) {
+            *p++ = static_cast<char16_t>(((b & 0x1F) << 6) | (s[i + 1] & 0x3F));
+            i += 2;
+            continue;
+        }
+        if (b >= 0xE0 && b <= 0xEF && i + 2 < size && IsContinuation(s[i + 1]) &&
+            IsContinuation(s[i + 2])) {
+            const char16_t c = static_cast<char16_t>(((b & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) |
+                                                     (s[i + 2] & 0x3F));
+            if (c >= 0x800) {  // not overlong; surrogate values are the kept lone ones
+                *p++ = c;
+                i += 3;
+                continue;
+            }
+        }
+        if (b >= 0xF0 && b <= 0xF4 && i + 3 < size && IsContinuation(s[i + 1]) &&
+            IsContinuation(s[i + 2]) && IsContinuation(s[i + 3])) {
+            const char32_t code = (static_cast<char32_t>(b & 0x07) << 18) |
+                                  (static_cast<char32_t>(s[i + 1] & 0x3F) << 12) |
+                                  (static_cast<char32_t>(s[i + 2] & 0x3F) << 6) |
+                                  static_cast<char32_t>(s[i + 3] & 0x3F);
+            if (code >= 0x10000 && code <= 0x10FFFF) {
+                *p++ = static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
+                *p++ = static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+                i += 4;
+                continue;
+            }
+        }
+        *p++ = 0xFFFD;
+        ++i;
+    }
+    out.resize(static_cast<std::size_t>(p - out.data()));
+    return out;
+}
+
+}  // namespace pshelp

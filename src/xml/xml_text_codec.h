@@ -1,0 +1,26 @@
+// xml_text_codec.h: the byte form of UTF-16 text that the XML reader parses, and back.
+//
+//   std::string bytes;
+//   AppendXmlBytes(text.data(), text.size(), bytes);   // UTF-8; lone surrogates kept
+//   String again = XmlBytesToUtf16(bytes.data(), bytes.size());   // == text
+//
+// The byte form is UTF-8, except that a surrogate code unit without its partner is written
+// as the three-byte form of its own value instead of being replaced, so that any UTF-16
+// text, well-formed or not, comes back unchanged.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "pshelp/types.h"
+
+namespace pshelp {
+
+// Appends the byte form of `size` UTF-16 code units to `out`.
+void AppendXmlBytes(const char16_t* text, std::size_t size, std::string& out);
+
+// Decodes the byte form (and so all of UTF-8). Each byte that starts no well-formed
+// sequence becomes one U+FFFD.
+String XmlBytesToUtf16(const char* bytes, std::size_t size);
+
+}  // namespace pshelp

@@ -1,0 +1,357 @@
+// ox_parser_test.cpp: the parser layer: object kinds and text as written, attributes,
+// FindElement paths, malformed input, deep and large documents, loading from files.
+#include "xml/ox_parser.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "platform/platform.h"
+#include "xml/xml_text_codec.h"
+
+namespace pshelp {
+namespace {
+
+std::string Narrow(const String& text) { return platform::Utf16ToUtf8(text); }
+
+// A compact picture of an element's children: E(name)[...] for elements, T'..' text,
+// D'..' CDATA, C'..' comment, P'..' processing instruction, M'..' declaration.
+std::string Describe(const COXParserElement& element) {
+    std::string out;
+    for (int i = 0; i < element.NumObjects(); ++i) {
+        const COXParserObject* object = element.Object(i);
+        if (i) out += ' ';
+        switch (object->GetType()) {
+            case COXParserObject::ELEMENT: {
+                const auto& child = static_cast<const COXParserElement&>(*object);
+                out += "E(" + Narrow(child.GetName()) + ")";
+                if (child.NumObjects()) out += "[" + Describe(child) + "]";
+                break;
+            }
+            case COXParserObject::TEXT:
+                out += "T'" + Narrow(object->GetText()) + "'";
+                break;
+            case COXParserObject::CDATA:
+                out += "D'" + Narrow(object->GetText()) + "'";
+                break;
+            case COXParserObject::COMMENT:
+                out += "C'" + Narrow(object->GetText()) + "'";
+                break;
+            case COXParserObject::PROCESSING_INSTRUCTION:
+                out += "P'" + Narrow(object->GetText()) + "'";
+                break;
+            case COXParserObject::MARKUP_DECLARATION:
+                out += "M'" + Narrow(object->GetText()) + "'";
+                break;
+        }
+    }
+    return out;
+}
+
+TEST(OXParser, ParseText_ObjectsKeepKindsAndTextAsWritten) {
+    struct Case {
+        const char* xml;
+        const char* tree;
+    } cases[] = {
+        {"<a>x</a>", "E(a)[T'x']"},
+        {"<a>x<!--c-->y<![CDATA[ z ]]></a>", "E(a)[T'x' C'c' T'y' D' z ']"},
+        {"<a>\n  <b/>\n\t<c> </c>\n</a>", "E(a)[E(b) E(c)]"},
+        {"<a>&lt;b&gt; &amp; &#x41;&#65; &bogus; & &lt</a>",
+         "E(a)[T'&lt;b&gt; &amp; &#x41;&#65; &bogus; & &lt']"},
+        {"<a>\r\n  two\r\n  lines  \r\n</a>", "E(a)[T'\r\n  two\r\n  lines  \r\n']"},
+        {"<Command:Command><maml:Para/></Command:Command>", "E(Command:Command)[E(maml:Para)]"},
+        {"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- top -->\n<a/>",
+         "M'xml version=\"1.0\" encoding=\"utf-8\"' C' top ' E(a)"},
+        {"<!DOCTYPE a [<!ENTITY x 'y'>]><?pi data here?><a/>",
+         "M'a [<!ENTITY x 'y'>]' P'pi data here' E(a)"},
+        {"<a>]]&gt; ]]></a>", "E(a)[T']]&gt; ]]>']"},
+        {"<\xc3\xa9l\xc3\xa9ment>Gr\xc3\xbc\xc3\x9f \xe2\x80\x94 "
+         "\xf0\x9f\x98\x80</\xc3\xa9l\xc3\xa9ment>",
+         "E(\xc3\xa9l\xc3\xa9ment)[T'Gr\xc3\xbc\xc3\x9f \xe2\x80\x94 \xf0\x9f\x98\x80']"},
+        {"<a>x<b>y</b>z</a>", "E(a)[T'x' E(b)[T'y'] T'z']"},
+        {"<a/><b/>", "E(a) E(b)"},
+    };
+    for (const Case& c : cases) {
+        COXParser parser;
+        ASSERT_NE(parser.ParseText(platform::Utf8ToUtf16(c.xml)), 0) << c.xml;
+        EXPECT_EQ(Describe(*parser.Root()), c.tree) << c.xml;
+        EXPECT_EQ(parser.Root()->GetName(), u"");
+    }
+}
+
+TEST(OXParser, ParseText_OddCodeUnitsSurviveExactly) {
+    // A lone surrogate and a C1 control character come back unchanged.
+    const String text = String(u"a") + char16_t(0xD800) + u"b" + char16_t(0xDC01) + u"\u0085c";
+    COXParser parser;
+    ASSERT_NE(parser.ParseText(u"<a>" + text + u"</a>"), 0);
+    const auto* a = static_cast<COXParserElement*>(parser.Root()->Object(0));
+    ASSERT_NE(a->Object(0), nullptr);
+    EXPECT_EQ(a->Object(0)->GetText(), text);
+}
+
+TEST(OXParser, Attributes_ValuesAsWrittenAndFoundWithoutCase) {
+    COXParser parser;
+    ASSERT_NE(parser.ParseText(u"<a required=\"True\" b='&amp;&quot; x' Pos=\"  1\t2\n3 \" e=''/>"),
+              0);
+    const auto* a = static_cast<COXParserElement*>(parser.Root()->Object(0));
+    struct Case {
+        const char16_t* name;
+        bool caseSensitive;
+        const char16_t* value;  // null: not found
+    } cases[] = {
+        {u"required", false, u"True"},  {u"REQUIRED", false, u"True"},
+        {u"REQUIRED", true, nullptr},   {u"b", false, u"&amp;&quot; x"},
+        {u"pos", false, u"  1\t2\n3 "}, {u"e", false, u""},
+        {u"missing", false, nullptr},   {u"", false, nullptr},
+    };
+    for (const Case& c : cases) {
+        const COXAttribute* attribute = a->FindAttribute(c.name, c.caseSensitive);
+        if (!c.value) {
+            EXPECT_EQ(attribute, nullptr) << Narrow(c.name);
+        } else {
+            ASSERT_NE(attribute, nullptr) << Narrow(c.name);
+            EXPECT_EQ(attribute->GetStringValue(), c.value) << Narrow(c.name);
+        }
+    }
+    ASSERT_EQ(a->NumAttributes(), 4);
+    EXPECT_EQ(a->Attribute(2)->GetName(), u"Pos");
+    EXPECT_EQ(a->Attribute(4), nullptr);
+    EXPECT_EQ(a->Attribute(-1), nullptr);
+}
+
+TEST(OXParser, FindElement_FollowsPathOverDirectChildren) {
+    COXParser parser;
+    ASSERT_NE(parser.ParseText(u"<root>"
+                               u"<x><deep id='deep'/></x>"
+                               u"<Details id='d1'><Name id='n1'/></Details>"
+                               u"<details id='d2'><name id='n2'/></details>"
+                               u"<name id='top'/>"
+                               u"</root>"),
+              0);
+    const auto* root = static_cast<COXParserElement*>(parser.Root()->Object(0));
+    struct Case {
+        const char16_t* path;
+        bool caseSensitive;
+        const char* id;  // "" for none
+    } cases[] = {
+        {u"details\\name", false, "n1"},  // first match in document order, any case
+        {u"details\\name", true, "n2"},
+        {u"DETAILS", false, "d1"},
+        {u"nothing\\name", false, "n1"},   // an unmatched segment is skipped
+        {u"details\\nothing", false, ""},  // the last segment must match
+        {u"nothing", false, ""},
+        {u"name", false, "top"},  // direct children only
+        {u"deep", false, ""},     // nothing deeper than direct children
+        {u"x\\deep", false, "deep"},
+        {u"details\\details\\name", false, "n1"},
+        {u"", false, ""},
+        {u"details\\", false, ""},
+    };
+    for (const Case& c : cases) {
+        const COXParserElement* found = root->FindElement(c.path, c.caseSensitive);
+        const COXAttribute* id = found ? found->FindAttribute(u"id", false) : nullptr;
+        EXPECT_EQ(id ? Narrow(id->GetStringValue()) : "", c.id) << Narrow(c.path);
+    }
+}
+
+TEST(OXParser, ParseText_MalformedGivesZeroAndEmptyRoot) {
+    const char* cases[] = {
+        "",
+        "   \n ",
+        "plain text, not XML",
+        "<a>",
+        "<a></b>",
+        "<a><b></a></b>",
+        "<a b=1/>",
+        "<1a/>",
+        "<a>< b</a>",
+        "<!-- only a comment -->",
+        "<a b='x/>",
+        "<a><![CDATA[x</a>",
+    };
+    for (const char* xml : cases) {
+        COXParser parser;
+        ASSERT_NE(parser.ParseText(u"<ok>first</ok>"), 0);
+        EXPECT_EQ(parser.ParseText(platform::Utf8ToUtf16(xml)), 0) << xml;
+        EXPECT_EQ(parser.Root()->NumObjects(), 0) << xml;
+    }
+}
+
+TEST(OXParser, ParseText_EndsAtFirstNul) {
+    COXParser parser;
+    const String text = String(u"<a>x</a>") + u'\0' + u"<<garbage";
+    ASSERT_NE(parser.ParseText(text), 0);
+    EXPECT_EQ(Describe(*parser.Root()), "E(a)[T'x']");
+}
+
+TEST(OXParser, DeepNesting_WalksAndFreesWithoutRecursion) {
+    const int depth = 100000;
+    String xml;
+    for (int i = 0; i < depth; ++i) xml += u"<e>";
+    xml += u"bottom";
+    for (int i = 0; i < depth; ++i) xml += u"</e>";
+    {
+        COXParser parser;
+        ASSERT_NE(parser.ParseText(xml), 0);
+        const COXParserElement* element = parser.Root();
+        int levels = 0;
+        while (element->NumObjects() == 1 &&
+               element->Object(0)->GetType() == COXParserObject::ELEMENT) {
+            element = static_cast<const COXParserElement*>(element->Object(0));
+            ++levels;
+        }
+        EXPECT_EQ(levels, depth);
+        EXPECT_EQ(element->Object(0)->GetText(), u"bottom");
+        // Parsing again drops the whole expanded tree.
+        ASSERT_NE(parser.ParseText(u"<a/>"), 0);
+        EXPECT_EQ(Describe(*parser.Root()), "E(a)");
+        ASSERT_NE(parser.ParseText(xml), 0);
+        element = parser.Root();
+        while (element->NumObjects() > 0) {
+            element = static_cast<const COXParserElement*>(element->Object(0));
+            if (element->GetType() != COXParserObject::ELEMENT) break;
+        }
+    }  // destroyed fully expanded
+
+    // A tree built by hand is freed the same way.
+    auto top = std::make_unique<COXParserElement>(u"e");
+    COXParserElement* last = top.get();
+    for (int i = 0; i < depth; ++i) {
+        auto child = std::make_unique<COXParserElement>(u"e");
+        COXParserElement* next = child.get();
+        last->AddObject(std::move(child));
+        last = next;
+    }
+    top.reset();
+}
+
+TEST(OXParser, LargeTextNode_KeptWhole) {
+    const std::size_t size = 50u * 1024 * 1024;
+    String xml = u"<a>";
+    xml.append(size, u'x');
+    xml[3 + size / 2] = u'\x00e9';
+    xml += u"</a>";
+    COXParser parser;
+    ASSERT_NE(parser.ParseText(xml), 0);
+    const auto* a = static_cast<COXParserElement*>(parser.Root()->Object(0));
+    const String& text = a->Object(0)->GetText();
+    ASSERT_EQ(text.size(), size);
+    EXPECT_EQ(text[size / 2], u'\x00e9');
+    EXPECT_EQ(text.compare(0, 3, u"xxx"), 0);
+}
+
+TEST(XmlTextCodec, RoundTripsAnyCodeUnits) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 200; ++round) {
+        String text;
+        const int length = static_cast<int>(random() % 40);
+        for (int i = 0; i < length; ++i) {
+            const unsigned pick = random() % 6;
+            const unsigned value = pick == 0   ? random() % 0x80
+                                   : pick == 1 ? 0x80 + random() % 0x780
+                                   : pick == 2 ? 0xD800 + random() % 0x800  // surrogates
+                                               : random() % 0x10000;
+            text += static_cast<char16_t>(value);
+        }
+        std::string bytes;
+        AppendXmlBytes(text.data(), text.size(), bytes);
+        EXPECT_EQ(XmlBytesToUtf16(bytes.data(), bytes.size()), text);
+    }
+}
+
+TEST(XmlTextCodec, MalformedBytesBecomeReplacementCharacters) {
+    struct Case {
+        std::string bytes;
+        String text;
+    } cases[] = {
+        {"a\x80z", u"a\uFFFDz"},
+        {"\xc3", u"\uFFFD"},  // cut short at the end
+        {"\xe2\x82", u"\uFFFD\uFFFD"},
+        {"\xc0\xaf", u"\uFFFD\uFFFD"},                      // overlong
+        {"\xf4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // above U+10FFFF
+        {"\xf0\x9f\x98\x80", u"\U0001F600"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(XmlBytesToUtf16(c.bytes.data(), c.bytes.size()), c.text);
+    }
+}
+
+// ---- files -------------------------------------------------------------------------------
+
+class OXParserFile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::random_device seed;
+        do {
+            m_Folder =
+                std::filesystem::temp_directory_path() / ("pshelp-xml-" + std::to_string(seed()));
+        } while (!std::filesystem::create_directory(m_Folder));
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_Folder, ignored);
+    }
+    String Write(const std::string& name, const std::string& bytes) {
+        const auto path = m_Folder / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return platform::Utf8ToUtf16(path.string());
+    }
+    static std::string Utf16Le(const String& text, bool mark) {
+        std::string bytes = mark ? "\xff\xfe" : "";
+        for (char16_t c : text) {
+            bytes += static_cast<char>(c & 0xFF);
+            bytes += static_cast<char>(c >> 8);
+        }
+        return bytes;
+    }
+
+    std::filesystem::path m_Folder;
+};
+
+TEST_F(OXParserFile, ParseFile_DetectsEncodingAndKeepsText) {
+    const String xml = u"<a>caf\u00e9 &amp;\r\nline</a>";
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"utf8.xml", platform::Utf16ToUtf8(xml)},
+        {"utf8bom.xml", "\xef\xbb\xbf" + platform::Utf16ToUtf8(xml)},
+        {"utf16.xml", Utf16Le(xml, true)},
+        {"utf16nomark.xml", Utf16Le(xml, false)},
+    };
+    for (const Case& c : cases) {
+        COXParser parser;
+        ASSERT_NE(parser.ParseFile(Write(c.name, c.bytes)), 0) << c.name;
+        const auto* a = parser.Root()->FindElement(u"a", false);
+        ASSERT_NE(a, nullptr) << c.name;
+        // The loader turns every line end into LF; the reference stays as written.
+        EXPECT_EQ(a->Object(0)->GetText(), u"caf\u00e9 &amp;\nline") << c.name;
+    }
+}
+
+TEST_F(OXParserFile, ParseFile_UnusableFilesGiveZero) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"empty.xml", ""},
+        {"text.xml", "This is not XML at all.\n"},
+        {"broken.xml", "<helpItems><command:command></helpItems>"},
+        {"binary.xml", std::string("\x00\x01\x02\x03<a/>", 9)},
+    };
+    for (const Case& c : cases) {
+        COXParser parser;
+        EXPECT_EQ(parser.ParseFile(Write(c.name, c.bytes)), 0) << c.name;
+        EXPECT_EQ(parser.Root()->NumObjects(), 0) << c.name;
+    }
+    COXParser parser;
+    EXPECT_EQ(parser.ParseFile(platform::Utf8ToUtf16((m_Folder / "missing.xml").string())), 0);
+}
+
+}  // namespace
+}  // namespace pshelp
