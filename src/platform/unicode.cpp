@@ -33,6 +33,9 @@ std::unique_ptr<CaseTables> BuildTables() {
     for (std::uint32_t c = 0; c < 0x10000; ++c) {
         const auto cp = static_cast<utf8proc_int32_t>(c);
         tables->upper[c] = MapUnit(c, utf8proc_toupper(cp));
+        // utf8proc upper-cases U+00DF to U+1E9E, which the Unicode simple mapping (and
+        // Windows) does not: sharp s has no single-character upper case.
+        if (c == 0x00DF) tables->upper[c] = 0x00DF;
         tables->lower[c] = MapUnit(c, utf8proc_tolower(cp));
         bool alnum = false;
         if (c < 0xD800 || c > 0xDFFF) {

@@ -1,0 +1,184 @@
+// directory_test.cpp: wildcard masks, listing order, attributes, vanished and unreadable
+// entries, and the local-calendar conversion of file times.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "platform/platform.h"
+#include "temp_folder.h"
+
+namespace pshelp {
+namespace platform {
+namespace {
+
+using testing::TempFolder;
+
+TEST(Directory, MatchesMask) {
+    struct Case {
+        String name, mask;
+        bool match;
+    } cases[] = {
+        {u"about_Aliases.help.txt", u"about*.txt", true},
+        {u"ABOUT_x.TXT", u"about*.txt", true},
+        {u"about.txt.bak", u"about*.txt", false},
+        {u"a.map", u"*.map", true},
+        {u".map", u"*.map", true},
+        {u"map", u"*.map", false},
+        {u"anything", u"*", true},
+        {u".", u"*", true},
+        {u"", u"*", true},
+        {u"abc", u"a?c", true},
+        {u"ac", u"a?c", false},
+        {u"abc", u"???", true},
+        {u"abcd", u"???", false},
+        {u"\u00e9t\u00e9", u"\u00c9T\u00c9", true},
+        {u"aXbXc", u"a*b*c", true},
+        {u"aXbXd", u"a*b*c", false},
+        {u"mississippi", u"*sip*", true},
+        {u"readme", u"readme.*", true},  // a trailing ".*" also matches no extension
+        {u"readme", u"*.*", true},
+        {u"readme.md", u"*.*", true},
+        {u"x", u"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MatchesMask(c.name, c.mask), c.match)
+            << Utf16ToUtf8(c.name) << " ~ " << Utf16ToUtf8(c.mask);
+}
+
+StringArray Names(const std::vector<DirectoryEntry>& entries) {
+    StringArray names;
+    for (const DirectoryEntry& e : entries) names.push_back(e.name);
+    return names;
+}
+
+TEST(Directory, ListsInCaseInsensitiveOrderWithOrdinalTiebreak) {
+    TempFolder dir;
+    for (const char* name : {"b.txt", "B.TXT", "a.txt", "_z.txt", "C.txt", ".a", "sub"}) {
+        if (std::string(name) == "sub")
+            ASSERT_EQ(::mkdir(dir.Bytes(name).c_str(), 0755), 0);
+        else
+            dir.Write(name, "x");
+    }
+    EXPECT_EQ(Names(ListDirectory(dir.Wide(), u"*")),
+              (StringArray{u".", u"..", u".a", u"a.txt", u"B.TXT", u"b.txt", u"C.txt", u"sub",
+                           u"_z.txt"}));
+    EXPECT_EQ(Names(ListDirectory(dir.Wide(), u"*.TXT")),
+              (StringArray{u"a.txt", u"B.TXT", u"b.txt", u"C.txt", u"_z.txt"}));
+    // A folder given with backslashes is found as well.
+    String backslashed = dir.Wide();
+    std::replace(backslashed.begin(), backslashed.end(), u'/', u'\\');
+    EXPECT_EQ(ListDirectory(backslashed, u"a.txt").size(), 1u);
+}
+
+TEST(Directory, AttributesSizesAndTimes) {
+    TempFolder dir;
+    dir.Write("file.txt", "12345");
+    dir.Write("ro.txt", "");
+    ASSERT_EQ(::chmod(dir.Bytes("ro.txt").c_str(), 0444), 0);
+    ASSERT_EQ(::mkdir(dir.Bytes("folder").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink(dir.Bytes("folder").c_str(), dir.Bytes("link").c_str()), 0);
+    ASSERT_EQ(::symlink(dir.Bytes("missing").c_str(), dir.Bytes("dangling").c_str()), 0);
+    struct timespec times[2] = {{1000000000, 0}, {1200000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, dir.Bytes("file.txt").c_str(), times, 0), 0);
+
+    struct Case {
+        String name;
+        std::uint32_t attributes;
+        std::uint64_t size;
+    } cases[] = {
+        {u"file.txt", kAttributeNormal, 5},
+        {u"ro.txt", kAttributeReadOnly, 0},
+        {u"folder", kAttributeDirectory, 0},
+        {u"link", kAttributeDirectory | kAttributeReparsePoint, 0},
+        {u"dangling", kAttributeReparsePoint, 0},
+    };
+    const std::vector<DirectoryEntry> entries = ListDirectory(dir.Wide(), u"*");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Utf16ToUtf8(c.name));
+        auto found = std::find_if(entries.begin(), entries.end(),
+                                  [&](const DirectoryEntry& e) { return e.name == c.name; });
+        ASSERT_NE(found, entries.end());
+        EXPECT_EQ(found->attributes, c.attributes);
+        if (!(c.attributes & kAttributeReparsePoint)) {
+            EXPECT_EQ(found->size, c.size);
+        }
+    }
+    auto file = std::find_if(entries.begin(), entries.end(),
+                             [](const DirectoryEntry& e) { return e.name == u"file.txt"; });
+    EXPECT_EQ(file->accessed, 1000000000);
+    EXPECT_EQ(file->written, 1200000000);
+    EXPECT_GT(file->created, 1200000000);  // made just now
+}
+
+TEST(Directory, MissingOrUnreadableFolderGivesNothing) {
+    TempFolder dir;
+    EXPECT_TRUE(ListDirectory(dir.Wide("absent"), u"*").empty());
+    dir.Write("plain", "x");
+    EXPECT_TRUE(ListDirectory(dir.Wide("plain"), u"*").empty());
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    ASSERT_EQ(::mkdir(dir.Bytes("locked").c_str(), 0), 0);
+    EXPECT_TRUE(ListDirectory(dir.Wide("locked"), u"*").empty());
+    ::chmod(dir.Bytes("locked").c_str(), 0755);
+}
+
+TEST(Directory, EntriesThatCannotBeExaminedAreLeftOut) {
+    // A folder that may be read but not searched: names come back, but no entry can be
+    // examined, as when every entry vanishes between reading the folder and examining it.
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    TempFolder dir;
+    ASSERT_EQ(::mkdir(dir.Bytes("names").c_str(), 0755), 0);
+    dir.Write("names/a.txt", "x");
+    ASSERT_EQ(::chmod(dir.Bytes("names").c_str(), 0444), 0);
+    EXPECT_TRUE(ListDirectory(dir.Wide("names"), u"*.txt").empty());
+    ::chmod(dir.Bytes("names").c_str(), 0755);
+}
+
+class LocalTimeZone {
+  public:
+    explicit LocalTimeZone(const char* zone) {
+        const char* old = ::getenv("TZ");
+        m_Had = old != nullptr;
+        if (old) m_Old = old;
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+    }
+    ~LocalTimeZone() {
+        if (m_Had)
+            ::setenv("TZ", m_Old.c_str(), 1);
+        else
+            ::unsetenv("TZ");
+        ::tzset();
+    }
+
+  private:
+    bool m_Had = false;
+    std::string m_Old;
+};
+
+TEST(Directory, LocalCalendarSeconds) {
+    struct Case {
+        const char* zone;
+        std::int64_t utc, local;
+    } cases[] = {
+        {"UTC0", 1200000000, 1200000000},
+        {"EST5EDT,M3.2.0,M11.1.0", 1200000000, 1200000000 - 5 * 3600},  // January: standard
+        {"EST5EDT,M3.2.0,M11.1.0", 1215000000, 1215000000 - 4 * 3600},  // July: daylight
+        {"CET-1", 0, 3600},
+        {"UTC0", -2208988800, -2208988800},  // 1900-01-01 00:00
+        {"UTC0", -2208988801, 0},            // 1899: before 1900
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zone);
+        LocalTimeZone zone(c.zone);
+        EXPECT_EQ(LocalCalendarSeconds(c.utc), c.local);
+    }
+}
+
+}  // namespace
+}  // namespace platform
+}  // namespace pshelp

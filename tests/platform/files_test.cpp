@@ -1,0 +1,168 @@
+// files_test.cpp: folders, existence tests, the File class, whole-file reads and the known
+// folders.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/platform.h"
+#include "temp_folder.h"
+
+namespace pshelp {
+namespace platform {
+namespace {
+
+using testing::TempFolder;
+
+TEST(Files, MakeDirectoryAndExistence) {
+    TempFolder dir;
+    dir.Write("file", "x");
+    EXPECT_TRUE(MakeDirectory(dir.Wide("new")));
+    EXPECT_FALSE(MakeDirectory(dir.Wide("new")));             // exists already
+    EXPECT_FALSE(MakeDirectory(dir.Wide("missing\\child")));  // parents are not made
+    EXPECT_TRUE(MakeDirectory(dir.Wide("new\\child")));       // backslashes separate too
+    struct Case {
+        std::string name;
+        bool exists, directory;
+    } cases[] = {
+        {"file", true, false},    {"new", true, true},          {"new/child", true, true},
+        {"absent", false, false}, {"file/below", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FileExists(dir.Wide(c.name)), c.exists);
+        EXPECT_EQ(IsDirectory(dir.Wide(c.name)), c.directory);
+    }
+}
+
+TEST(Files, WriteReadSeekLength) {
+    TempFolder dir;
+    const String path = dir.Wide("data.bin");
+    std::string payload(300000, '\0');
+    for (std::size_t i = 0; i < payload.size(); ++i) payload[i] = static_cast<char>(i * 7);
+    {
+        File file;
+        ASSERT_TRUE(file.Open(path, File::Mode::WriteCreateExclusive));
+        EXPECT_TRUE(file.Write(payload.data(), payload.size()));
+        EXPECT_EQ(file.Length(), payload.size());
+    }
+    File file;
+    ASSERT_TRUE(file.Open(path, File::Mode::ReadShareRead));
+    EXPECT_TRUE(file.IsOpen());
+    EXPECT_EQ(file.Length(), payload.size());
+    std::string read(payload.size() + 10, 'x');
+    EXPECT_EQ(file.Read(&read[0], read.size()), payload.size());
+    read.resize(payload.size());
+    EXPECT_EQ(read, payload);
+    char byte;
+    EXPECT_EQ(file.Read(&byte, 1), 0u);  // at the end
+    ASSERT_TRUE(file.SeekToStart());
+    EXPECT_EQ(file.Read(&byte, 1), 1u);
+    EXPECT_EQ(byte, payload[0]);
+    file.Close();
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(file.Read(&byte, 1), 0u);
+    EXPECT_FALSE(file.Write("x", 1));
+
+    // Opening for writing truncates.
+    File again;
+    ASSERT_TRUE(again.Open(path, File::Mode::WriteCreateExclusive));
+    again.Close();
+    std::string bytes;
+    ASSERT_TRUE(ReadFileBytes(path, bytes));
+    EXPECT_TRUE(bytes.empty());
+}
+
+TEST(Files, OpenFailures) {
+    TempFolder dir;
+    File file;
+    EXPECT_FALSE(file.Open(dir.Wide("absent"), File::Mode::ReadShareRead));
+    EXPECT_FALSE(file.Open(dir.Wide(""), File::Mode::ReadShareRead));  // a folder
+    EXPECT_FALSE(file.Open(dir.Wide("absent/x"), File::Mode::WriteCreateExclusive));
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(file.Length(), 0u);
+    std::string bytes = "stale";
+    EXPECT_FALSE(ReadFileBytes(dir.Wide("absent"), bytes));
+    EXPECT_TRUE(bytes.empty());
+}
+
+TEST(Files, ReadFileBytesReadsFilesWithoutSize) {
+    std::string bytes;
+    ASSERT_TRUE(ReadFileBytes(u"/proc/self/status", bytes));
+    EXPECT_NE(bytes.find("Name:"), std::string::npos);
+}
+
+class Environment {
+  public:
+    void Set(const char* name, const char* value) {
+        Save(name);
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~Environment() {
+        for (auto& saved : m_Saved) {
+            if (saved.had)
+                ::setenv(saved.name.c_str(), saved.value.c_str(), 1);
+            else
+                ::unsetenv(saved.name.c_str());
+        }
+    }
+
+  private:
+    struct Saved {
+        std::string name, value;
+        bool had;
+    };
+    void Save(const char* name) {
+        const char* old = ::getenv(name);
+        m_Saved.push_back({name, old ? old : "", old != nullptr});
+    }
+    std::vector<Saved> m_Saved;
+};
+
+TEST(KnownFolders, CommonAppDataFolder) {
+    TempFolder dir;
+    struct Case {
+        const char* what;
+        std::string xdg, home;  // "-" leaves the variable unset
+        bool ok;
+        std::string folder;
+    } cases[] = {
+        {"XDG_DATA_HOME wins", dir.Bytes("xdg"), dir.Bytes("home"), true, dir.Bytes("xdg")},
+        {"created with parents", dir.Bytes("deep/er"), "-", true, dir.Bytes("deep/er")},
+        {"relative XDG_DATA_HOME is ignored", "rel", dir.Bytes("home"), true,
+         dir.Bytes("home/.local/share")},
+        {"empty XDG_DATA_HOME is ignored", "", dir.Bytes("home2/"), true,
+         dir.Bytes("home2/.local/share")},
+        {"neither", "-", "-", false, ""},
+        {"empty HOME", "-", "", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Environment env;
+        env.Set("XDG_DATA_HOME", c.xdg == "-" ? nullptr : c.xdg.c_str());
+        env.Set("HOME", c.home == "-" ? nullptr : c.home.c_str());
+        String folder = u"untouched";
+        EXPECT_EQ(GetCommonAppDataFolder(folder), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(Utf16ToUtf8(folder), c.folder);
+            EXPECT_TRUE(IsDirectory(folder));
+        }
+    }
+    EXPECT_EQ(FallbackContentRoot(), u"/Quendra/Folioscope/Content");
+}
+
+TEST(KnownFolders, HostExecutableFolderAndOsVersion) {
+    const String folder = HostExecutableFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_NE(folder.back(), u'/');
+    EXPECT_TRUE(IsDirectory(folder));
+    EXPECT_TRUE(FileExists(JoinPath(folder, u"test_platform")));
+    EXPECT_FALSE(OsVersion().empty());
+}
+
+}  // namespace
+}  // namespace platform
+}  // namespace pshelp

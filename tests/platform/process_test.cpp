@@ -1,0 +1,50 @@
+// process_test.cpp: starting a program with one argument and a time bound.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+
+#include "platform/platform.h"
+#include "temp_folder.h"
+
+namespace pshelp {
+namespace platform {
+namespace {
+
+using testing::TempFolder;
+
+TEST(Process, ProgramThatCannotStartGivesFalse) {
+    TempFolder dir;
+    dir.Write("not-executable", "#!/bin/sh\n");
+    ASSERT_EQ(::chmod(dir.Bytes("not-executable").c_str(), 0644), 0);
+    struct Case {
+        String program;
+    } cases[] = {{dir.Wide("absent")}, {dir.Wide("not-executable")}, {dir.Wide()}, {u"sleep"}};
+    for (const Case& c : cases)
+        EXPECT_FALSE(RunAndWait(c.program, u"1", 5)) << Utf16ToUtf8(c.program);
+}
+
+TEST(Process, ArgumentIsPassedVerbatim) {
+    TempFolder dir;
+    const std::string name = "with space 'and' \"quotes\" $HOME;*";
+    EXPECT_TRUE(RunAndWait(u"/usr/bin/touch", dir.Wide(name), 10));
+    EXPECT_TRUE(FileExists(dir.Wide(name)));
+}
+
+TEST(Process, ProgramThatRunsTooLongIsKilledAtTheBound) {
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(RunAndWait(u"/bin/sleep", u"30", 1));
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(elapsed, std::chrono::milliseconds(900));
+    EXPECT_LT(elapsed, std::chrono::seconds(10));
+}
+
+TEST(Process, QuickProgramReturnsWithoutWaitingForTheBound) {
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(RunAndWait(u"/bin/true", u"", 60));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+}  // namespace
+}  // namespace platform
+}  // namespace pshelp

@@ -1,0 +1,208 @@
+// profile_test.cpp: reading and writing profile (INI) files.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "platform/platform.h"
+#include "temp_folder.h"
+
+namespace pshelp {
+namespace platform {
+namespace {
+
+using testing::TempFolder;
+
+std::string Utf16Le(const std::string& ascii, bool mark = true) {
+    std::string bytes = mark ? "\xFF\xFE" : "";
+    for (char c : ascii) {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
+std::string Utf16Be(const std::string& ascii) {
+    std::string bytes = "\xFE\xFF";
+    for (char c : ascii) {
+        bytes += '\0';
+        bytes += c;
+    }
+    return bytes;
+}
+
+const char kSample[] =
+    "; a comment=not a key\r\n"
+    "top=before any section\r\n"
+    "[FILEMAP]\r\n"
+    "  Core.dll-Help.html  =  1  \r\n"
+    "Quoted=\"  spaced  \"\r\n"
+    "Single='x'\r\n"
+    "Mismatched=\"x'\r\n"
+    "Lone=\"\r\n"
+    "Empty=\r\n"
+    "NoEquals\r\n"
+    "a=b=c\r\n"
+    "; hidden=1\r\n"
+    "[ idmap ]\r\n"
+    "1=Core.dll-Help.html\r\n"
+    "2 = Other.html\r\n"
+    "[FILEMAP]\r\n"
+    "Later=in a second section of the same name\r\n";
+
+TEST(Profile, ReadMatchesTrimsAndStripsQuotes) {
+    TempFolder dir;
+    dir.Write("index.idx", kSample);
+    const String file = dir.Wide("index.idx");
+    struct Case {
+        String section, key, value;
+    } cases[] = {
+        {u"FILEMAP", u"Core.dll-Help.html", u"1"},
+        {u"filemap", u"CORE.DLL-HELP.HTML", u"1"},
+        {u"FILEMAP", u"Quoted", u"  spaced  "},
+        {u"FILEMAP", u"Single", u"x"},
+        {u"FILEMAP", u"Mismatched", u"\"x'"},
+        {u"FILEMAP", u"Lone", u"\""},
+        {u"FILEMAP", u"Empty", u""},
+        {u"FILEMAP", u"NoEquals", u""},
+        {u"FILEMAP", u"a", u"b=c"},
+        {u"FILEMAP", u"; hidden", u"<default>"},
+        {u"FILEMAP", u"Later", u"in a second section of the same name"},
+        {u"IDMAP", u"1", u"Core.dll-Help.html"},
+        {u"IDMAP", u"2", u"Other.html"},
+        {u"IDMAP", u"3", u"<default>"},
+        {u"IDMAP", u"Core.dll-Help.html", u"<default>"},  // keys belong to their section
+        {u"", u"top", u"<default>"},
+        {u"Absent", u"1", u"<default>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Utf16ToUtf8(c.section + u"/" + c.key));
+        EXPECT_EQ(ReadProfileString(c.section, c.key, u"<default>", file), c.value);
+    }
+    EXPECT_EQ(ReadProfileString(u"X", u"Y", u"def  ", dir.Wide("absent.idx")), u"def");
+}
+
+TEST(Profile, ValuesAreCutAt259Characters) {
+    TempFolder dir;
+    const std::string longValue(300, 'v');
+    dir.Write("x.ini", "[S]\nlong=" + longValue + "\nexact=" + std::string(259, 'e') + "\n");
+    EXPECT_EQ(ReadProfileString(u"S", u"long", u"", dir.Wide("x.ini")), String(259, u'v'));
+    EXPECT_EQ(ReadProfileString(u"S", u"exact", u"", dir.Wide("x.ini")), String(259, u'e'));
+}
+
+TEST(Profile, ReadInt) {
+    TempFolder dir;
+    dir.Write("x.ini",
+              "[S]\nplain=42\nblanks=   7 \nneg=-12\nplus=+3\ntrail=15abc\nword=abc\nempty=\n"
+              "quoted=\"9\"\nhex=0x10\nbig=4294967297\n");
+    struct Case {
+        String key;
+        int value;
+    } cases[] = {
+        {u"plain", 42}, {u"blanks", 7}, {u"neg", -12}, {u"plus", 3}, {u"trail", 15},  {u"word", 0},
+        {u"empty", -1}, {u"quoted", 9}, {u"hex", 0},   {u"big", 1},  {u"absent", -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReadProfileInt(u"S", c.key, -1, dir.Wide("x.ini")), c.value)
+            << Utf16ToUtf8(c.key);
+}
+
+TEST(Profile, WriteReplacesInPlaceAppendsToSectionOrAddsSection) {
+    struct Case {
+        const char* what;
+        std::string before;
+        String section, key, value;
+        std::string after;
+    } cases[] = {
+        {"replace in place, key keeps its spelling", "[A]\r\n x = 1 \r\ny=2\r\n", u"a", u"X", u"9",
+         "[A]\r\nx=9\r\ny=2\r\n"},
+        {"append after the section's last non-blank line",
+         "[A]\r\nx=1\r\n; note\r\n\r\n[B]\r\nz=3\r\n", u"A", u"y", u"2",
+         "[A]\r\nx=1\r\n; note\r\ny=2\r\n\r\n[B]\r\nz=3\r\n"},
+        {"append to an empty section", "[A]\r\n[B]\r\n", u"A", u"k", u"v", "[A]\r\nk=v\r\n[B]\r\n"},
+        {"new section at the end", "[A]\r\nx=1\r\n", u"B", u"k", u"v",
+         "[A]\r\nx=1\r\n[B]\r\nk=v\r\n"},
+        {"new section after a last line without line end", "[A]\r\nx=1", u"B", u"k", u"v",
+         "[A]\r\nx=1\r\n[B]\r\nk=v\r\n"},
+        {"append after a last line without line end", "[A]\r\nx=1", u"A", u"k", u"v",
+         "[A]\r\nx=1\r\nk=v\r\n"},
+        {"the file's LF line ends are kept", "[A]\nx=1\n", u"A", u"k", u"v", "[A]\nx=1\nk=v\n"},
+        {"a commented key is not replaced", "[A]\r\n;k=old\r\n", u"A", u"k", u"v",
+         "[A]\r\n;k=old\r\nk=v\r\n"},
+        {"the first of two sections of one name", "[A]\r\nx=1\r\n[A]\r\ny=2\r\n", u"A", u"y", u"3",
+         "[A]\r\nx=1\r\n[A]\r\ny=3\r\n"},
+        {"empty file", "", u"A", u"k", u"v", "[A]\r\nk=v\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        dir.Write("x.ini", c.before);
+        EXPECT_TRUE(WriteProfileValue(c.section, c.key, c.value, dir.Wide("x.ini")));
+        EXPECT_EQ(dir.Read("x.ini"), c.after);
+        EXPECT_EQ(ReadProfileString(c.section, c.key, u"", dir.Wide("x.ini")), c.value);
+    }
+}
+
+TEST(Profile, FileKeepsItsEncoding) {
+    struct Case {
+        const char* what;
+        std::string before, after;
+    } cases[] = {
+        {"UTF-16LE with mark", Utf16Le("[A]\r\nx=1\r\n"), Utf16Le("[A]\r\nx=1\r\nk=\xE9\r\n")},
+        {"UTF-16BE with mark", Utf16Be("[A]\r\nx=1\r\n"), Utf16Be("[A]\r\nx=1\r\nk=\xE9\r\n")},
+        {"UTF-8 with mark", "\xEF\xBB\xBF[A]\r\nx=1\r\n",
+         "\xEF\xBB\xBF[A]\r\nx=1\r\nk=\xC3\xA9\r\n"},
+        {"UTF-8 without mark", "[A]\r\nx=\xE2\x82\xAC\r\n",
+         "[A]\r\nx=\xE2\x82\xAC\r\nk=\xC3\xA9\r\n"},
+        {"8-bit", "[A]\r\nx=\x80\r\n", "[A]\r\nx=\x80\r\nk=\xE9\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        dir.Write("x.ini", c.before);
+        EXPECT_TRUE(WriteProfileValue(u"A", u"k", u"\u00e9", dir.Wide("x.ini")));
+        EXPECT_EQ(dir.Read("x.ini"), c.after);
+        EXPECT_EQ(ReadProfileString(u"A", u"k", u"", dir.Wide("x.ini")), u"\u00e9");
+        EXPECT_EQ(ReadProfileString(u"a", u"X", u"", dir.Wide("x.ini")).size(), 1u);
+    }
+}
+
+TEST(Profile, NewFileIsUtf16LeWithMarkAndKeepsItsMode) {
+    TempFolder dir;
+    const String file = dir.Wide("PowerShellIndex.idx");
+    ASSERT_TRUE(WriteProfileValue(u"IDMAP", u"1", u"Core.html", file));
+    ASSERT_TRUE(WriteProfileValue(u"FILEMAP", u"Core.html", u"1", file));
+    EXPECT_EQ(dir.Read("PowerShellIndex.idx"),
+              Utf16Le("[IDMAP]\r\n1=Core.html\r\n[FILEMAP]\r\nCore.html=1\r\n"));
+    ASSERT_EQ(::chmod(dir.Bytes("PowerShellIndex.idx").c_str(), 0640), 0);
+    ASSERT_TRUE(WriteProfileValue(u"IDMAP", u"2", u"Other.html", file));
+    struct stat st;
+    ASSERT_EQ(::stat(dir.Bytes("PowerShellIndex.idx").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    // No temporary file is left behind.
+    EXPECT_EQ(ListDirectory(dir.Wide(), u"*").size(), 3u);
+}
+
+TEST(Profile, DeleteKeyRemovesItsLine) {
+    TempFolder dir;
+    dir.Write("x.ini", "[A]\r\nx=1\r\ny=2\r\n[B]\r\nx=3\r\n");
+    EXPECT_TRUE(DeleteProfileKey(u"a", u"X", dir.Wide("x.ini")));
+    EXPECT_EQ(dir.Read("x.ini"), "[A]\r\ny=2\r\n[B]\r\nx=3\r\n");
+    EXPECT_TRUE(DeleteProfileKey(u"A", u"absent", dir.Wide("x.ini")));
+    EXPECT_EQ(dir.Read("x.ini"), "[A]\r\ny=2\r\n[B]\r\nx=3\r\n");
+    EXPECT_TRUE(DeleteProfileKey(u"A", u"x", dir.Wide("absent.ini")));
+    EXPECT_FALSE(FileExists(dir.Wide("absent.ini")));
+}
+
+TEST(Profile, WriteFailures) {
+    TempFolder dir;
+    // A line break would inject lines of its own into the file.
+    dir.Write("x.ini", "[A]\r\nx=1\r\n");
+    EXPECT_FALSE(WriteProfileValue(u"A", u"k", u"v\r\n[B]", dir.Wide("x.ini")));
+    EXPECT_FALSE(WriteProfileValue(u"A", u"k\n", u"v", dir.Wide("x.ini")));
+    EXPECT_FALSE(WriteProfileValue(u"A]\n", u"k", u"v", dir.Wide("x.ini")));
+    EXPECT_EQ(dir.Read("x.ini"), "[A]\r\nx=1\r\n");
+    EXPECT_FALSE(WriteProfileValue(u"A", u"k", u"v", dir.Wide("absent/x.ini")));
+}
+
+}  // namespace
+}  // namespace platform
+}  // namespace pshelp
