@@ -7,7 +7,9 @@
 //   if (WriteCommandBundle(importer, {})) manager.Init();
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "pshelp/types.h"
@@ -22,10 +24,16 @@ extern const char16_t kStoreIndexFileName[];
 // Writes the bundle file and the item list file of importer.m_SourceFile (title + ".html",
 // title + ".index" in importer.m_PowerShellFolder), stores both names in the importer and
 // enters the bundle in the store index (its old number when the title is known, else the
-// lowest free one). When the bundle file exists already, its records whose names are in
-// `skippedNames` (items the walk skipped as already imported) are kept: they come first, in
-// their stored order, followed by the converted items. False, with the store index
-// untouched, when a file cannot be opened.
+// lowest free one).
+//
+// When the bundle file exists already, its records whose names are in `skippedNames` (items
+// the walk skipped as already imported) and not among the converted names are kept, byte
+// for byte, with their item list lines: they come first, in their stored order, followed by
+// the converted items. When nothing was converted and every stored record is kept, the two
+// files are left as they are.
+//
+// False when a file cannot be opened (the store index is then untouched) or the store index
+// cannot be written.
 bool WriteCommandBundle(CHelpImporter& importer, const StringArray& skippedNames);
 
 // Writes each about page (importer.m_AboutPages[i]) to importer.m_PowerShellFolder /
@@ -43,23 +51,29 @@ struct BundleRecord {
     String page;
 };
 
+// A buffer that ReadBundleFile reuses from one file to the next.
+struct BundleReadBuffer {
+    std::unique_ptr<char16_t[]> units;
+    std::size_t capacity = 0;
+};
+
 // The bundle file names of the store index, IDMAP 1, 2, 3 ... up to the first empty value.
 StringArray ReadStoreIndex(const String& storeIndexPath);
 
 // The records of a bundle file, read with the text file reader's line rules (CR, LF and
-// CR LF end lines). False, with no records, when the file cannot be opened.
-bool ReadBundleFile(const String& path, std::vector<BundleRecord>& records);
-// The same rules over text already decoded (the file's text after its byte order mark).
+// CR LF end lines; a record cut by the end of the file keeps the lines read so far). UTF-16
+// files with a byte order mark are decoded in one piece; others go through the line reader.
+// False, with no records, when the file cannot be opened.
+bool ReadBundleFile(const String& path, std::vector<BundleRecord>& records,
+                    BundleReadBuffer* buffer = nullptr);
+// The same rules over decoded text (the file's text after its byte order mark).
 void ParseBundleText(const char16_t* text, std::size_t size, std::vector<BundleRecord>& records);
 // The reference form: the same records gathered line by line through CTextFileRead. Slower;
 // kept to check the fast reader against.
 bool ReadBundleFileByLines(const String& path, std::vector<BundleRecord>& records);
 
-// The lines of an item list file (8-bit text, CR LF or LF line ends), empty lines included.
+// The lines of an item list file as the text-mode stream gives them, empty lines included.
 // False, with no names, when the file cannot be opened.
 bool ReadItemListFile(const String& path, StringArray& names);
-
-// The page as the writer was given it: a page read back has one LF more at its end.
-String PageAsWritten(const String& readPage);
 
 }  // namespace pshelp

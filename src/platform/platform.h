@@ -119,6 +119,24 @@ class File {
     std::intptr_t m_Handle;  // -1 when closed
 };
 
+// What tells one version of a file from another without reading it: size, last write and
+// change times in nanoseconds (as fine as the file system keeps them), and the file's
+// identity on its volume (POSIX: inode and device).
+struct FileStamp {
+    std::uint64_t size = 0;
+    std::int64_t writtenNs = 0;
+    std::int64_t changedNs = 0;
+    std::uint64_t fileId = 0;
+    std::uint64_t volumeId = 0;
+    bool operator==(const FileStamp& o) const {
+        return size == o.size && writtenNs == o.writtenNs && changedNs == o.changedNs &&
+               fileId == o.fileId && volumeId == o.volumeId;
+    }
+    bool operator!=(const FileStamp& o) const { return !(*this == o); }
+};
+// The stamp of a regular file; false when there is none at path.
+bool GetFileStamp(const String& path, FileStamp& stamp);
+
 // Reads a whole file into bytes; false when it cannot be opened or read.
 bool ReadFileBytes(const String& path, std::string& bytes);
 
