@@ -304,6 +304,12 @@ class TextRenderer {
             m_PreDepth++;
         } else if (name == u"blockquote" || name == u"ul" || name == u"ol") {
             OpenBlock(name, kIndentStep, true);
+        } else if (name == u"dl") {
+            OpenBlock(name, 0, true);
+        } else if (name == u"dt") {
+            OpenBlock(name, 0, false);
+        } else if (name == u"dd") {
+            OpenBlock(name, kIndentStep, false);
         } else if (name == u"li") {
             OpenBlock(name, 0, false);
             PutText(U"* ");
