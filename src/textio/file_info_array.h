@@ -15,7 +15,7 @@
 namespace pshelp {
 
 class CFileInfo {
-public:
+  public:
     CFileInfo() = default;
 
     const String& GetFilePath() const { return m_Path; }
@@ -26,16 +26,16 @@ public:
     std::int64_t GetLastWriteTime() const { return m_Written; }
     bool IsDirectory() const;
 
-    String m_Path;                          // folder as given + entry name
+    String m_Path;  // folder as given + entry name
     std::uint32_t m_Attributes = 0xFFFFFFFF;
     std::uint64_t m_Size = 0;
-    std::int64_t m_Created = 0;             // local calendar seconds since 1970
+    std::int64_t m_Created = 0;  // local calendar seconds since 1970
     std::int64_t m_Accessed = 0;
     std::int64_t m_Written = 0;
 };
 
 class CFileInfoArray {
-public:
+  public:
     CFileInfoArray();
     virtual ~CFileInfoArray();
 
@@ -54,14 +54,14 @@ public:
     const CFileInfo& GetAt(int index) const { return m_Items[index]; }
     void RemoveAll() { m_Items.clear(); }
 
-protected:
+  protected:
     // Notification hooks; nothing is done with them here.
     virtual void OnAddDirProgress(int count);
     virtual void OnHook2();
     virtual void OnHook3();
     virtual void OnHook4();
 
-private:
+  private:
     std::vector<CFileInfo> m_Items;
 };
 

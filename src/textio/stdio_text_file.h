@@ -1,6 +1,13 @@
 // stdio_text_file.h: the text-mode stream of the item list files: 8-bit text in the ANSI
 // code page, LF written as CR LF, CR LF read as LF.
+//
+//   CStdioTextFile list;
+//   if (list.Open(path, CStdioTextFile::Mode::Read))
+//       for (String line; list.ReadString(line);) use(line);
 #pragma once
+
+#include <cstdint>
+#include <string>
 
 #include "platform/platform.h"
 #include "pshelp/types.h"
@@ -8,7 +15,7 @@
 namespace pshelp {
 
 class CStdioTextFile {
-public:
+  public:
     enum class Mode { Read, Write };
 
     CStdioTextFile() = default;
@@ -20,19 +27,25 @@ public:
     bool Open(const String& path, Mode mode);
     bool IsOpen() const;
     // The next line without its line end ("\n", "\r\n"; a lone CR stays in the line as the
-    // runtime's text mode leaves it); false at the end. Throws FileError on a read error.
+    // runtime's text mode leaves it); false at the end, where a last line without a line
+    // end is still returned. Throws FileError when a read fails (the file ends before its
+    // length).
     bool ReadString(String& line);
-    // Writes the text converted to the ANSI code page, each LF as CR LF.
+    // Writes the text up to its first NUL converted to the ANSI code page, each LF as
+    // CR LF. False when the file is not open for writing or the write failed.
     bool WriteString(const String& text);
     void Close();
 
-private:
+  private:
+    bool FillBuffer();
+
     platform::File m_File;
     std::string m_Buffer;
     std::size_t m_Next = 0;
     bool m_Eof = false;
     bool m_Writing = false;
-    std::string m_Pending;
+    std::uint64_t m_BytesRead = 0;
+    std::string m_Pending;  // the line's bytes so far
 };
 
 }  // namespace pshelp

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/platform.h"
 #include "pshelp/types.h"
@@ -25,7 +26,7 @@ enum TextEncoding : std::int32_t {
 };
 
 class CTextFileBase {
-public:
+  public:
     CTextFileBase();
     virtual ~CTextFileBase();
     CTextFileBase(const CTextFileBase&) = delete;
@@ -36,21 +37,23 @@ public:
     bool IsOpen() const;
     TextEncoding GetEncoding() const { return m_Encoding; }
 
-protected:
-    static constexpr int kBufferSize = 1024;
+  protected:
+    // Files are read and written in blocks of this size. Only the block boundaries depend
+    // on it; the bytes read and written do not.
+    static constexpr int kBufferSize = 64 * 1024;
 
     TextEncoding m_Encoding;
     platform::File* m_File;
     bool m_OwnsFile;
     bool m_EndOfFile;
-    unsigned char m_Buffer[kBufferSize];
-    std::int32_t m_Position;  // last byte consumed (reader) or stored (writer); -1: none
-    std::int32_t m_Fill;      // valid bytes in the buffer (reader)
-    std::uint32_t m_CodePage; // code page of Ansi text; always 0
+    std::unique_ptr<unsigned char[]> m_Buffer;  // kBufferSize bytes
+    std::int32_t m_Position;   // reader: index of the next unread byte; writer: bytes stored
+    std::int32_t m_Fill;       // valid bytes in the buffer (reader)
+    std::uint32_t m_CodePage;  // code page of Ansi text; always 0
 };
 
 class CTextFileRead : public CTextFileBase {
-public:
+  public:
     CTextFileRead();
     // Opens the file; when it cannot be opened the reader is simply not open.
     explicit CTextFileRead(const String& path);
@@ -58,39 +61,76 @@ public:
     // True when the file was opened (other readers allowed, other writers denied).
     bool Open(const String& path);
     // The next line without its line end; false (line untouched) at the end or when closed.
+    // CR LF, a lone CR and a lone LF each end a line; a file ending with a line end gives a
+    // last empty line, an empty file one empty line.
     bool ReadLine(String& line);
     // All remaining lines joined by `separator`; false (text untouched) when not open.
     bool ReadAll(String& text, const String& separator = u"\r\n");
     // The whole file, encoding and code page detected, every line end turned into LF.
-    // False when the text cannot be loaded. The text ends at the first NUL.
+    // False when the text cannot be loaded. The text ends at the first NUL. Afterwards the
+    // reader is at its end.
     bool LoadScriptText(String& text);
     // The whole file: byte order mark, else unmarked UTF-16, else the ANSI code page; line
     // ends kept. False when the text cannot be loaded. The text ends at the first NUL.
+    // Afterwards the reader is at its end.
     bool LoadWholeText(String& text);
 
     const String& GetFileName() const { return m_FileName; }
 
-protected:
+  protected:
     String m_FileName;
     bool m_HasPushedBack;
     char16_t m_PushedBack;
     bool m_FirstLine;
+
+  private:
+    void DetectEncoding();
+    // Makes the byte at m_Position available; false (end of file set) when there is none.
+    bool FillBuffer();
+    unsigned char ReadByte();
+    // One character: a code unit, or a code point above 0xFFFF from a 4-byte UTF-8 sequence.
+    char32_t ReadChar();
+    // Appends the next line at out[length], growing out as needed; `length` is advanced.
+    void ReadLineInto(String& out, std::size_t& length);
+    void ReadAnsiLineInto(String& out, std::size_t& length);
+    // Reads the bytes after the byte order mark, at most `limit` of them.
+    bool ReadRawBytes(std::uint64_t limit, std::string& bytes);
+    // The streaming path of LoadWholeText for 8-bit and UTF-8 text; false when it met a zero
+    // byte in unmarked text, which needs the whole-buffer path.
+    bool StreamWholeText(std::uint64_t limit, String& text);
+
+    std::string m_LineBytes;  // bytes of an Ansi line that is not plain ASCII
 };
 
 class CTextFileWrite : public CTextFileBase {
-public:
+  public:
     CTextFileWrite();
     // Creates (or truncates) the file and writes the byte order mark for UTF-16.
     CTextFileWrite(const String& path, TextEncoding encoding);
     ~CTextFileWrite() override;
 
     // Creates the file for UTF-16LE text and writes the mark FF FE; false when it fails.
+    // An open file is closed first.
     bool Open(const String& path);
-    // Appends the text in the writer's encoding; line ends are written as they stand.
+    // Appends the text up to its first NUL in the writer's encoding; line ends are written
+    // as they stand. Nothing happens when the writer is not open.
     void Write(const String& text);
     void Write(const char16_t* text);
     // Flushes the buffer, then closes.
     void Close() override;
+    // True when a write to the file failed since it was opened: what was written is
+    // incomplete. Cleared by the next Open.
+    bool WriteFailed() const { return m_WriteFailed; }
+
+  private:
+    bool Create(const String& path);
+    void PutByte(unsigned char byte);
+    void PutBytes(const unsigned char* bytes, std::size_t size);
+    void Flush();
+    void WriteUnits(const char16_t* text, std::size_t size);
+
+    bool m_WriteFailed = false;
+    char16_t m_PendingHigh = 0;  // UTF-8: a high surrogate waiting for its low half
 };
 
 // The tests of the script-text loader, exposed for tests and the benchmarks.

@@ -1,0 +1,286 @@
+// script_text.cpp: the whole-file loaders of CTextFileRead. LoadScriptText detects UTF-8
+// and UTF-16 without a mark, a forced code page and batch files, and turns every line end
+// into LF; LoadWholeText takes the mark, unmarked UTF-16 or the ANSI code page and keeps
+// line ends.
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+
+#include "textio/byte_scan.h"
+#include "textio/text_file.h"
+
+namespace pshelp {
+
+namespace {
+
+// Loaders read at least this many bytes, also from a file that reports a smaller length.
+constexpr std::uint64_t kMinimumLoad = 1024;
+
+std::size_t MarkLength(TextEncoding encoding) {
+    switch (encoding) {
+        case Utf8:
+            return 3;
+        case Utf16BigEndian:
+        case Utf16LittleEndian:
+            return 2;
+        default:
+            return 0;
+    }
+}
+
+// Bytes up to the first zero byte.
+std::size_t TextLength(const std::string& bytes) {
+    const std::size_t zero = bytes.find('\0');
+    return zero == std::string::npos ? bytes.size() : zero;
+}
+
+// The bytes as UTF-16 code units, up to the first zero unit. An odd last byte is a unit
+// whose high byte is zero, as in a zero-filled buffer read as little-endian units; only
+// whole units are swapped for big-endian text.
+void AppendUnits(const std::string& bytes, bool bigEndian, String& out) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t units = bytes.size() / 2;
+    out.reserve(out.size() + units + 1);
+    for (std::size_t i = 0; i < units; ++i, p += 2) {
+        const char16_t unit = bigEndian ? static_cast<char16_t>((p[0] << 8) | p[1])
+                                        : static_cast<char16_t>((p[1] << 8) | p[0]);
+        if (unit == 0) return;
+        out += unit;
+    }
+    if (bytes.size() % 2 && p[0] != 0) out += static_cast<char16_t>(p[0]);
+}
+
+// A CR before LF or before another CR is dropped; every other CR becomes LF.
+void NormaliseLineEnds(String& text) {
+    std::size_t out = 0;
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i < size; ++i) {
+        const char16_t c = text[i];
+        if (c == u'\r') {
+            if (i + 1 < size && (text[i + 1] == u'\n' || text[i + 1] == u'\r')) continue;
+            text[out++] = u'\n';
+        } else {
+            text[out++] = c;
+        }
+    }
+    text.resize(out);
+}
+
+void CutAtNul(String& text) {
+    const std::size_t nul = text.find(u'\0');
+    if (nul != String::npos) text.resize(nul);
+}
+
+// Batch files are 8-bit text in the OEM code page.
+bool NamesBatchFile(const String& path) {
+    const String lower = platform::ToLower(path);
+    return lower.find(u".bat") != String::npos || lower.find(u".cmd") != String::npos;
+}
+
+inline bool InRange(unsigned char b, unsigned lo, unsigned hi) { return b >= lo && b <= hi; }
+
+}  // namespace
+
+bool LooksLikeUtf8(const char* bytes, std::size_t size) {
+    if (!bytes) return false;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
+    const std::size_t n = std::find(p, p + size, 0) - p;
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char lead = p[i];
+        const auto at = [&](std::size_t k) -> unsigned char { return i + k < n ? p[i + k] : 0; };
+        if (lead >= 0xE0 && lead <= 0xEF) {
+            const unsigned lo = lead == 0xE0 ? 0xA0 : 0x80;
+            const unsigned hi = lead == 0xED ? 0x9F : 0xBF;
+            if (InRange(at(1), lo, hi) && InRange(at(2), 0x80, 0xBF)) return true;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            const unsigned lo = lead == 0xF0 ? 0x90 : 0x80;
+            const unsigned hi = lead == 0xF4 ? 0x8F : 0xBF;
+            if (InRange(at(1), lo, hi) && InRange(at(2), 0x80, 0xBF) && InRange(at(3), 0x80, 0xBF))
+                return true;
+        } else if (lead >= 0xC2 && lead <= 0xDF && InRange(at(1), 0x80, 0xBF)) {
+            i += 2;  // a two-byte sequence is stepped over whole but does not count
+            continue;
+        }
+        ++i;
+    }
+    return false;
+}
+
+std::uint32_t FindForcedCodePage(const char* bytes, std::size_t size) {
+    static const char kMarker[] = "%ForceCodePage%";
+    const std::size_t markerLength = sizeof kMarker - 1;
+    if (!bytes) return 0;
+    const char* end = std::find(bytes, bytes + size, '\0');
+    const char* marker = std::search(bytes, end, kMarker, kMarker + markerLength);
+    if (marker == end) return 0;
+    const char* p = std::find(marker + markerLength, end, '=');
+    if (p == end) return 0;
+    while (p < end && !(*p >= '0' && *p <= '9')) ++p;
+    std::uint64_t value = 0;
+    for (; p < end && *p >= '0' && *p <= '9'; ++p) {
+        // A number too large for a code page stays too large (and unusable).
+        value = std::min<std::uint64_t>(value * 10 + static_cast<unsigned>(*p - '0'), 0xFFFFFFFFu);
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
+bool CTextFileRead::ReadRawBytes(std::uint64_t limit, std::string& bytes) {
+    bytes.clear();
+    if (!IsOpen() || !m_File->SeekToStart()) return false;
+    unsigned char mark[3];
+    const std::size_t markLength = MarkLength(m_Encoding);
+    if (markLength && m_File->Read(mark, markLength) < markLength) return true;
+    try {
+        bytes.resize(static_cast<std::size_t>(limit));
+    } catch (const std::length_error&) {
+        throw std::bad_alloc();
+    }
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const std::size_t n = m_File->Read(&bytes[got], bytes.size() - got);
+        if (n == 0) break;
+        got += n;
+    }
+    bytes.resize(got);
+    return true;
+}
+
+bool CTextFileRead::LoadScriptText(String& text) {
+    if (!IsOpen()) return false;
+    const std::uint64_t limit = std::max(m_File->Length(), kMinimumLoad);
+    std::string bytes;
+    try {
+        ReadRawBytes(limit, bytes);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    m_EndOfFile = true;
+    m_HasPushedBack = false;
+    m_Position = m_Fill = 0;
+
+    const char* raw = bytes.data();
+    const std::size_t n = bytes.size();
+    const std::size_t textBytes = TextLength(bytes);
+    text.clear();
+    if (m_Encoding == Ansi && LooksLikeUtf8(raw, n)) m_Encoding = Utf8;
+    if (m_Encoding == Ansi) {
+        if (platform::LooksLikeUtf16(raw, n)) {
+            m_Encoding = raw[0] != 0 ? Utf16LittleEndian : Utf16BigEndian;
+        } else {
+            std::uint32_t codePage = FindForcedCodePage(raw, n);
+            if (codePage == 0)
+                codePage = NamesBatchFile(m_FileName) ? platform::kCodePageOem : m_CodePage;
+            if (!platform::MultiByteToWide(codePage, raw, textBytes, text)) {
+                // An unusable code page: the bytes are read as UTF-8.
+                platform::MultiByteToWide(platform::kCodePageUtf8, raw, textBytes, text);
+                m_Encoding = Utf8;
+            }
+        }
+    } else if (m_Encoding == Utf8) {
+        platform::MultiByteToWide(platform::kCodePageUtf8, raw, textBytes, text);
+    }
+    if (m_Encoding == Utf16LittleEndian || m_Encoding == Utf16BigEndian)
+        AppendUnits(bytes, m_Encoding == Utf16BigEndian, text);
+    CutAtNul(text);
+    NormaliseLineEnds(text);
+    return true;
+}
+
+bool CTextFileRead::StreamWholeText(std::uint64_t limit, String& text) {
+    if (!m_File->SeekToStart()) return false;
+    const std::uint32_t codePage = m_Encoding == Utf8 ? platform::kCodePageUtf8 : m_CodePage;
+    std::size_t skip = MarkLength(m_Encoding);
+    std::uint64_t left = limit;
+    std::size_t length = 0;
+    bool ascii = true;
+    std::string rest;  // the bytes from the first non-ASCII byte on
+    bool sawZero = false;
+    while (left > 0 && !sawZero) {
+        const std::size_t want = static_cast<std::size_t>(
+            std::min<std::uint64_t>(left + skip, static_cast<std::uint64_t>(kBufferSize)));
+        std::size_t got = m_File->Read(m_Buffer.get(), want);
+        if (got == 0) break;
+        const unsigned char* p = m_Buffer.get();
+        const std::size_t skipped = std::min(skip, got);
+        p += skipped;
+        got -= skipped;
+        skip -= skipped;
+        got = static_cast<std::size_t>(std::min<std::uint64_t>(got, left));
+        left -= got;
+        const unsigned char* end = p + got;
+        const unsigned char* zero = textio::FindZeroByte(p, end);
+        sawZero = zero != end;
+        if (ascii) {
+            const std::size_t n = static_cast<std::size_t>(zero - p);
+            if (text.size() - length < n) text.resize(length + n);
+            if (textio::WidenBytes(p, n, &text[0] + length)) {
+                length += n;
+                continue;
+            }
+            const unsigned char* high = textio::FindNonAscii(p, zero);
+            length += static_cast<std::size_t>(high - p);
+            p = high;
+            ascii = false;
+        }
+        rest.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(zero - p));
+    }
+    // Unmarked text with a zero byte may be UTF-16, which only the whole bytes can tell.
+    if (sawZero && m_Encoding == Ansi) return false;
+    text.resize(length);
+    if (!rest.empty()) {
+        // ASCII reads the same in every code page taken here, and the code page's choice
+        // between UTF-8 and Windows-1252 depends on the non-ASCII bytes only.
+        String wide;
+        if (platform::MultiByteToWide(codePage, rest.data(), rest.size(), wide))
+            text += wide;
+        else
+            text.clear();
+    }
+    return true;
+}
+
+bool CTextFileRead::LoadWholeText(String& text) {
+    if (!IsOpen()) return false;
+    const std::uint64_t limit = std::max(m_File->Length(), kMinimumLoad);
+    const bool utf16 = m_Encoding == Utf16LittleEndian || m_Encoding == Utf16BigEndian;
+    bool loaded = false;
+    try {
+        // The caller's string is the output buffer; storage it already has is reused.
+        if (!utf16) {
+            if (text.size() < limit) text.resize(static_cast<std::size_t>(limit));
+            loaded = StreamWholeText(limit, text);
+        }
+        if (!loaded) {
+            std::string bytes;
+            ReadRawBytes(limit, bytes);
+            text.clear();
+            if (m_Encoding == Ansi) {
+                if (platform::LooksLikeUtf16(bytes.data(), bytes.size())) {
+                    m_Encoding = bytes[0] != 0 ? Utf16LittleEndian : Utf16BigEndian;
+                } else {
+                    platform::MultiByteToWide(m_CodePage, bytes.data(), TextLength(bytes), text);
+                }
+            } else if (m_Encoding == Utf8) {
+                platform::MultiByteToWide(platform::kCodePageUtf8, bytes.data(), TextLength(bytes),
+                                          text);
+            }
+            if (m_Encoding == Utf16LittleEndian || m_Encoding == Utf16BigEndian)
+                AppendUnits(bytes, m_Encoding == Utf16BigEndian, text);
+        }
+    } catch (const std::bad_alloc&) {
+        text.clear();
+        return false;
+    } catch (const std::length_error&) {
+        text.clear();
+        return false;
+    }
+    m_EndOfFile = true;
+    m_HasPushedBack = false;
+    m_Position = m_Fill = 0;
+    CutAtNul(text);
+    return true;
+}
+
+}  // namespace pshelp

@@ -1,0 +1,312 @@
+// text_file_read.cpp: CTextFileBase and the line reading of CTextFileRead: encoding
+// detection from the byte order mark, the byte and character readers, ReadLine, ReadAll.
+#include <algorithm>
+
+#include "textio/byte_scan.h"
+#include "textio/text_file.h"
+
+namespace pshelp {
+
+namespace {
+
+constexpr char32_t kCr = u'\r';
+constexpr char32_t kLf = u'\n';
+constexpr char32_t kReplacement = 0xFFFD;
+// Line text is gathered in pieces of at most this many code units.
+constexpr std::size_t kPieceUnits = 1024;
+
+// Makes room for `extra` code units at out[length] and returns where they go. `out` serves
+// as its own staging area: its size is what is allocated, `length` what is used.
+inline char16_t* Room(String& out, std::size_t length, std::size_t extra) {
+    if (out.size() - length < extra) out.resize(std::max(length + extra, out.size() * 2));
+    return &out[0] + length;
+}
+
+inline void AppendChar(String& out, std::size_t& length, char32_t c) {
+    char16_t* d = Room(out, length, 2);
+    if (c > 0xFFFF) {
+        c -= 0x10000;
+        d[0] = static_cast<char16_t>(0xD800 + (c >> 10));
+        d[1] = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+        length += 2;
+    } else {
+        d[0] = static_cast<char16_t>(c);
+        length += 1;
+    }
+}
+
+}  // namespace
+
+// ---- CTextFileBase ------------------------------------------------------------------------
+
+CTextFileBase::CTextFileBase()
+    : m_Encoding(Ansi),
+      m_File(nullptr),
+      m_OwnsFile(false),
+      m_EndOfFile(false),
+      m_Buffer(new unsigned char[kBufferSize]),
+      m_Position(0),
+      m_Fill(0),
+      m_CodePage(platform::kCodePageAnsi) {}
+
+CTextFileBase::~CTextFileBase() { CTextFileBase::Close(); }
+
+void CTextFileBase::Close() {
+    if (m_File && m_OwnsFile) {
+        if (m_File->IsOpen()) m_File->Close();
+        delete m_File;
+        m_File = nullptr;
+        m_OwnsFile = false;
+    }
+}
+
+bool CTextFileBase::IsOpen() const { return m_File && m_File->IsOpen(); }
+
+// ---- CTextFileRead: opening ---------------------------------------------------------------
+
+CTextFileRead::CTextFileRead() : m_HasPushedBack(false), m_PushedBack(0), m_FirstLine(true) {
+    m_EndOfFile = true;
+}
+
+CTextFileRead::CTextFileRead(const String& path) : CTextFileRead() { Open(path); }
+
+bool CTextFileRead::Open(const String& path) {
+    Close();
+    m_FileName = path;
+    m_Encoding = Ansi;
+    m_FirstLine = true;
+    m_HasPushedBack = false;
+    m_Position = 0;
+    m_Fill = 0;
+    m_EndOfFile = false;
+    m_File = new platform::File();
+    m_OwnsFile = true;
+    if (!m_File->Open(path, platform::File::Mode::ReadShareRead)) {
+        delete m_File;
+        m_File = nullptr;
+        m_OwnsFile = false;
+        m_EndOfFile = true;
+        return false;
+    }
+    DetectEncoding();
+    return true;
+}
+
+void CTextFileRead::DetectEncoding() {
+    const unsigned char b0 = ReadByte();
+    const unsigned char b1 = ReadByte();
+    if (b0 == 0xFF && b1 == 0xFE) {
+        m_Encoding = Utf16LittleEndian;
+    } else if (b0 == 0xFE && b1 == 0xFF) {
+        m_Encoding = Utf16BigEndian;
+    } else if (b0 == 0xEF && b1 == 0xBB && ReadByte() == 0xBF) {
+        m_Encoding = Utf8;
+    } else {
+        // No mark: start again at byte 0. The first block is still in the buffer, which
+        // reads the same as seeking back and reading it again.
+        m_Encoding = Ansi;
+        m_Position = 0;
+        m_EndOfFile = false;
+        m_HasPushedBack = false;
+        m_FirstLine = true;
+    }
+}
+
+// ---- CTextFileRead: bytes and characters --------------------------------------------------
+
+bool CTextFileRead::FillBuffer() {
+    if (m_Position < m_Fill) return true;
+    // A block shorter than the buffer was the last one.
+    if (m_EndOfFile || !m_File || (m_Fill > 0 && m_Fill < kBufferSize)) {
+        m_EndOfFile = true;
+        return false;
+    }
+    m_Fill = static_cast<std::int32_t>(m_File->Read(m_Buffer.get(), kBufferSize));
+    m_Position = 0;
+    if (m_Fill == 0) {
+        m_EndOfFile = true;
+        return false;
+    }
+    return true;
+}
+
+// The next byte; 0 once the end of the file is reached.
+inline unsigned char CTextFileRead::ReadByte() {
+    if (m_Position < m_Fill || FillBuffer()) return m_Buffer[m_Position++];
+    return 0;
+}
+
+char32_t CTextFileRead::ReadChar() {
+    switch (m_Encoding) {
+        case Utf16BigEndian: {
+            const unsigned b0 = ReadByte();
+            const unsigned b1 = ReadByte();
+            return (b0 << 8) | b1;
+        }
+        case Utf16LittleEndian: {
+            const unsigned b0 = ReadByte();
+            const unsigned b1 = ReadByte();
+            return (b1 << 8) | b0;
+        }
+        default:
+            break;
+    }
+    // UTF-8. Continuation bytes are taken as they come, unchecked.
+    const unsigned lead = ReadByte();
+    if (lead < 0x80) return lead;
+    int ones = 0;
+    while (ones < 8 && (lead & (0x80u >> ones))) ++ones;
+    if (ones == 2) {
+        const unsigned next = ReadByte();
+        return ((lead & 0x1F) << 6) | (next & 0x3F);
+    }
+    if (ones == 3) {
+        const unsigned next = ReadByte();
+        const unsigned third = ReadByte();
+        return static_cast<char16_t>((lead << 12) | ((next & 0x3F) << 6) | (third & 0x3F));
+    }
+    if (ones == 4) {
+        // A character beyond U+FFFF; the line reader stores it as a surrogate pair.
+        const unsigned b2 = ReadByte();
+        const unsigned b3 = ReadByte();
+        const unsigned b4 = ReadByte();
+        const char32_t code =
+            ((lead & 0x07) << 18) | ((b2 & 0x3F) << 12) | ((b3 & 0x3F) << 6) | (b4 & 0x3F);
+        return (code >= 0x10000 && code <= 0x10FFFF) ? code : kReplacement;
+    }
+    // A stray continuation byte or a lead byte of five or more ones.
+    return kReplacement;
+}
+
+// ---- CTextFileRead: lines -----------------------------------------------------------------
+
+// The character that ended the previous line is pushed back and consumed by the next call:
+// CR, LF or CR LF end one line, so LF CR is two line ends. The first line after opening
+// skips nothing, so a file that begins with a line end begins with an empty line.
+void CTextFileRead::ReadLineInto(String& out, std::size_t& length) {
+    if (m_Encoding == Ansi) {
+        ReadAnsiLineInto(out, length);
+        return;
+    }
+    char32_t c = m_HasPushedBack ? m_PushedBack : ReadChar();
+    m_HasPushedBack = false;
+    if (m_FirstLine) {
+        m_FirstLine = false;
+    } else {
+        if (c == kCr) c = ReadChar();
+        if (c == kLf) c = ReadChar();
+    }
+    const bool utf16 = m_Encoding == Utf16LittleEndian || m_Encoding == Utf16BigEndian;
+    const bool bigEndian = m_Encoding == Utf16BigEndian;
+    while (c != kCr && c != kLf && !m_EndOfFile) {
+        AppendChar(out, length, c);
+        if (utf16) {
+            // Whole units straight from the buffer, a piece at a time.
+            bool stopped = false;
+            while (!stopped && m_Fill - m_Position >= 2) {
+                const std::size_t units =
+                    std::min<std::size_t>((m_Fill - m_Position) / 2, kPieceUnits);
+                char16_t* d = Room(out, length, units);
+                const unsigned char* p = m_Buffer.get() + m_Position;
+                std::size_t i = 0;
+                for (; i < units; ++i, p += 2) {
+                    const char16_t unit = bigEndian ? static_cast<char16_t>((p[0] << 8) | p[1])
+                                                    : static_cast<char16_t>((p[1] << 8) | p[0]);
+                    if (unit == kCr || unit == kLf) {
+                        stopped = true;
+                        break;
+                    }
+                    d[i] = unit;
+                }
+                length += i;
+                m_Position += static_cast<std::int32_t>(2 * i);
+            }
+        }
+        c = ReadChar();
+    }
+    m_PushedBack = static_cast<char16_t>(c);
+    m_HasPushedBack = true;
+}
+
+// The same steps on bytes; the finished line is converted from the ANSI code page. A line
+// of plain ASCII reads the same in every code page used as ANSI and is widened directly.
+void CTextFileRead::ReadAnsiLineInto(String& out, std::size_t& length) {
+    unsigned char c = m_HasPushedBack ? static_cast<unsigned char>(m_PushedBack) : ReadByte();
+    m_HasPushedBack = false;
+    if (m_FirstLine) {
+        m_FirstLine = false;
+    } else {
+        if (c == '\r') c = ReadByte();
+        if (c == '\n') c = ReadByte();
+    }
+    const std::size_t start = length;
+    bool ascii = true;
+    if (c != '\r' && c != '\n' && !m_EndOfFile) {
+        *Room(out, length, 1) = c;
+        ++length;
+        ascii = c < 0x80;
+        for (;;) {
+            if (!FillBuffer()) {
+                c = 0;
+                break;
+            }
+            const unsigned char* p = m_Buffer.get() + m_Position;
+            const unsigned char* end = m_Buffer.get() + m_Fill;
+            const unsigned char* stop = textio::FindLineEnd(p, end);
+            const std::size_t n = static_cast<std::size_t>(stop - p);
+            if (n) {
+                ascii &= textio::WidenBytes(p, n, Room(out, length, n));
+                length += n;
+                m_Position += static_cast<std::int32_t>(n);
+            }
+            if (stop != end) {
+                c = *stop;
+                ++m_Position;
+                break;
+            }
+        }
+    }
+    m_PushedBack = c;
+    m_HasPushedBack = true;
+    if (ascii) return;
+    // The widened units are the line's bytes, one each.
+    m_LineBytes.resize(length - start);
+    for (std::size_t i = start; i < length; ++i) m_LineBytes[i - start] = static_cast<char>(out[i]);
+    length = start;
+    String wide;
+    if (platform::MultiByteToWide(m_CodePage, m_LineBytes.data(), m_LineBytes.size(), wide)) {
+        std::copy(wide.begin(), wide.end(), Room(out, length, wide.size()));
+        length += wide.size();
+    }
+}
+
+bool CTextFileRead::ReadLine(String& line) {
+    if (!IsOpen() || m_EndOfFile) return false;
+    std::size_t length = 0;
+    ReadLineInto(line, length);
+    line.resize(length);
+    return true;
+}
+
+bool CTextFileRead::ReadAll(String& text, const String& separator) {
+    if (!IsOpen()) return false;
+    std::uint64_t room = m_File->Length();
+    if (m_Encoding == Utf16BigEndian || m_Encoding == Utf16LittleEndian) room /= 2;
+    room += 2;
+    // The caller's string is the staging area; storage it already has is reused.
+    if (text.size() < room) text.resize(static_cast<std::size_t>(room));
+    std::size_t length = 0;
+    bool first = true;
+    while (!m_EndOfFile) {
+        if (!first) {
+            std::copy(separator.begin(), separator.end(), Room(text, length, separator.size()));
+            length += separator.size();
+        }
+        first = false;
+        ReadLineInto(text, length);
+    }
+    text.resize(length);
+    return true;
+}
+
+}  // namespace pshelp

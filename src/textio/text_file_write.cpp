@@ -1,0 +1,168 @@
+// text_file_write.cpp: CTextFileWrite: creating a file with its byte order mark and writing
+// wide text in one of the four encodings through a write-behind buffer.
+#include <algorithm>
+#include <string>
+
+#include "textio/text_file.h"
+
+namespace pshelp {
+
+namespace {
+
+inline bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+inline bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+}  // namespace
+
+CTextFileWrite::CTextFileWrite() { m_Encoding = Utf16LittleEndian; }
+
+CTextFileWrite::CTextFileWrite(const String& path, TextEncoding encoding) {
+    m_Encoding = encoding;
+    Create(path);
+}
+
+CTextFileWrite::~CTextFileWrite() { Close(); }
+
+bool CTextFileWrite::Open(const String& path) {
+    Close();
+    m_Encoding = Utf16LittleEndian;
+    return Create(path);
+}
+
+bool CTextFileWrite::Create(const String& path) {
+    m_WriteFailed = false;
+    m_PendingHigh = 0;
+    m_Position = 0;
+    m_File = new platform::File();
+    m_OwnsFile = true;
+    if (!m_File->Open(path, platform::File::Mode::WriteCreateExclusive)) {
+        delete m_File;
+        m_File = nullptr;
+        m_OwnsFile = false;
+        return false;
+    }
+    if (m_Encoding == Utf16BigEndian || m_Encoding == Utf16LittleEndian) {
+        const char16_t mark = 0xFEFF;
+        WriteUnits(&mark, 1);
+    }
+    return true;
+}
+
+void CTextFileWrite::Write(const String& text) {
+    const std::size_t end = text.find(u'\0');
+    WriteUnits(text.data(), end == String::npos ? text.size() : end);
+}
+
+void CTextFileWrite::Write(const char16_t* text) {
+    if (text) WriteUnits(text, std::char_traits<char16_t>::length(text));
+}
+
+void CTextFileWrite::Close() {
+    if (IsOpen()) {
+        if (m_PendingHigh) {
+            // A high surrogate at the very end, without its low half: three bytes as is.
+            const char16_t high = m_PendingHigh;
+            m_PendingHigh = 0;
+            PutByte(static_cast<unsigned char>(0xE0 | (high >> 12)));
+            PutByte(static_cast<unsigned char>(0x80 | ((high >> 6) & 0x3F)));
+            PutByte(static_cast<unsigned char>(0x80 | (high & 0x3F)));
+        }
+        Flush();
+    }
+    CTextFileBase::Close();
+}
+
+void CTextFileWrite::Flush() {
+    if (m_Position > 0 && IsOpen() &&
+        !m_File->Write(m_Buffer.get(), static_cast<std::size_t>(m_Position)))
+        m_WriteFailed = true;
+    m_Position = 0;
+}
+
+inline void CTextFileWrite::PutByte(unsigned char byte) {
+    if (m_Position == kBufferSize) Flush();
+    m_Buffer[m_Position++] = byte;
+}
+
+void CTextFileWrite::PutBytes(const unsigned char* bytes, std::size_t size) {
+    while (size > 0) {
+        if (m_Position == kBufferSize) Flush();
+        const std::size_t n = std::min<std::size_t>(size, kBufferSize - m_Position);
+        std::copy(bytes, bytes + n, m_Buffer.get() + m_Position);
+        m_Position += static_cast<std::int32_t>(n);
+        bytes += n;
+        size -= n;
+    }
+}
+
+void CTextFileWrite::WriteUnits(const char16_t* text, std::size_t size) {
+    if (!IsOpen()) return;
+    switch (m_Encoding) {
+        case Utf16BigEndian:
+        case Utf16LittleEndian: {
+            const bool bigEndian = m_Encoding == Utf16BigEndian;
+            while (size > 0) {
+                if (kBufferSize - m_Position < 2) Flush();
+                const std::size_t n = std::min<std::size_t>(size, (kBufferSize - m_Position) / 2);
+                unsigned char* d = m_Buffer.get() + m_Position;
+                for (std::size_t i = 0; i < n; ++i) {
+                    const char16_t u = text[i];
+                    d[2 * i] = static_cast<unsigned char>(bigEndian ? u >> 8 : u & 0xFF);
+                    d[2 * i + 1] = static_cast<unsigned char>(bigEndian ? u & 0xFF : u >> 8);
+                }
+                m_Position += static_cast<std::int32_t>(2 * n);
+                text += n;
+                size -= n;
+            }
+            break;
+        }
+        case Utf8:
+            for (std::size_t i = 0; i < size; ++i) {
+                const char16_t u = text[i];
+                if (m_PendingHigh) {
+                    const char16_t high = m_PendingHigh;
+                    m_PendingHigh = 0;
+                    if (IsLowSurrogate(u)) {
+                        // A surrogate pair is one character: one 4-byte sequence.
+                        const char32_t code =
+                            0x10000 + ((char32_t(high) - 0xD800) << 10) + (char32_t(u) - 0xDC00);
+                        PutByte(static_cast<unsigned char>(0xF0 | (code >> 18)));
+                        PutByte(static_cast<unsigned char>(0x80 | ((code >> 12) & 0x3F)));
+                        PutByte(static_cast<unsigned char>(0x80 | ((code >> 6) & 0x3F)));
+                        PutByte(static_cast<unsigned char>(0x80 | (code & 0x3F)));
+                        continue;
+                    }
+                    PutByte(static_cast<unsigned char>(0xE0 | (high >> 12)));
+                    PutByte(static_cast<unsigned char>(0x80 | ((high >> 6) & 0x3F)));
+                    PutByte(static_cast<unsigned char>(0x80 | (high & 0x3F)));
+                }
+                if (u < 0x80) {
+                    PutByte(static_cast<unsigned char>(u));
+                } else if (u <= 0x7FF) {
+                    PutByte(static_cast<unsigned char>(0xC0 | (u >> 6)));
+                    PutByte(static_cast<unsigned char>(0x80 | (u & 0x3F)));
+                } else if (IsHighSurrogate(u)) {
+                    // Held until the next unit shows whether it completes a pair, also
+                    // across calls.
+                    m_PendingHigh = u;
+                } else {
+                    // Other units, a lone low surrogate included: three bytes.
+                    PutByte(static_cast<unsigned char>(0xE0 | (u >> 12)));
+                    PutByte(static_cast<unsigned char>(0x80 | ((u >> 6) & 0x3F)));
+                    PutByte(static_cast<unsigned char>(0x80 | (u & 0x3F)));
+                }
+            }
+            break;
+        default: {
+            // Ansi: the whole text in one conversion; characters the code page lacks become
+            // its default character.
+            std::string bytes;
+            if (size == 0 || !platform::WideToMultiByte(m_CodePage, String(text, size), bytes))
+                break;
+            PutBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+            break;
+        }
+    }
+}
+
+}  // namespace pshelp
