@@ -127,6 +127,12 @@ protected:
     std::unordered_map<String, CModuleMap*> m_ModuleByName;
 
 private:
+    // GetHelp's steps: the item page of an upper-cased name; the alias step (the item, else
+    // the item its alias names; `lookedUp` gets the name last looked up); the VBScript step.
+    bool FindItemPage(const String& upperName, String& page) const;
+    String FindItemOrAlias(const String& name, String result, String* lookedUp = nullptr);
+    String VBScriptTopic(const String& name, String result);
+
     // What the portable build keeps beside the catalog to make reloads and repeated
     // searches cheap (parsed bundles, page texts). Dropped or refreshed by Init.
     std::unique_ptr<ManagerCache> m_Cache;

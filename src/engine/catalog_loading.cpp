@@ -1,22 +1,305 @@
-// catalog_loading.cpp: Init and the catalog list getters (not yet built).
+// catalog_loading.cpp: Init, the readers it calls for each store file, and the catalog list
+// getters.
+//
+// Init rebuilds every list from the files. Files that did not change since the last load
+// are not read again: their parsed content comes back from the reload cache (bundle pages
+// are moved, not copied), so the lists end up exactly as a full read would leave them.
+#include <memory>
+
+#include "engine/bundle_cache.h"
+#include "engine/content_store.h"
+#include "engine/manager_cache.h"
+#include "platform/platform.h"
 #include "pshelp/PowerShellHelpManager.h"
+#include "textio/file_info_array.h"
+#include "textio/text_file.h"
 
 namespace pshelp {
 
+namespace {
+
+const char16_t kPowerShellFolder[] = u"PowerShell";
+const char16_t kAliasTableFileName[] = u"Alias.table";
+const char16_t kAboutPageMask[] = u"about*.html";
+const char16_t kModuleMapMask[] = u"*.map";
+
+// The name without its last extension; a dot inside a folder name is no extension.
+String WithoutExtension(const String& name) {
+    const std::size_t dot = name.rfind(u'.');
+    if (dot == String::npos) return name;
+    for (std::size_t i = dot + 1; i < name.size(); ++i) {
+        if (platform::IsPathSeparator(name[i])) return name;
+    }
+    return name.substr(0, dot);
+}
+
+bool IsTrailingBlank(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f';
+}
+
+// The display string of an alias table line: trailing white space removed, every space
+// turned into " -- ".
+String AliasDisplayString(const String& line) {
+    std::size_t end = line.size();
+    while (end > 0 && IsTrailingBlank(line[end - 1])) --end;
+    String display;
+    display.reserve(end + 8);
+    for (std::size_t i = 0; i < end; ++i) {
+        if (line[i] == u' ') {
+            display += u" -- ";
+        } else {
+            display += line[i];
+        }
+    }
+    return display;
+}
+
+void ReadModuleMapFile(const String& path, ModuleMapLists& lists) {
+    CTextFileRead reader;
+    if (!reader.Open(path)) return;
+    StringArray* section = nullptr;
+    String line;
+    while (reader.ReadLine(line)) {
+        if (line == u"[CmdLets]") {
+            section = &lists.cmdLets;
+        } else if (line == u"[Functions]") {
+            section = &lists.functions;
+        } else if (line == u"[Aliases]") {
+            section = &lists.aliases;
+        } else if (line == u"[Workflows]") {
+            section = &lists.workflows;
+        } else if (!line.empty() && line[0] != u'[' && section != nullptr) {
+            section->push_back(line);
+        }
+    }
+    reader.Close();
+}
+
+// Replaces every occurrence of `what` in text with `with`.
+void ReplaceAll(String& text, const String& what, const String& with) {
+    std::size_t at = text.find(what);
+    if (at == String::npos) return;
+    String result;
+    std::size_t from = 0;
+    while (at != String::npos) {
+        result.append(text, from, at - from);
+        result += with;
+        from = at + what.size();
+        at = text.find(what, from);
+    }
+    result.append(text, from, String::npos);
+    text.swap(result);
+}
+
+}  // namespace
+
 bool CPowerShellHelpManager::Init() {
+    BundleCache& cache = m_Cache->bundles;
+    cache.BeginLoad(m_ItemPages, m_AboutPages);
+    m_Cache->pageTexts.Clear();
+
+    m_BundleFiles.clear();
+    m_CmdLets.clear();
+    m_ProviderHelp.clear();
+    m_AboutItems.clear();
+    m_AboutNames.clear();
+    m_AboutPages.clear();
+    m_ItemPages.clear();
+    m_AliasItems.clear();
+    m_ModuleByName.clear();  // the module map objects stay until ClearMap
+    m_Modules.clear();
+    m_ItemIndex.clear();
+
+    const String folder = platform::JoinPath(m_ContentRoot, kPowerShellFolder);
+    m_BundleFiles = ReadStoreIndex(platform::JoinPath(folder, kStoreIndexFileName));
+    for (const String& bundle : m_BundleFiles) {
+        const String title = WithoutExtension(bundle);
+        ReadIndexFile(platform::JoinPath(folder, title + u".index"));
+        ReadContent(platform::JoinPath(folder, title + u".html"));
+    }
+
+    ReadAliasFile(platform::JoinPath(folder, kAliasTableFileName));
+
+    String listed = folder;
+    listed += platform::kPathSeparator;
+    CFileInfoArray files;
+    files.AddDir(listed, kAboutPageMask, false, 0, false);
+    CTextFileRead reader;
+    for (int i = 0; i < files.GetSize(); ++i) {
+        if (files[i].IsDirectory()) continue;
+        const String& path = files[i].GetFilePath();
+        const String title = platform::PathTitle(path);
+        FileKey key;
+        const bool keyed = CurrentFileKey(path, key);
+        AboutPageEntry entry;
+        if (!keyed || !cache.TakeAboutPage(path, key, entry)) {
+            if (!reader.Open(path)) continue;
+            reader.ReadAll(entry.text, u"\r\n");
+            reader.Close();
+            entry.description = ExtractShortDescription(entry.text);
+        }
+        const std::size_t help = title.find(u".help");
+        String name = help == String::npos ? title : title.substr(0, help);
+        String item = name;
+        if (!entry.description.empty()) item += u": " + entry.description;
+        m_AboutNames.push_back(std::move(name));
+        m_AboutItems.push_back(std::move(item));
+        m_AboutPages.push_back(std::move(entry.text));
+        cache.NoteAboutPageLoaded(path, keyed ? key : FileKey(), std::move(entry.description));
+    }
+
+    files.RemoveAll();
+    files.AddDir(listed, kModuleMapMask, false, 0, false);
+    for (int i = 0; i < files.GetSize(); ++i) {
+        if (files[i].IsDirectory()) continue;
+        const String& path = files[i].GetFilePath();
+        m_Modules.push_back(platform::PathTitle(path));
+        ReadMap(static_cast<int>(m_Modules.size()) - 1, m_Modules.back(), path);
+    }
+
     m_bInitialized = true;
+    cache.EndLoad(m_ItemPages, m_AboutPages);
     return true;
 }
-int CPowerShellHelpManager::GetCmdLets(StringArray& items) { items.clear(); return 0; }
-int CPowerShellHelpManager::GetAboutItems(StringArray& items) { items.clear(); return 0; }
-int CPowerShellHelpManager::GetProviderHelp(StringArray& items) { items.clear(); return 0; }
-int CPowerShellHelpManager::GetAliasItems(StringArray& items) { items.clear(); return 0; }
-int CPowerShellHelpManager::GetModules(StringArray& items) { items.clear(); return -1; }
-CModuleMap* CPowerShellHelpManager::GetModuleMap(const String&) { return nullptr; }
-void CPowerShellHelpManager::ReadIndexFile(const String&) {}
-void CPowerShellHelpManager::ReadContent(const String&) {}
-void CPowerShellHelpManager::ReadAliasFile(const String&) {}
-void CPowerShellHelpManager::ReadMap(int, const String&, const String&) {}
-String CPowerShellHelpManager::ExtractShortDescription(String&) { return String(); }
+
+void CPowerShellHelpManager::ReadIndexFile(const String& path) {
+    KeyedFileCache<StringArray>& lists = m_Cache->bundles.itemLists;
+    FileKey key;
+    const bool keyed = CurrentFileKey(path, key);
+    const StringArray* lines = keyed ? lists.Find(path, key) : nullptr;
+    StringArray read;
+    if (lines == nullptr) {
+        if (!ReadItemListFile(path, read)) return;
+        if (keyed) {
+            lists.Store(path, key, read);
+        }
+        lines = &read;
+    }
+    for (const String& line : *lines) {
+        if (line.find(u'-') != String::npos) {
+            m_CmdLets.push_back(line);
+        } else {
+            m_ProviderHelp.push_back(line);
+        }
+    }
+}
+
+void CPowerShellHelpManager::ReadContent(const String& path) {
+    BundleCache& cache = m_Cache->bundles;
+    FileKey key;
+    const bool keyed = CurrentFileKey(path, key);
+    const std::size_t first = m_ItemPages.size();
+    StringArray pages;
+    StringArray upperNames;
+    if (!keyed || !cache.Loading() || !cache.TakeBundle(path, key, pages, upperNames)) {
+        std::vector<BundleRecord> records;
+        ReadBundleFile(path, records, &cache.readBuffer);
+        pages.reserve(records.size());
+        upperNames.reserve(records.size());
+        for (BundleRecord& record : records) {
+            pages.push_back(std::move(record.page));
+            upperNames.push_back(platform::ToUpper(record.name));
+        }
+    }
+    m_ItemPages.reserve(first + pages.size());
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        m_ItemPages.push_back(std::move(pages[i]));
+        // A later record of the same name takes the index entry; the earlier page stays.
+        m_ItemIndex[upperNames[i]] = static_cast<int>(first + i);
+    }
+    if (cache.Loading()) {
+        cache.NoteBundleLoaded(path, keyed ? key : FileKey(), first, std::move(upperNames));
+    }
+}
+
+void CPowerShellHelpManager::ReadAliasFile(const String& path) {
+    KeyedFileCache<StringArray>& tables = m_Cache->bundles.aliasTables;
+    FileKey key;
+    const bool keyed = CurrentFileKey(path, key);
+    if (const StringArray* cached = keyed ? tables.Find(path, key) : nullptr) {
+        m_AliasItems.insert(m_AliasItems.end(), cached->begin(), cached->end());
+        return;
+    }
+    CTextFileRead reader;
+    if (!reader.Open(path)) return;
+    StringArray items;
+    String line;
+    while (reader.ReadLine(line)) items.push_back(AliasDisplayString(line));
+    reader.Close();
+    m_AliasItems.insert(m_AliasItems.end(), items.begin(), items.end());
+    if (keyed) tables.Store(path, key, std::move(items));
+}
+
+void CPowerShellHelpManager::ReadMap(int /*index*/, const String& name, const String& path) {
+    KeyedFileCache<ModuleMapLists>& maps = m_Cache->bundles.moduleMaps;
+    FileKey key;
+    const bool keyed = CurrentFileKey(path, key);
+    ModuleMapLists read;
+    const ModuleMapLists* lists = keyed ? maps.Find(path, key) : nullptr;
+    if (lists == nullptr) {
+        ReadModuleMapFile(path, read);
+        if (keyed) {
+            maps.Store(path, key, read);
+        }
+        lists = &read;
+    }
+    std::unique_ptr<CModuleMap> map(new CModuleMap);
+    map->m_CmdLets = lists->cmdLets;
+    map->m_Functions = lists->functions;
+    map->m_Aliases = lists->aliases;
+    map->m_Workflows = lists->workflows;
+    m_ModuleMaps.push_back(map.get());
+    CModuleMap* registered = map.release();
+    m_ModuleByName[name] = registered;
+}
+
+String CPowerShellHelpManager::ExtractShortDescription(String& text) {
+    static const String kHeading = u"<STRONG>SHORT DESCRIPTION";
+    static const String kParagraph = u"<P CLASS=\"indented\">";
+    static const String kParagraphEnd = u"</P>";
+    const std::size_t p1 = text.find(kHeading);
+    if (p1 == String::npos) return String();
+    const std::size_t p2 = text.find(kParagraph, p1);
+    if (p2 == String::npos) return String();
+    const std::size_t p3 = text.find(kParagraphEnd, p2);
+    if (p3 == String::npos) return String();
+    const std::size_t begin = p2 + kParagraph.size();
+    String description = text.substr(begin, p3 - begin);
+    ReplaceAll(description, u"&nbsp;", String());
+    ReplaceAll(description, u"<BR>", u" ");
+    ReplaceAll(description, u"\r", String());
+    ReplaceAll(description, u"\n", String());
+    return description;
+}
+
+int CPowerShellHelpManager::GetCmdLets(StringArray& items) {
+    items = m_CmdLets;
+    return static_cast<int>(items.size());
+}
+
+int CPowerShellHelpManager::GetAboutItems(StringArray& items) {
+    items = m_AboutItems;
+    return static_cast<int>(items.size());
+}
+
+int CPowerShellHelpManager::GetProviderHelp(StringArray& items) {
+    items = m_ProviderHelp;
+    return static_cast<int>(items.size());
+}
+
+int CPowerShellHelpManager::GetAliasItems(StringArray& items) {
+    items = m_AliasItems;
+    return static_cast<int>(items.size());
+}
+
+int CPowerShellHelpManager::GetModules(StringArray& items) {
+    items = m_Modules;
+    return static_cast<int>(items.size()) - 1;
+}
+
+CModuleMap* CPowerShellHelpManager::GetModuleMap(const String& name) {
+    auto it = m_ModuleByName.find(name);
+    return it == m_ModuleByName.end() ? nullptr : it->second;
+}
 
 }  // namespace pshelp

@@ -1,11 +1,222 @@
-// help_retrieval.cpp: GetHelp and its helpers (not yet built).
+// help_retrieval.cpp: GetHelp by item type code, and its helpers TranslateAlias,
+// FindAboutArticle and ResolveShortcut.
+//
+// Names that become paths (documents, shortcuts, VBScript topics) must stay inside their
+// folder: an absolute name, one with a drive, or one with a ".." segment is not found.
+// Sub-folders are allowed (chapters and bookmark categories use them).
+#include "platform/platform.h"
 #include "pshelp/PowerShellHelpManager.h"
+#include "search/html_index.h"
+#include "textio/text_file.h"
 
 namespace pshelp {
 
-String CPowerShellHelpManager::GetHelp(int, const String&) { return String(); }
-String CPowerShellHelpManager::ResolveShortcut(const String&, String&) { return String(); }
-String CPowerShellHelpManager::FindAboutArticle(const String&) { return String(); }
-String CPowerShellHelpManager::TranslateAlias(const String&) { return String(); }
+namespace {
+
+const char16_t kEBooksFolder[] = u"E-Books";
+const char16_t kQuickGuidesFolder[] = u"Quick Guides";
+const char16_t kShortcutsFolder[] = u"Shortcuts";
+const char16_t kVideosFolder[] = u"Videos";
+const char16_t kManualsFolder[] = u"Manuals";
+const char16_t kVBScriptFolder[] = u"VBScript";
+const char16_t kMissingChapterPage[] = u"The requested chapter cannot be found.mht";
+const char16_t kAliasSeparator[] = u" -- ";
+
+bool StartsWith(const String& text, const String& prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool Holds(const String& text, const char16_t* part) { return text.find(part) != String::npos; }
+
+// A segment that the file system takes for the parent folder: two or more dots, on Windows
+// also with trailing dots or blanks ("..", "...", ".. ").
+bool IsParentSegment(const String& name, std::size_t begin, std::size_t end) {
+    while (end > begin && name[end - 1] == u' ') --end;
+    if (end - begin < 2) return false;
+    for (std::size_t i = begin; i < end; ++i) {
+        if (name[i] != u'.') return false;
+    }
+    return true;
+}
+
+// True when a name, joined to a folder, names something inside that folder.
+bool IsNameInsideFolder(const String& name) {
+    if (platform::IsAbsolutePath(name)) return false;
+    if (name.size() >= 2 && name[1] == u':') return false;
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i <= name.size(); ++i) {
+        if (i == name.size() || platform::IsPathSeparator(name[i])) {
+            if (IsParentSegment(name, begin, i)) return false;
+            begin = i + 1;
+        }
+    }
+    return true;
+}
+
+// The path of `name` in `folder`, or empty when the name leaves the folder.
+String PathInFolder(const String& folder, const String& name) {
+    if (!IsNameInsideFolder(name)) return String();
+    return platform::JoinPath(folder, name);
+}
+
+}  // namespace
+
+String CPowerShellHelpManager::GetHelp(int type, const String& name) {
+    String result;
+    const String& root = m_ContentRoot;
+    switch (type) {
+        case 5:
+        case 6: {
+            const String folder =
+                platform::JoinPath(root, type == 5 ? kEBooksFolder : kQuickGuidesFolder);
+            String path = PathInFolder(folder, name);
+            if (path.empty()) return result;
+            if (!Holds(name, u".pdf")) path += u".pdf";
+            if (platform::FileExists(path)) result = platform::NativePath(path);
+            return result;
+        }
+        case 7:
+        case 14: {
+            const String folder =
+                platform::JoinPath(root, type == 7 ? kShortcutsFolder : kVideosFolder);
+            String path = PathInFolder(folder, name);
+            if (path.empty()) return result;
+            if (!Holds(name, u".url")) path += u".url";
+            if (platform::FileExists(path)) {
+                String title;
+                result = ResolveShortcut(path, title);
+            }
+            return result;
+        }
+        case 11: {
+            const String path = PathInFolder(platform::JoinPath(root, kManualsFolder), name);
+            if (path.empty()) return result;
+            if (platform::FileExists(path + u".mht")) return platform::NativePath(path + u".mht");
+            if (platform::FileExists(path + u".html")) {
+                return platform::NativePath(path + u".html");
+            }
+            return result;
+        }
+        case 12: {
+            const String folder = platform::JoinPath(root, kManualsFolder);
+            const String path = PathInFolder(folder, name);
+            if (!path.empty()) {
+                const String mht = Holds(name, u".mht") ? path : path + u".mht";
+                if (platform::FileExists(mht)) return platform::NativePath(mht);
+                const String html = Holds(name, u".html") ? path : path + u".html";
+                if (platform::FileExists(html)) return platform::NativePath(html);
+            }
+            return platform::NativePath(platform::JoinPath(folder, kMissingChapterPage));
+        }
+        case 3:
+            return VBScriptTopic(name, result);
+        case 4:
+            return FindItemOrAlias(name, result);
+        case 1:
+        case 2:
+        case 10:
+        case 100:
+            break;
+        default:
+            return result;
+    }
+
+    // Catalog items: codes 1, 2, 10 and 100.
+    if (StartsWith(name, u"about_") || StartsWith(name, u"About_")) {
+        return FindAboutArticle(name);
+    }
+    String upper = platform::ToUpper(name);
+    if (FindItemPage(upper, result)) return result;
+    if (type == 10) {
+        const String command = TranslateAlias(upper);
+        if (!command.empty()) upper = platform::ToUpper(command);
+        if (FindItemPage(upper, result)) return result;
+        return FindAboutArticle(name);
+    }
+    if (type == 100) {
+        String translated = name;
+        FindItemOrAlias(name, result, &translated);
+        return VBScriptTopic(translated, result);
+    }
+    return result;
+}
+
+bool CPowerShellHelpManager::FindItemPage(const String& upperName, String& page) const {
+    auto it = m_ItemIndex.find(upperName);
+    if (it == m_ItemIndex.end()) return false;
+    page = m_ItemPages[static_cast<std::size_t>(it->second)];
+    return true;
+}
+
+String CPowerShellHelpManager::FindItemOrAlias(const String& name, String result,
+                                               String* lookedUp) {
+    String upper = platform::ToUpper(name);
+    if (!FindItemPage(upper, result)) {
+        const String command = TranslateAlias(upper);
+        if (!command.empty()) upper = platform::ToUpper(command);
+        FindItemPage(upper, result);
+    }
+    if (lookedUp != nullptr) *lookedUp = upper;
+    return result;
+}
+
+String CPowerShellHelpManager::VBScriptTopic(const String& name, String result) {
+    const String folder = platform::JoinPath(m_ContentRoot, kVBScriptFolder);
+    String path = PathInFolder(folder, name);
+    if (path.empty()) return result;
+    if (!Holds(name, u".htm")) path += u".htm";  // ".html" holds ".htm"
+    if (!platform::FileExists(path)) {
+        CHTMLIndex index;
+        if (!index.ReadIndex(folder) && index.RebuildIndex(folder)) index.ReadIndex(folder);
+        StringArray titles;
+        StringArray files;
+        index.FindItems(name, titles, files);
+        path = titles.empty() ? String() : files[0];
+    }
+    if (path.empty()) return result;
+    CTextFileRead reader;
+    if (!reader.Open(path)) return result;
+    String text;
+    if (reader.ReadAll(text, u"\r\n")) result.swap(text);
+    return result;
+}
+
+String CPowerShellHelpManager::TranslateAlias(const String& name) {
+    for (const String& item : m_AliasItems) {
+        const std::size_t at = item.find(kAliasSeparator);
+        if (at == String::npos) continue;
+        if (platform::ToUpper(item.substr(0, at)) == name) return item.substr(at + 4);
+    }
+    return String();
+}
+
+String CPowerShellHelpManager::FindAboutArticle(const String& name) {
+    String colons = name;
+    for (char16_t& c : colons) {
+        if (c == u'_') c = u':';
+    }
+    String underscores = name;
+    for (char16_t& c : underscores) {
+        if (c == u':') c = u'_';
+    }
+    const std::size_t count = m_AboutItems.size();
+    for (std::size_t i = 0; i < count && i < m_AboutNames.size() && i < m_AboutPages.size(); ++i) {
+        const String& display = m_AboutItems[i];
+        const String& topic = m_AboutNames[i];
+        if (platform::EqualsNoCase(display, name) || StartsWith(display, name) ||
+            platform::EqualsNoCase(display, colons) || display.find(colons) == 6 ||
+            platform::EqualsNoCase(display, underscores) || display.find(underscores) == 6 ||
+            platform::EqualsNoCase(topic, name) || StartsWith(topic, name)) {
+            return m_AboutPages[i];
+        }
+    }
+    return String();
+}
+
+String CPowerShellHelpManager::ResolveShortcut(const String& path, String& title) {
+    const String url = platform::ReadProfileString(u"InternetShortcut", u"URL", String(), path);
+    title = platform::PathTitle(path);
+    return url;
+}
 
 }  // namespace pshelp

@@ -1,0 +1,101 @@
+// html_index.cpp: reading PSHelp.idx, rebuilding it with the index tool, and finding topics
+// by name.
+//
+// A line is "title@@#@@keyword@@#@@file". A line with only one separator names no page and
+// is skipped like a line without a separator, so every topic has a file and the three lists
+// stay parallel.
+#include "search/html_index.h"
+
+#include <atomic>
+
+#include "platform/platform.h"
+#include "textio/stdio_text_file.h"
+
+namespace pshelp {
+
+namespace {
+
+const char16_t kIndexFileName[] = u"PSHelp.idx";
+const char16_t kSeparator[] = u"@@#@@";
+constexpr std::size_t kSeparatorLength = 5;
+
+#if defined(_WIN32)
+const char16_t kToolFileName[] = u"tallowgate.exe";
+#else
+const char16_t kToolFileName[] = u"tallowgate";
+#endif
+
+std::atomic<int> g_ToolTimeoutSeconds{120};
+
+// True when the occurrence [at, at + length) of text touches no letter or digit.
+bool IsWholeWord(const String& text, std::size_t at, std::size_t length) {
+    if (at > 0 && platform::IsAlphaNumeric(text[at - 1])) return false;
+    const std::size_t after = at + length;
+    return after >= text.size() || !platform::IsAlphaNumeric(text[after]);
+}
+
+}  // namespace
+
+void CHTMLIndex::SetToolTimeoutSeconds(int seconds) {
+    g_ToolTimeoutSeconds = seconds < 0 ? 0 : seconds;
+}
+
+int CHTMLIndex::ToolTimeoutSeconds() { return g_ToolTimeoutSeconds; }
+
+bool CHTMLIndex::ReadIndex(const String& folder) {
+    CStdioTextFile file;
+    if (!file.Open(platform::JoinPath(folder, kIndexFileName), CStdioTextFile::Mode::Read)) {
+        return false;
+    }
+    String line;
+    while (file.ReadString(line)) {
+        const std::size_t first = line.find(kSeparator);
+        if (first == String::npos) continue;
+        const std::size_t restBegin = first + kSeparatorLength;
+        const std::size_t second = line.find(kSeparator, restBegin);
+        if (second == String::npos) continue;
+        String page = line.substr(second + kSeparatorLength);
+        if (!(page.size() >= 2 && page[1] == u':')) page = folder + u"\\" + page;
+        m_Titles.push_back(line.substr(0, first));
+        m_Keywords.push_back(line.substr(restBegin, second - restBegin));
+        m_Files.push_back(std::move(page));
+    }
+    file.Close();
+    return true;
+}
+
+bool CHTMLIndex::RebuildIndex(const String& folder) {
+    // The tool is started only where the system can say what it is. POSIX has no elevation
+    // verb, so the version only decides whether to start at all.
+    if (platform::OsVersion().empty()) return false;
+    const String programFolder = platform::HostExecutableFolder();
+    if (programFolder.empty()) return false;
+    const String program = platform::JoinPath(programFolder, kToolFileName);
+    return platform::RunAndWait(program, platform::NativePath(folder), ToolTimeoutSeconds());
+}
+
+int CHTMLIndex::FindItems(const String& name, StringArray& titles, StringArray& files) {
+    titles.clear();
+    files.clear();
+    const String query = platform::ToLower(name);
+    for (std::size_t i = 0; i < m_Titles.size() && i < m_Keywords.size() && i < m_Files.size();
+         ++i) {
+        const String keyword = platform::ToLower(m_Keywords[i]);
+        std::size_t at = keyword.find(query);
+        bool match;
+        if (at != String::npos) {
+            match = IsWholeWord(keyword, at, query.size());
+        } else {
+            const String title = platform::ToLower(m_Titles[i]);
+            at = title.find(query);
+            match = at != String::npos && IsWholeWord(title, at, query.size());
+        }
+        if (match) {
+            titles.push_back(m_Titles[i]);
+            files.push_back(m_Files[i]);
+        }
+    }
+    return static_cast<int>(titles.size());
+}
+
+}  // namespace pshelp
