@@ -253,7 +253,7 @@ TEST_F(PageFiles, MimeArchives) {
         {"noboundary.mht",
          "Content-Type: multipart/related\r\n\r\n--x\r\nContent-Type: text/html\r\n\r\n<p>a</p>",
          nullptr},
-        {"garbage.mht", std::string("\x00\x01\x02 binary \xFF\xFE junk", 20), nullptr},
+        {"garbage.mht", std::string("\x00\x01\x02 binary \xFF\xFE junk", 18), nullptr},
         {"plainhtml.mht", "<html><title>not mime</title></html>", u"not mime"},
         {"truncated.mht",
          head + "------=_Part_1\r\nContent-Type: text/html\r\n\r\n<title>cut</title><p>no end",
