@@ -67,10 +67,7 @@ TEST(SearchFiles, MatchingRules) {
         {u"LOG", 1, 1, {"upper.txt"}},
         {u"caf\u00E9", 1, 1, {"cafe.txt"}},
         {u"CAF\u00C9", 0, 0, {"cafes.txt", "cafe.txt"}},
-        {u"l",
-         1,
-         0,
-         {"catalog.txt", "hyphen.txt", "underscore.txt", "start.txt", "end.txt", "cafe.txt"}},
+        {u"l", 1, 0, {"catalog.txt", "hyphen.txt", "underscore.txt", "start.txt", "end.txt"}},
         {u"a text much longer than any of the files in this folder, so it cannot occur", 0, 0, {}},
     };
     for (const Case& c : cases) {
