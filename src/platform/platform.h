@@ -137,6 +137,12 @@ struct FileStamp {
 // The stamp of a regular file; false when there is none at path.
 bool GetFileStamp(const String& path, FileStamp& stamp);
 
+// Renames a file, replacing a file already at `to` in one step (POSIX rename, Windows
+// MoveFileEx with replace). False when it fails.
+bool ReplaceFileWith(const String& from, const String& to);
+// Deletes a file. False when it fails.
+bool DeleteFileAt(const String& path);
+
 // Reads a whole file into bytes; false when it cannot be opened or read.
 bool ReadFileBytes(const String& path, std::string& bytes);
 

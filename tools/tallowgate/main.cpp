@@ -1,2 +1,117 @@
-// tallowgate: writes PSHelp.idx for the HTML topic pages of a folder (not yet built).
-int main() { return 0; }
+// tallowgate: writes PSHelp.idx for the HTML topic pages (*.htm, *.html) of a folder and its
+// sub-folders, one line per page: title "@@#@@" keyword "@@#@@" file, CR LF at the end.
+//
+//   tallowgate /path/to/VBScript
+//
+// title: the page's TITLE text, else the file name without extension; keyword: the file name
+// without extension; file: the path relative to the folder, with backslashes. The text is
+// written in the ANSI code page through the text-mode stream, as the index readers expect
+// (this build's ANSI code page is UTF-8, so nothing is lost). A field never holds a line
+// break or the separator: those become blanks. The index is written to a temporary file
+// and renamed over PSHelp.idx, so a reader never sees half an index.
+//
+// Exit status: 0 written, 1 the folder cannot be listed or the index cannot be written,
+// 2 usage error.
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include "htmlpage/html_file.h"
+#include "platform/platform.h"
+#include "textio/file_info_array.h"
+#include "textio/stdio_text_file.h"
+
+namespace {
+
+using pshelp::String;
+namespace platform = pshelp::platform;
+
+const char16_t kIndexFileName[] = u"PSHelp.idx";
+const char16_t kSeparator[] = u"@@#@@";
+
+bool IsTopicPage(const String& path) {
+    const String name = platform::PathFileName(path);
+    const std::size_t dot = name.rfind(u'.');
+    if (dot == String::npos) return false;
+    const String extension = name.substr(dot);
+    return platform::EqualsNoCase(extension, u".htm") ||
+           platform::EqualsNoCase(extension, u".html");
+}
+
+// The field with every line break and tab turned into a blank and every separator into
+// one blank, so the line keeps its three fields.
+String CleanField(String field) {
+    for (char16_t& c : field) {
+        if (c == u'\r' || c == u'\n' || c == u'\t') c = u' ';
+    }
+    const String separator = kSeparator;
+    for (std::size_t at = field.find(separator); at != String::npos;
+         at = field.find(separator, at)) {
+        field.replace(at, separator.size(), u" ");
+    }
+    return field;
+}
+
+String TemporaryName() {
+    std::random_device random;
+    const unsigned value = random();
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%08x", value);
+    String name = u"PSHelp.idx.";
+    for (const char* p = digits; *p != '\0'; ++p) name += static_cast<char16_t>(*p);
+    return name + u".tmp";
+}
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "tallowgate: %s\n", message.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2 || argv[1][0] == '\0') {
+        std::fprintf(stderr,
+                     "usage: tallowgate FOLDER\n"
+                     "writes FOLDER/PSHelp.idx for the .htm and .html pages below FOLDER\n");
+        return 2;
+    }
+    String folder = platform::Utf8ToUtf16(argv[1]);
+    while (folder.size() > 1 && platform::IsPathSeparator(folder.back())) folder.pop_back();
+    if (!platform::IsDirectory(folder)) return Fail("not a folder: " + std::string(argv[1]));
+
+    String listed = folder;
+    listed += platform::kPathSeparator;
+    pshelp::CFileInfoArray files;
+    files.AddDir(listed, u"*", true, 0, false);
+
+    const String temporary = platform::JoinPath(folder, TemporaryName());
+    pshelp::CStdioTextFile index;
+    if (!index.Open(temporary, pshelp::CStdioTextFile::Mode::Write)) {
+        return Fail("cannot write in " + std::string(argv[1]));
+    }
+    bool written = true;
+    for (int i = 0; i < files.GetSize(); ++i) {
+        const pshelp::CFileInfo& file = files[i];
+        if (file.IsDirectory() || !IsTopicPage(file.GetFilePath())) continue;
+        const String& path = file.GetFilePath();
+        String relative = path.substr(listed.size());
+        for (char16_t& c : relative) {
+            if (platform::IsPathSeparator(c)) c = u'\\';
+        }
+        const String keyword = platform::PathTitle(path);
+        pshelp::CHTMLFile page(path);
+        String title = page.GetTitle();
+        if (title.empty()) title = keyword;
+        const String line = CleanField(title) + kSeparator + CleanField(keyword) + kSeparator +
+                            CleanField(relative) + u"\n";
+        written = index.WriteString(line) && written;
+    }
+    index.Close();
+    if (!written ||
+        !platform::ReplaceFileWith(temporary, platform::JoinPath(folder, kIndexFileName))) {
+        platform::DeleteFileAt(temporary);
+        return Fail("cannot write the index in " + std::string(argv[1]));
+    }
+    return 0;
+}

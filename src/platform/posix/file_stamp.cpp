@@ -1,5 +1,8 @@
-// file_stamp.cpp: the stamp that tells one version of a file from another (stat).
+// file_stamp.cpp: the stamp that tells one version of a file from another (stat), and
+// replacing or deleting a file.
+#include <stdio.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/platform.h"
 #include "platform/posix/os_path.h"
@@ -19,6 +22,12 @@ bool GetFileStamp(const String& path, FileStamp& stamp) {
     stamp.volumeId = static_cast<std::uint64_t>(st.st_dev);
     return true;
 }
+
+bool ReplaceFileWith(const String& from, const String& to) {
+    return ::rename(posix::OsPath(from).c_str(), posix::OsPath(to).c_str()) == 0;
+}
+
+bool DeleteFileAt(const String& path) { return ::unlink(posix::OsPath(path).c_str()) == 0; }
 
 }  // namespace platform
 }  // namespace pshelp
