@@ -142,7 +142,8 @@ TEST(OXParser, FindElement_FollowsPathOverDirectChildren) {
         {u"details\\name", false, "n1"},  // first match in document order, any case
         {u"details\\name", true, "n2"},
         {u"DETAILS", false, "d1"},
-        {u"nothing\\name", false, "n1"},   // an unmatched segment is skipped
+        {u"nothing\\name", false, "top"},  // an unmatched segment is skipped
+        {u"nothing\\details\\name", false, "n1"},
         {u"details\\nothing", false, ""},  // the last segment must match
         {u"nothing", false, ""},
         {u"name", false, "top"},  // direct children only

@@ -1,0 +1,83 @@
+// help_page_test.cpp: whole pages: a command and a provider page checked against pages
+// written out by hand, the frame with other fonts and indents, and the command page of an
+// item with nothing but a name.
+#include "import/help_importer.h"
+#include "import/maml_sections.h"
+#include "maml_test_util.h"
+
+namespace pshelp {
+namespace {
+
+using maml_test::Narrow;
+using maml_test::PrivateDataHome;
+using maml_test::ReadBytes;
+using maml_test::Snippet;
+using maml_test::Wide;
+
+const std::filesystem::path kData = std::filesystem::path(PSHELP_TEST_DATA_DIR) / "maml";
+
+TEST(HelpPage, FixturePagesMatchByteForByte) {
+    PrivateDataHome home;
+    CHelpImporter importer;
+    ASSERT_NE(importer.m_Parser.ParseText(Wide(ReadBytes(kData / "sample-help.xml"))), 0);
+    const COXParserElement* items = importer.m_Parser.Root()->FindElement(u"helpItems", false);
+    ASSERT_NE(items, nullptr);
+    struct Case {
+        const char16_t* element;
+        const char* expectedFile;
+    } cases[] = {
+        {u"command:command", "Get-Sample.expected.html"},
+        {u"providerHelp", "Sample.expected.html"},
+    };
+    for (const Case& c : cases) {
+        const COXParserElement* item = items->FindElement(c.element, false);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(Narrow(BuildHelpPage(importer, *item)), ReadBytes(kData / c.expectedFile))
+            << c.expectedFile;
+    }
+}
+
+TEST(HelpPage, FrameCarriesFontAndIndents) {
+    PrivateDataHome home;
+    CHelpImporter importer;
+    importer.m_HelpFontFace = u"Verdana";
+    importer.m_HelpFontSize = 9;
+    importer.m_RightIndent = 5;
+    importer.m_LeftIndent = 15;
+    Snippet snippet("<command:command/>");
+    const std::string page = Narrow(BuildHelpPage(importer, snippet.Item()));
+    const char* rows[] = {
+        "<BASEFONT face=\"Verdana\" size=\"2\">\n",
+        "<TITLE></TITLE><STYLE>BODY { FONT-FAMILY:Verdana; FONT-SIZE:9pt }\n"
+        "P { FONT-FAMILY:Verdana; FONT-SIZE:9pt }\n"
+        "DIV { FONT-FAMILY:Verdana; FONT-SIZE:9pt }\n"
+        "TD { FONT-FAMILY:Verdana; FONT-SIZE:9pt }\n",
+        ".indented\n   {\n   padding-left: 15pt;\n   padding-right: 5pt;\n   }\n",
+    };
+    for (const char* row : rows) EXPECT_NE(page.find(row), std::string::npos) << row;
+}
+
+TEST(HelpPage, CommandWithOnlyANameHasAllTenSections) {
+    PrivateDataHome home;
+    CHelpImporter importer;
+    Snippet snippet(
+        "<command:command><command:details><command:name>Get-Only</command:name>"
+        "</command:details></command:command>");
+    const std::string page = Narrow(BuildHelpPage(importer, snippet.Item()));
+    const std::string empty = "<P CLASS=\"indented\"></P>\n";
+    auto heading = [](const char* text) {
+        return std::string("<DIV><STRONG>") + text + "</STRONG></DIV>\n";
+    };
+    const std::string body = "<BODY>\n" + heading("Name") + "<P CLASS=\"indented\">Get-Only</P>\n" +
+                             heading("Synopsis") + empty + heading("Syntax") + empty +
+                             heading("Detailed Description") + empty + heading("Parameters") +
+                             heading("Input Type") + empty + heading("Return Type") + empty +
+                             heading("Notes") + empty + heading("Examples") + empty +
+                             heading("Related Links") + empty + "</BODY>\n</HTML>\n";
+    ASSERT_GE(page.size(), body.size());
+    EXPECT_EQ(page.substr(page.size() - body.size()), body);
+    EXPECT_NE(page.find("<TITLE>Get-Only</TITLE>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pshelp
