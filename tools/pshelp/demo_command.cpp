@@ -70,14 +70,28 @@ std::string Quote(const std::string& text) {
     return quoted + "'";
 }
 
-std::string Join(const pshelp::StringArray& items, std::size_t limit) {
-    std::string text;
-    for (std::size_t i = 0; i < items.size() && i < limit; ++i) {
-        if (i > 0) text += ", ";
-        text += ToUtf8(items[i]);
+// "N thing" or "N things".
+std::string Count(std::size_t count, const std::string& thing, const std::string& things = {}) {
+    return std::to_string(count) + " " +
+           (count == 1       ? thing
+            : things.empty() ? thing + "s"
+                             : things);
+}
+
+// Prints `head` followed by the items, comma-separated and wrapped below it.
+void ShowWrapped(const std::string& head, const pshelp::StringArray& items) {
+    constexpr std::size_t kWidth = 78;
+    std::string line = head;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::string item = ToUtf8(items[i]) + (i + 1 < items.size() ? "," : "");
+        if (Utf8Length(line) + 1 + Utf8Length(item) > kWidth && line.size() > 6) {
+            OutLine(line);
+            line = "      " + item;
+        } else {
+            line += " " + item;
+        }
     }
-    if (items.size() > limit) text += ", ... (" + std::to_string(items.size() - limit) + " more)";
-    return text;
+    OutLine(line);
 }
 
 // Prints the first lines of a rendered page, indented, and how many were left out.
@@ -170,18 +184,26 @@ bool FindSamples(const ParsedArgs& parsed, DemoPaths& paths) {
     return true;
 }
 
-std::size_t CountEntries(const fs::path& folder, bool folders) {
+// The files below a folder whose names end in `suffix` (any letter case).
+std::size_t CountFiles(const fs::path& folder, const std::string& suffix) {
     std::size_t count = 0;
     std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        std::string name = PathToUtf8(it->path().filename());
+        for (char& ch : name) ch = (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch + 32) : ch;
         std::error_code typeError;
-        if (folders ? it->is_directory(typeError) : it->is_regular_file(typeError)) ++count;
+        if (name.size() >= suffix.size() &&
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+            it->is_regular_file(typeError)) {
+            ++count;
+        }
     }
     return count;
 }
 
-// Copies the library part of the samples into the content root.
-bool CopyLibrary(const DemoPaths& paths) {
+// Copies the library part of the samples into the content root and says what came.
+bool CopyLibrary(pshelp::CPowerShellHelpManager& manager, const DemoPaths& paths) {
     std::error_code error;
     fs::copy(paths.samples / kLibraryRelative, paths.root,
              fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
@@ -190,37 +212,41 @@ bool CopyLibrary(const DemoPaths& paths) {
                 error.message());
         return false;
     }
+    using Getter = int (pshelp::CPowerShellHelpManager::*)(pshelp::StringArray&);
+    const auto count = [&](Getter getter, const char* thing, const char* things = "") {
+        pshelp::StringArray items;
+        return Count(static_cast<std::size_t>((manager.*getter)(items)), thing, things);
+    };
+    using Manager = pshelp::CPowerShellHelpManager;
+    const std::string parts[][2] = {
+        {"PowerShell",
+         "Alias.table and " + Count(CountFiles(paths.root / "PowerShell", ".map"), "module map")},
+        {"Manuals", count(&Manager::GetManuals, "manual") + ", with chapter lists and pages"},
+        {"E-Books", count(&Manager::GetEBooks, "e-book") + " (PDF)"},
+        {"Quick Guides", count(&Manager::GetQuickGuides, "quick guide") + " (PDF)"},
+        {"Videos", count(&Manager::GetVideos, "video") + " (.url)"},
+        {"Shortcuts",
+         count(&Manager::GetBookmarkCategories, "bookmark category", "bookmark categories") +
+             " of .url files"},
+        {"VBScript", Count(CountFiles(paths.root / "VBScript", ".htm"), "topic page")},
+    };
     OutLine("Copied the sample library into the content root:");
-    const struct {
-        const char* folder;
-        const char* what;
-        bool folders;
-    } parts[] = {{"PowerShell", "alias table and module maps", false},
-                 {"Manuals", "manuals, chapter lists and whole documents", false},
-                 {"E-Books", "e-books (PDF)", false},
-                 {"Quick Guides", "quick guides (PDF)", false},
-                 {"Videos", "videos (.url)", false},
-                 {"Shortcuts", "bookmark categories", true},
-                 {"VBScript", "VBScript reference folders", true}};
     for (const auto& part : parts) {
-        std::string line = std::string("  ") + part.folder;
+        std::string line = "  " + part[0];
         line.resize(16, ' ');
-        OutLine(line + std::to_string(CountEntries(paths.root / part.folder, part.folders)) + " " +
-                part.what);
+        OutLine(line + part[1]);
     }
     return true;
 }
 
-// One list of the catalog or the library, as a line.
+// One list of the catalog or the library, under its kind.
 void ShowList(pshelp::CPowerShellHelpManager& manager, const char* kind, const char* argument) {
     const ListKind* listKind = FindListKind(kind);
     const pshelp::String argumentText = argument != nullptr ? FromUtf8Lossy(argument) : u"";
     const pshelp::StringArray items = ListEntries(manager, *listKind, argumentText);
-    std::string label =
+    const std::string label =
         std::string(kind) + (argument != nullptr ? std::string(" ") + Quote(argument) : "");
-    std::string line = "  " + label + " (" + std::to_string(items.size()) + ")";
-    if (line.size() < 32) line.resize(32, ' ');
-    OutLine(line + " " + Join(items, 6));
+    ShowWrapped("  " + label + " (" + std::to_string(items.size()) + "):", items);
 }
 
 }  // namespace
@@ -258,7 +284,7 @@ int RunDemo(const Arguments& args) {
     OutLine("first: export XDG_DATA_HOME=" + Quote(dataHome));
 
     Heading("1. The library");
-    ok = CopyLibrary(paths) && ok;
+    ok = CopyLibrary(manager, paths) && ok;
 
     Heading("2. Importing help");
     const std::string helpFile = PathToUtf8(paths.samples / kHelpFileRelative);
@@ -358,9 +384,11 @@ int RunDemo(const Arguments& args) {
     if (found == 0) ok = false;
 
     Heading("8. A note");
-    Shell("echo " + Quote(ToUtf8(pshelp::String(kNoteText, sizeof kNoteText / 2 - 2))) +
-          " | pshelp note set command " + ToUtf8(kCommandName));
+    pshelp::String echoed = kNoteText;
+    echoed.pop_back();  // echo adds the line feed
+    Shell("echo " + Quote(ToUtf8(echoed)) + " | pshelp note set command " + ToUtf8(kCommandName));
     manager.SetNotes(2, kCommandName, u"", kNoteText);
+    OutLine("stored the note for command '" + ToUtf8(kCommandName) + "'");
     Shell("pshelp note get command " + ToUtf8(kCommandName));
     const pshelp::String note = manager.GetNotes(2, kCommandName, u"");
     if (note.empty()) {
@@ -394,7 +422,7 @@ int RunDemo(const Arguments& args) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     char done[64];
-    std::snprintf(done, sizeof done, "%.1f s", seconds);
+    std::snprintf(done, sizeof done, "%.2f s", seconds);
     OutLine("");
     OutLine(ok ? std::string("Demo finished in ") + done + "."
                : std::string("Demo finished in ") + done + ", but some steps failed (see above).");

@@ -300,7 +300,7 @@ class TextRenderer {
             OpenBlock(name, 0, false);
             m_CellDepth++;
         } else if (name == u"pre") {
-            OpenBlock(name, 0, false);
+            OpenBlock(name, kIndentStep, false);
             m_PreDepth++;
         } else if (name == u"blockquote" || name == u"ul" || name == u"ol") {
             OpenBlock(name, kIndentStep, true);
@@ -366,11 +366,11 @@ class TextRenderer {
             const char32_t c = target[k];
             help = (c >= U'A' && c <= U'Z' ? c + 32 : c) == kScheme[k];
         }
+        if (help) PutText(U"[");
         m_LinkOpen = true;
         m_LinkHelp = help;
         m_LinkTarget = help ? target.substr(kScheme.size()) : target;
         m_LinkText.clear();
-        if (help) PutText(U"[");
     }
 
     void CloseLink() {
@@ -447,7 +447,7 @@ class TextRenderer {
 
     void LineBreak() {
         if (HasVisible()) {
-            EndLine(false);
+            EndLine(m_PreDepth > 0);
         } else {
             m_Line.clear();
             m_LineStarted = false;
@@ -456,7 +456,7 @@ class TextRenderer {
     }
 
     void FlushLine() {
-        if (HasVisible()) EndLine(false);
+        if (HasVisible()) EndLine(m_PreDepth > 0);
         m_Line.clear();
         m_LineStarted = false;
         m_PendingSpace = false;

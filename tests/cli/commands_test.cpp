@@ -1,0 +1,408 @@
+// commands_test.cpp: each command's main path on the samples, run as a user runs pshelp,
+// with results held against the engine called directly on the same content root.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "cli_runner.h"
+#include "platform/platform.h"
+#include "pshelp/PowerShellHelpManager.h"
+#include "pshelp/SearchFiles.h"
+
+namespace fs = std::filesystem;
+
+namespace cli_test {
+namespace {
+
+using pshelp::platform::Utf16ToUtf8;
+using pshelp::platform::Utf8ToUtf16;
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// One content root with the samples imported, shared by the tests of this file.
+class SampleContent : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        s_Home = std::make_unique<TempFolder>();
+        s_Problem = ImportSamples(s_Home->path());
+        // The VBScript index is built on the first lookup that needs it.
+        if (s_Problem.empty() && Pshelp({"get", "vbscript", "InStr"}, Home()).status != 0) {
+            s_Problem = "the VBScript index was not built";
+        }
+    }
+    static void TearDownTestSuite() { s_Home.reset(); }
+
+    void SetUp() override { ASSERT_EQ(s_Problem, "") << "the samples did not import"; }
+
+    static const std::string& Home() { return s_Home->path(); }
+    static std::string Root() { return ContentRootOf(Home()); }
+
+    // The engine itself, on the same content root.
+    static std::unique_ptr<pshelp::CPowerShellHelpManager> Engine() {
+        setenv("XDG_DATA_HOME", Home().c_str(), 1);
+        auto manager = std::make_unique<pshelp::CPowerShellHelpManager>();
+        manager->Init();
+        return manager;
+    }
+
+    static std::unique_ptr<TempFolder> s_Home;
+    static std::string s_Problem;
+};
+
+std::unique_ptr<TempFolder> SampleContent::s_Home;
+std::string SampleContent::s_Problem;
+
+TEST_F(SampleContent, List_OneEntryPerLineInEngineOrder) {
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> first;  // the first entries
+        std::size_t count;
+    } cases[] = {
+        {{"commands"}, {"Get-LarkItem", "Add-LarkItem"}, 9},
+        {{"providers"}, {"LarkStore", "LarkArchive"}, 2},
+        {{"aliases"}, {"glk -- Get-LarkItem"}, 9},
+        // The short description keeps a blank for each line break of its paragraph.
+        {{"about"},
+         {"about_Larkspur: Introduces the Larkspur.Inventory module, which keeps a "
+          "stockroom inventory.  "},
+         7},
+        {{"modules"}, {"Larkspur.Inventory", "Larkspur.Ledger"}, 2},
+        {{"manuals"}, {"Larkspur Field Guide", "Larkspur Scripting Cookbook"}, 2},
+        {{"chapters", "Larkspur Field Guide"}, {"Welcome", "Setting Up\\Installing the Module"}, 5},
+        {{"ebooks"}, {"Larkspur Inventory Handbook"}, 1},
+        {{"quickguides"}, {"Larkspur Command Card"}, 1},
+        {{"videos"}, {"Larkspur in Five Minutes", "Planning a Stocktake"}, 2},
+        {{"categories"}, {"Community", "Reference"}, 2},
+        {{"bookmarks", "Community"}, {"Larkspur Forum", "Recipe Exchange"}, 2},
+        {{"vbscript"}, {}, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        std::vector<std::string> args{"list"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const RunResult run = Pshelp(args, Home());
+        EXPECT_EQ(run.status, 0) << run.err;
+        const std::vector<std::string> lines = run.OutLines();
+        EXPECT_EQ(lines.size(), c.count) << run.out;
+        for (std::size_t i = 0; i < c.first.size() && i < lines.size(); ++i) {
+            EXPECT_EQ(lines[i], c.first[i]);
+        }
+    }
+    const RunResult empty = Pshelp({"list", "bookmarks", "No Such Category"}, Home());
+    EXPECT_EQ(empty.status, 1);
+    EXPECT_EQ(empty.out, "");
+}
+
+TEST_F(SampleContent, Module_PrintsTheFourListsUnderTheirHeaders) {
+    const RunResult run = Pshelp({"module", "Larkspur.Ledger"}, Home());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "[CmdLets]\n[Functions]\nGet-LedgerEntry\nAdd-LedgerEntry\nClose-LedgerPeriod\n"
+              "[Aliases]\ngle\n[Workflows]\nInvoke-LedgerAudit\n");
+    // Module names match exactly.
+    const RunResult other = Pshelp({"module", "larkspur.ledger"}, Home());
+    EXPECT_EQ(other.status, 1);
+    EXPECT_EQ(other.out, "");
+    EXPECT_TRUE(Contains(other.err, "no module named 'larkspur.ledger'")) << other.err;
+}
+
+TEST_F(SampleContent, Get_WritesTheEngineResultExactly) {
+    struct Case {
+        const char* type;
+        int code;
+        const char* name;
+    } cases[] = {
+        {"command", 2, "Get-LarkItem"},
+        {"2", 2, "get-larkitem"},
+        {"provider", 2, "LarkStore"},
+        {"alias", 10, "glk"},
+        {"item", 4, "stake"},
+        {"about", 1, "about_Larkspur_Bins"},
+        {"ALIAS", 10, "Larkspur_Stocktake"},
+        {"vbscript", 3, "Split"},
+        {"any", 100, "UCase"},
+        {"ebook", 5, "Larkspur Inventory Handbook"},
+        {"quickguide", 6, "Larkspur Command Card"},
+        {"manual", 11, "Larkspur Field Guide"},
+        {"chapter", 12, "Larkspur Field Guide\\Setting Up\\Your First Bins"},
+        {"bookmark", 7, "Community\\Larkspur Forum"},
+        {"video", 14, "Planning a Stocktake"},
+    };
+    const auto engine = Engine();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.name);
+        const std::string expected = Utf16ToUtf8(engine->GetHelp(c.code, Utf8ToUtf16(c.name)));
+        ASSERT_FALSE(expected.empty());
+        const RunResult run = Pshelp({"get", c.type, c.name}, Home());
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, expected);
+        EXPECT_EQ(run.err, "");
+    }
+    const RunResult missing = Pshelp({"get", "command", "Get-Nothing"}, Home());
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_EQ(missing.ErrLines().size(), 1u) << missing.err;
+    // Codes without a meaning for retrieval give nothing, as the engine does.
+    EXPECT_EQ(Pshelp({"get", "13", "Get-LarkItem"}, Home()).status, 1);
+}
+
+TEST_F(SampleContent, GetText_RendersCommandPageReadably) {
+    const RunResult run = Pshelp({"get", "command", "Get-LarkItem", "--text"}, Home());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string& text = run.out;
+    const char* expected[] = {
+        "Name\n    Get-LarkItem\n",
+        "\nSynopsis\n    Gets the items kept in the stockroom.\n",
+        // Parameter sets, one paragraph each, with the notation decoded.
+        "\n    Get-LarkItem -Id <Int32[]> [-IncludeRetired] [<CommonParameters>]\n",
+        // A parameter row: its name, its description and facts indented below it.
+        "\n    -Bin <String>\n        Gets only the items stored in the bins",
+        "        Accept wildcard characters: true\n",
+        // Code keeps its lines and indentation.
+        "\n        Get-LarkItem -Bin \"C-*\" |\n",
+        "\n            Where-Object { $_.Quantity -lt $_.ReorderLevel } |\n",
+        "\n    PS C:\\>\n",
+        // Links: web links with their address, help links by name.
+        "Online version: <https://larkspur.example.org/help/Get-LarkItem>",
+        "[Add-LarkItem]",
+        "[about_Larkspur_Items]",
+    };
+    for (const char* part : expected) EXPECT_TRUE(Contains(text, part)) << part << "\n" << text;
+    for (const char* markup : {"<P", "<TD", "</", "&lt;", "&nbsp;", "FONT-FAMILY", "\x1b["}) {
+        EXPECT_FALSE(Contains(text, markup)) << markup;
+    }
+    EXPECT_EQ(text.back(), '\n');
+}
+
+TEST_F(SampleContent, GetText_RendersAboutPageAndOtherResults) {
+    const RunResult about = Pshelp({"get", "about", "about_Larkspur_Bins", "--text"}, Home());
+    ASSERT_EQ(about.status, 0) << about.err;
+    for (const char* part : {"TOPIC\n\n    about_Larkspur_Bins\n",
+                             "\nSHORT DESCRIPTION\n\n    Explains bins, bin labels and shelves.\n",
+                             "[New-LarkBin]", "([about_Larkspur_Stocktake])"}) {
+        EXPECT_TRUE(Contains(about.out, part)) << part << "\n" << about.out;
+    }
+    // Long paragraphs wrap to the width, short lines stay as they are.
+    for (const std::string& line : about.OutLines()) EXPECT_LE(line.size(), 80u) << line;
+
+    // A path or a URL is printed as it is, on its own line.
+    const RunResult video = Pshelp({"get", "video", "Planning a Stocktake", "--text"}, Home());
+    EXPECT_EQ(video.out, "https://videos.larkspur.example.org/planning-a-stocktake\n");
+    const RunResult book =
+        Pshelp({"get", "ebook", "Larkspur Inventory Handbook", "--text"}, Home());
+    EXPECT_EQ(book.out, Root() + "/E-Books/Larkspur Inventory Handbook.pdf\n");
+}
+
+TEST_F(SampleContent, Search_OneTypeTabEntryLinePerHit) {
+    const auto engine = Engine();
+    struct Case {
+        std::vector<std::string> options;
+        int about, pages, vbscript, manuals, matchCase, word;
+    } cases[] = {
+        {{}, 1, 1, 1, 1, 0, 0},
+        {{"--pages"}, 0, 1, 0, 0, 0, 0},
+        {{"--about", "--manuals", "--word"}, 1, 0, 0, 1, 0, 1},
+        {{"--vbscript", "--case"}, 0, 0, 1, 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"search", "stocktake"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        SCOPED_TRACE(args.size());
+        const int hits = engine->Search(u"stocktake", c.matchCase, c.word, c.about, c.pages,
+                                        c.vbscript, c.manuals);
+        std::string expected;
+        for (int i = 0; i < hits; ++i) {
+            expected += std::to_string(engine->GetSearchResultType(i)) + "\t" +
+                        Utf16ToUtf8(engine->GetSearchResultEntry(i)) + "\n";
+        }
+        ASSERT_GT(hits, 0);
+        const RunResult run = Pshelp(args, Home());
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, expected);
+        EXPECT_EQ(run.err, "");  // no bar when standard error is not a terminal
+    }
+    const RunResult all = Pshelp({"search", "stocktake"}, Home());
+    for (const char* type : {"1\t", "2\t", "3\t", "12\t"}) {
+        EXPECT_TRUE(Contains("\n" + all.out, std::string("\n") + type)) << type << all.out;
+    }
+    const RunResult none = Pshelp({"search", "zyzzyva"}, Home());
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.out, "");
+}
+
+TEST_F(SampleContent, Find_PrintsMatchingFilesAsTheFileSearchFindsThem) {
+    const std::string folder = SamplesDir() + "/Larkspur.Inventory";
+    struct Case {
+        std::vector<std::string> args;
+        const char16_t* text;
+        const char16_t* pattern;
+        int matchCase, word;
+    } cases[] = {
+        {{"Get-LarkItem", folder, "*.txt", "--word"}, u"Get-LarkItem", u"*.txt", 0, 1},
+        {{"STOCKTAKE", folder}, u"STOCKTAKE", u"*", 0, 0},
+        {{"Stocktake", folder, "ABOUT_*", "--case"}, u"Stocktake", u"ABOUT_*", 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        pshelp::CSearchFiles search;
+        const int found =
+            search.Search(c.text, Utf8ToUtf16(folder), c.pattern, c.matchCase, c.word);
+        std::string expected;
+        for (int i = 0; i < found; ++i)
+            expected += Utf16ToUtf8(search.GetSearchResultEntry(i)) + "\n";
+        ASSERT_GT(found, 0);
+        std::vector<std::string> args{"find"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const RunResult run = Pshelp(args, Home());
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, expected);
+    }
+    EXPECT_EQ(Pshelp({"find", "zyzzyva", folder}, Home()).status, 1);
+    const RunResult missing = Pshelp({"find", "x", folder + "/nowhere"}, Home());
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(Contains(missing.err, "no such folder")) << missing.err;
+}
+
+TEST_F(SampleContent, Note_StoresStandardInputAndReadsItBackExactly) {
+    RunResult set =
+        Pshelp({"note", "set", "command", "Move-LarkItem"}, Home(), "line one\nline two\n");
+    EXPECT_EQ(set.status, 0) << set.err;
+    RunResult get = Pshelp({"note", "get", "2", "Move-LarkItem"}, Home());
+    EXPECT_EQ(get.status, 0);
+    EXPECT_EQ(get.out, "line one\r\nline two\r\n");
+    EXPECT_EQ(Utf16ToUtf8(Engine()->GetNotes(2, u"Move-LarkItem", u"")), get.out);
+
+    // An empty text is not stored and the note stays.
+    set = Pshelp({"note", "set", "command", "Move-LarkItem"}, Home(), "");
+    EXPECT_EQ(set.status, 1);
+    EXPECT_TRUE(Contains(set.err, "empty")) << set.err;
+    EXPECT_EQ(Pshelp({"note", "get", "command", "Move-LarkItem"}, Home()).out,
+              "line one\r\nline two\r\n");
+
+    struct Failure {
+        std::vector<std::string> args;
+        const char* input;
+        const char* message;
+    } failures[] = {
+        {{"note", "set", "ebook", "Larkspur Inventory Handbook"}, "x", "have no notes"},
+        // A bookmark note needs the category's Notes folder, which the samples do not have.
+        {{"note", "set", "bookmark", "Larkspur Forum", "Community"}, "x", "could not be stored"},
+        {{"note", "set", "command", "Get-LarkItem"}, "bad \xFF byte", "not valid UTF-8"},
+        {{"note", "get", "command", "Remove-LarkItem"}, "", "no note for command"},
+    };
+    for (const Failure& f : failures) {
+        SCOPED_TRACE(f.message);
+        const RunResult run = Pshelp(f.args, Home(), f.input);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(Contains(run.err, f.message)) << run.err;
+    }
+}
+
+TEST(Commands, Root_PrintsTheContentRootOfTheDataHome) {
+    TempFolder home;
+    const RunResult run = Pshelp({"root"}, home.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, ContentRootOf(home.path()) + "\n");
+}
+
+TEST(Commands, Import_ReportsEachFileAndWhatWasWrong) {
+    TempFolder home;
+    TempFolder files;
+    const std::string dir = files.path();
+    const std::string good =
+        SamplesDir() + "/Larkspur.Inventory/en-US/Larkspur.Inventory.dll-Help.xml";
+    WriteFile(dir + "/empty.xml", "");
+    WriteFile(dir + "/text.xml", "Just some words.\n");
+    WriteFile(dir + "/broken.xml", "\xEF\xBB\xBF  <helpItems><command:command></helpItems>");
+    WriteFile(dir + "/utf16.xml", std::string("\xFF\xFE<\0h\0", 6));
+    WriteFile(dir + "/other.xml", "<?xml version=\"1.0\"?><catalog><book/></catalog>");
+    WriteFile(dir + "/hollow-help.xml", "<helpItems schema=\"maml\"></helpItems>");
+    fs::create_directory(dir + "/folder.xml");
+    struct Case {
+        std::string file;
+        const char* out;  // the line on standard output, or null
+        const char* err;  // part of the line on standard error, or null
+    } cases[] = {
+        {good, "imported ", nullptr},
+        {dir + "/missing.xml", nullptr, "not imported: no such file"},
+        {dir + "/folder.xml", nullptr, "not imported: it is a folder"},
+        {dir + "/empty.xml", nullptr, "not imported: it is empty, not XML"},
+        {dir + "/text.xml", nullptr, "not imported: not XML"},
+        {dir + "/broken.xml", nullptr, "not imported: not well-formed XML"},
+        {dir + "/utf16.xml", nullptr, "not imported: not well-formed XML"},
+        {dir + "/other.xml", "(it has no helpItems element, so no help items)", nullptr},
+        {dir + "/hollow-help.xml", "(it holds no command or provider help)", nullptr},
+    };
+    std::vector<std::string> args{"import"};
+    for (const Case& c : cases) args.push_back(c.file);
+    const RunResult run = Pshelp(args, home.path());
+    EXPECT_EQ(run.status, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        if (c.out != nullptr) {
+            EXPECT_TRUE(Contains(run.out, "imported " + c.file)) << run.out;
+            EXPECT_TRUE(Contains(run.out, c.out)) << run.out;
+        }
+        if (c.err != nullptr) {
+            EXPECT_TRUE(Contains(run.err, "pshelp: " + c.file + ": " + c.err)) << run.err;
+        }
+    }
+    EXPECT_EQ(run.OutLines().size() + run.ErrLines().size(), std::size(cases));
+    // The good file's pages are in the store.
+    EXPECT_EQ(Pshelp({"list", "commands"}, home.path()).OutLines().size(), 9u);
+    // A store that cannot be written is named as the fault.
+    TempFolder blocked;
+    WriteFile(blocked.path() + "/Quendra", "a file where the folder would go");
+    const RunResult store = Pshelp({"import", good}, blocked.path());
+    EXPECT_EQ(store.status, 1);
+    EXPECT_TRUE(Contains(store.err, "the content store cannot be written")) << store.err;
+}
+
+TEST(Commands, ImportAbout_PrintsTheNumberOfTopics) {
+    TempFolder home;
+    const std::string en = SamplesDir() + "/Larkspur.Inventory/en-US";
+    const RunResult run = Pshelp({"import-about", en, "--topic-titles"}, home.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "7 about topics in the catalog\n");
+    for (const std::string& folder : {en + "/nowhere", SamplesDir() + "/content"}) {
+        const RunResult bad = Pshelp({"import-about", folder}, home.path());
+        EXPECT_EQ(bad.status, 1);
+        EXPECT_EQ(bad.ErrLines().size(), 1u) << bad.err;
+    }
+}
+
+TEST(Commands, ImportTree_ImportsHelpFilesThenAboutFolders) {
+    TempFolder home;
+    const RunResult run = Pshelp({"import-tree", SamplesDir()}, home.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines = run.OutLines();
+    ASSERT_EQ(lines.size(), 2u) << run.out;
+    EXPECT_EQ(lines[0].rfind("Imported 1 of 1 help files and 1 about folders in ", 0), 0u)
+        << lines[0];
+    EXPECT_EQ(lines[1], "The catalog lists 9 commands, 2 providers and 7 about topics");
+    // About pages link the commands imported before them.
+    EXPECT_TRUE(Contains(Pshelp({"get", "about", "about_Larkspur", "--text"}, home.path()).out,
+                         "[Get-LarkItem]"));
+
+    // A tree with a broken help file (names in any letter case) reports it and fails.
+    TempFolder tree;
+    fs::create_directories(tree.path() + "/Mod/en-US");
+    WriteFile(tree.path() + "/Mod/en-US/Mod.dll-HELP.XML", "not xml at all");
+    WriteFile(tree.path() + "/Mod/en-US/ABOUT_Mod.help.TXT", "TOPIC\n    about_Mod\n");
+    const RunResult broken = Pshelp({"import-tree", tree.path()}, home.path());
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_TRUE(Contains(broken.err, "Mod.dll-HELP.XML: not imported: not XML")) << broken.err;
+    EXPECT_TRUE(Contains(broken.out, "Imported 0 of 1 help files (1 failed) and 1 about folders"))
+        << broken.out;
+
+    TempFolder nothing;
+    EXPECT_EQ(Pshelp({"import-tree", nothing.path()}, home.path()).status, 1);
+}
+
+}  // namespace
+}  // namespace cli_test

@@ -1,0 +1,121 @@
+// demo_test.cpp: `pshelp demo` as a newcomer runs it: what it prints, that it works in a
+// content root of its own, and that it never takes over someone else's.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "cli_runner.h"
+
+namespace fs = std::filesystem;
+
+namespace cli_test {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kDemoSeconds = 60;  // sanitizer builds run several times slower
+#else
+constexpr double kDemoSeconds = 10;
+#endif
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST(Demo, ShowsEachStepOnTheSamples) {
+    TempFolder folder;
+    const std::string home = folder.path() + "/demo-home";
+    const auto started = std::chrono::steady_clock::now();
+    const RunResult run = Pshelp({"demo", "--data-home", home}, "");
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_LT(seconds, kDemoSeconds);
+    const std::string root = ContentRootOf(home);
+    const char* expected[] = {
+        "Content root: ",
+        "export XDG_DATA_HOME=",
+        // the library, the imports, the lazily built VBScript index
+        "  Manuals       2 manuals, with chapter lists and pages\n",
+        "\nimported ",
+        "\n7 about topics in the catalog\n",
+        "The VBScript index was built by tallowgate on first use: 5 topics",
+        // the catalog
+        "  commands (9): Get-LarkItem, Add-LarkItem,",
+        "  aliases (9): glk -- Get-LarkItem,",
+        "  chapters 'Larkspur Field Guide' (5): Welcome,",
+        "    about_Larkspur_Bins: Explains bins, bin labels and shelves.",
+        "[Workflows]\n  Invoke-LedgerAudit",
+        // a command page and an about page as text
+        "$ pshelp get command Get-LarkItem --text\n  Name\n      Get-LarkItem\n",
+        "$ pshelp get about about_Larkspur_Bins --text\n  TOPIC\n",
+        // the searches and the note
+        "$ pshelp search stocktake\n",
+        "\n2\tStart-LarkStocktake\n",
+        "\n3\tInStr Function\n",
+        "\n12\tLarkspur Field Guide - Daily Work - Running a Stocktake\n",
+        "/about_Larkspur.help.txt\n",
+        "stored the note for command 'Get-LarkItem'\n$ pshelp note get command Get-LarkItem\nCount "
+        "bin A-07 by hand",
+        // where it all is, and what to try next
+        "ls -R ",
+        "== Try next ==",
+        "\nDemo finished in ",
+    };
+    for (const char* part : expected)
+        EXPECT_TRUE(Contains(run.out, part)) << part << "\n" << run.out;
+    EXPECT_TRUE(Contains(run.out, "Content root: " + root + "\n")) << run.out;
+
+    // The content stays for the user to explore with the commands the demo names.
+    const RunResult list = Pshelp({"list", "about"}, home);
+    EXPECT_EQ(list.status, 0);
+    EXPECT_EQ(list.OutLines().size(), 7u);
+    EXPECT_EQ(Pshelp({"get", "alias", "glk", "--text"}, home).status, 0);
+
+    // A second demo replaces what the first one made.
+    WriteFile(root + "/PowerShell/left-over.txt", "from before");
+    const RunResult again = Pshelp({"demo", "--data-home", home}, "");
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_FALSE(fs::exists(root + "/PowerShell/left-over.txt"));
+}
+
+TEST(Demo, RefusesAContentRootItDidNotMake) {
+    TempFolder folder;
+    const std::string root = ContentRootOf(folder.path());
+    fs::create_directories(root + "/PowerShell");
+    WriteFile(root + "/PowerShell/PowerShellIndex.idx", "[IDMAP]\r\n1=Mine.html\r\n");
+    const RunResult run = Pshelp({"demo", "--data-home", folder.path()}, "");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(Contains(run.err, "did not make")) << run.err;
+    EXPECT_EQ(ReadFile(root + "/PowerShell/PowerShellIndex.idx"), "[IDMAP]\r\n1=Mine.html\r\n");
+}
+
+TEST(Demo, WithoutDataHomeUsesAFreshFolderNotTheUsers) {
+    TempFolder user;  // stands for the user's own XDG_DATA_HOME
+    const RunResult run = Pshelp({"demo"}, user.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::is_empty(user.path()));
+    const std::string prefix = "Content root: ";
+    const std::size_t at = run.out.find(prefix);
+    ASSERT_NE(at, std::string::npos);
+    const std::string root =
+        run.out.substr(at + prefix.size(), run.out.find('\n', at) - at - prefix.size());
+    const fs::path home = fs::path(root).parent_path().parent_path().parent_path();
+    EXPECT_TRUE(Contains(home.filename().string(), "pshelp-demo-")) << home;
+    EXPECT_TRUE(fs::exists(root + "/.pshelp-demo"));
+    fs::remove_all(home);
+}
+
+TEST(Demo, SaysWhereToFindTheSamples) {
+    TempFolder folder;
+    const RunResult run =
+        Pshelp({"demo", "--data-home", folder.path(), "--samples", folder.path() + "/none"}, "");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(Contains(run.err, "cannot find the samples")) << run.err;
+    EXPECT_TRUE(fs::is_empty(folder.path()));
+}
+
+}  // namespace
+}  // namespace cli_test

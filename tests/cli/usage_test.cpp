@@ -1,0 +1,115 @@
+// usage_test.cpp: command-line faults give one line and a hint on standard error and exit
+// status 2; every command has its help with examples.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "cli_runner.h"
+
+namespace cli_test {
+namespace {
+
+TEST(Usage, FaultsGiveOneLineAndAHint_Exit2) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;  // part of the first line
+        const char* hint;     // the second line
+    } cases[] = {
+        {{}, "no command given", "try 'pshelp --help'"},
+        {{"frobnicate"}, "unknown command 'frobnicate'", "try 'pshelp --help'"},
+        {{"--verbose"}, "unknown option '--verbose'", "try 'pshelp --help'"},
+        {{"help", "frobnicate"}, "not a command", "try 'pshelp --help'"},
+        {{"import"}, "missing argument", "try 'pshelp import --help'"},
+        {{"import", "a.xml", "--force"}, "unknown option '--force'", "try 'pshelp import --help'"},
+        {{"import-about"}, "missing argument", "try 'pshelp import-about --help'"},
+        {{"import-about", "a", "b"}, "unexpected argument 'b'", "try 'pshelp import-about --help'"},
+        {{"import-tree"}, "missing argument", "try 'pshelp import-tree --help'"},
+        {{"list"}, "missing argument", "try 'pshelp list --help'"},
+        {{"list", "widgets"}, "unknown list kind 'widgets'", "try 'pshelp list --help'"},
+        {{"list", "chapters"}, "pshelp list chapters MANUAL", "try 'pshelp list --help'"},
+        {{"list", "commands", "extra"}, "takes no argument", "try 'pshelp list --help'"},
+        {{"module"}, "missing argument", "try 'pshelp module --help'"},
+        {{"get", "command"}, "pshelp get TYPE NAME", "try 'pshelp get --help'"},
+        {{"get", "gadget", "x"}, "unknown item type 'gadget'", "try 'pshelp get --help'"},
+        {{"get", "99999999999", "x"}, "unknown item type", "try 'pshelp get --help'"},
+        {{"get", "2", "x", "--txt"}, "unknown option '--txt'", "try 'pshelp get --help'"},
+        {{"get", "2", "x", "--text=yes"}, "takes no value", "try 'pshelp get --help'"},
+        {{"search"}, "missing argument", "try 'pshelp search --help'"},
+        {{"search", ""}, "search text is empty", "try 'pshelp search --help'"},
+        {{"search", "x", "--case", "--case"}, "given twice", "try 'pshelp search --help'"},
+        {{"find", "x"}, "missing argument", "try 'pshelp find --help'"},
+        {{"find", "x", "dir", "*", "more"},
+         "unexpected argument 'more'",
+         "try 'pshelp find --help'"},
+        {{"note", "get", "2"}, "missing argument", "try 'pshelp note --help'"},
+        {{"note", "erase", "2", "x"}, "unknown note action 'erase'", "try 'pshelp note --help'"},
+        {{"note", "get", "thing", "x"}, "unknown item type 'thing'", "try 'pshelp note --help'"},
+        {{"root", "extra"}, "unexpected argument 'extra'", "try 'pshelp root --help'"},
+        {{"demo", "--data-home"}, "needs a value", "try 'pshelp demo --help'"},
+        {{"get", "2", "\xC3("}, "not valid UTF-8", "try 'pshelp get --help'"},
+    };
+    TempFolder home;
+    for (const Case& c : cases) {
+        std::string label;
+        for (const std::string& arg : c.args) label += arg + " ";
+        SCOPED_TRACE(label);
+        const RunResult run = Pshelp(c.args, home.path());
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        const std::vector<std::string> lines = run.ErrLines();
+        ASSERT_EQ(lines.size(), 2u) << run.err;
+        EXPECT_EQ(lines[0].rfind("pshelp: ", 0), 0u) << lines[0];
+        EXPECT_NE(lines[0].find(c.message), std::string::npos) << lines[0];
+        EXPECT_EQ(lines[1], c.hint);
+    }
+}
+
+TEST(Usage, EveryCommandHasHelpWithExamples) {
+    const char* commands[] = {"import", "import-about", "import-tree", "list", "module", "get",
+                              "search", "find",         "note",        "root", "demo"};
+    TempFolder home;
+    const RunResult overview = Pshelp({"--help"}, home.path());
+    EXPECT_EQ(overview.status, 0);
+    EXPECT_EQ(overview.err, "");
+    for (const char* command : commands) {
+        SCOPED_TRACE(command);
+        EXPECT_NE(overview.out.find(std::string("\n  ") + command + " "), std::string::npos);
+        for (const std::vector<std::string>& args : {std::vector<std::string>{command, "--help"},
+                                                     {"help", command},
+                                                     {command, "x", "-h"}}) {
+            const RunResult run = Pshelp(args, home.path());
+            EXPECT_EQ(run.status, 0);
+            EXPECT_EQ(run.err, "");
+            EXPECT_EQ(run.out.rfind(std::string("Usage: pshelp ") + command, 0), 0u) << run.out;
+            EXPECT_NE(run.out.find("Example"), std::string::npos);
+        }
+    }
+    // Help asks nothing of the content store.
+    EXPECT_FALSE(std::filesystem::exists(ContentRootOf(home.path())));
+}
+
+TEST(Usage, GetHelpListsTheTypeNames) {
+    TempFolder home;
+    const RunResult run = Pshelp({"get", "--help"}, home.path());
+    for (const char* name : {"about", "command", "vbscript", "item", "ebook", "quickguide",
+                             "bookmark", "alias", "manual", "chapter", "video", "any"}) {
+        EXPECT_NE(run.out.find(std::string("  ") + name + " "), std::string::npos) << name;
+    }
+    // The codes that only notes use are listed by the note command.
+    EXPECT_EQ(run.out.find("  path "), std::string::npos);
+    EXPECT_NE(Pshelp({"note", "--help"}, home.path()).out.find("  path "), std::string::npos);
+}
+
+TEST(Usage, DoubleDashEndsOptions) {
+    // "--text" after "--" is the item's name, not the option; a single-dash word such as a
+    // parameter name is always an argument.
+    TempFolder home;
+    const RunResult named = Pshelp({"get", "command", "--", "--text"}, home.path());
+    EXPECT_EQ(named.status, 1) << named.err;
+    EXPECT_NE(named.err.find("'--text'"), std::string::npos);
+    const RunResult dash = Pshelp({"search", "-Bin", "--pages"}, home.path());
+    EXPECT_EQ(dash.status, 1) << dash.err;
+}
+
+}  // namespace
+}  // namespace cli_test
