@@ -19,6 +19,20 @@ CFileInfo MakeRecord(const String& folder, const platform::DirectoryEntry& entry
     return info;
 }
 
+// The entries a Windows file search for `folder` + `pattern` finds: the search text splits at
+// its last separator into the folder searched and the name pattern, so a folder given
+// without its final separator searches its parent for names that begin with its last part.
+std::vector<platform::DirectoryEntry> Search(const String& folder, const String& pattern) {
+    const String search = folder + pattern;
+    std::size_t cut = search.size();
+    while (cut > 0 && !platform::IsPathSeparator(search[cut - 1])) --cut;
+    if (cut == 0) return platform::ListDirectory(u".", search);
+    // Keep the separator of a root ("/", "C:\"), drop any other.
+    std::size_t folderEnd = cut - 1;
+    if (folderEnd == 0 || search[folderEnd - 1] == u':') folderEnd = cut;
+    return platform::ListDirectory(search.substr(0, folderEnd), search.substr(cut));
+}
+
 inline bool Stopped(const volatile int* stopFlag) { return stopFlag && *stopFlag != 0; }
 
 // True when `existing` is the first record the new one goes before under the sort code.
@@ -60,7 +74,7 @@ int CFileInfoArray::AddDir(const String& folder, const String& mask, bool recurs
                            std::atomic<int>* counter) {
     int count = 0;
     // Pass one: the sub-folders, found through "*" whatever the mask.
-    for (const platform::DirectoryEntry& entry : platform::ListDirectory(folder, u"*")) {
+    for (const platform::DirectoryEntry& entry : Search(folder, u"*")) {
         if (entry.name == u"." || entry.name == u"..") continue;
         if (!(entry.attributes & platform::kAttributeDirectory)) continue;
         if (addFolders) {
@@ -78,7 +92,7 @@ int CFileInfoArray::AddDir(const String& folder, const String& mask, bool recurs
     }
     if (Stopped(stopFlag)) return count;
     // Pass two: the files that match the mask; folders that match it are left out.
-    for (const platform::DirectoryEntry& entry : platform::ListDirectory(folder, mask)) {
+    for (const platform::DirectoryEntry& entry : Search(folder, mask)) {
         if (entry.attributes & platform::kAttributeDirectory) continue;
         AddFileInfo(MakeRecord(folder, entry), sortCode);
         ++count;

@@ -1,0 +1,197 @@
+// script_text_test.cpp: the whole-file loaders LoadScriptText and LoadWholeText and their
+// helpers LooksLikeUtf8 and FindForcedCodePage.
+#include "textio/text_file.h"
+#include "textio_test_util.h"
+
+namespace pshelp {
+namespace {
+
+using textio_test::Bytes;
+using textio_test::TempFolder;
+using textio_test::Utf16Be;
+using textio_test::Utf16Le;
+
+TEST(LooksLikeUtf8, FindsTheFirstWellFormedLongSequence) {
+    struct Case {
+        std::string bytes;
+        bool utf8;
+    } cases[] = {
+        {"", false},
+        {"plain ascii", false},
+        {"caf\xC3\xA9", false},  // two-byte sequences do not count
+        {"\xE2\x82\xAC", true},
+        {"\xE0\xA0\x80", true},
+        {"\xE0\x9F\x80", false},  // overlong
+        {"\xED\x9F\xBF", true},
+        {"\xED\xA0\x80", false},  // a surrogate
+        {"\xEE\x80\x80", true},
+        {"\xF0\x9F\x98\x80", true},
+        {"\xF0\x8F\xBF\xBF", false},
+        {"\xF4\x8F\xBF\xBF", true},
+        {"\xF4\x90\x80\x80", false},
+        {"\xF5\x80\x80\x80", false},
+        {"\xC3\xE2\x82\xAC", true},  // a broken lead is stepped over alone
+        {"\xE2\x82", false},         // cut off
+        {"x\xE9 then \xE2\x82\xAC", true},
+        {Bytes("a\0\xE2\x82\xAC"), false},  // the text ends at the zero byte
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LooksLikeUtf8(c.bytes.data(), c.bytes.size()), c.utf8) << c.bytes;
+    }
+}
+
+TEST(FindForcedCodePage, ReadsTheNumberAfterMarkerAndEquals) {
+    struct Case {
+        std::string bytes;
+        std::uint32_t codePage;
+    } cases[] = {
+        {"", 0},
+        {"no marker here = 866", 0},
+        {"# %ForceCodePage%=866\r\nbody", 866},
+        {"%ForceCodePage% = \"1251\"", 1251},
+        {"%ForceCodePage%\r\nlater: value = cp 1250;", 1250},
+        {"%ForceCodePage% 866", 0},   // no equals sign after the marker
+        {"=5 %ForceCodePage% x", 0},  // the equals sign before it does not count
+        {"%forcecodepage%=866", 0},   // exact case
+        {"%ForceCodePage%=", 0},      // no digits
+        {"%ForceCodePage%=8a66", 8},  // the first run of digits
+        {Bytes("x\0%ForceCodePage%=866"), 0},
+        {"%ForceCodePage%=99999999999999999999", 0xFFFFFFFFu},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FindForcedCodePage(c.bytes.data(), c.bytes.size()), c.codePage) << c.bytes;
+    }
+}
+
+class Loaders : public TempFolder {
+  protected:
+    struct Result {
+        bool loaded;
+        String text;
+        TextEncoding encoding;
+    };
+    Result Load(bool script, const std::string& name, const std::string& bytes) {
+        CTextFileRead reader(WriteBytes(name, bytes));
+        EXPECT_TRUE(reader.IsOpen());
+        Result result{false, u"untouched", Ansi};
+        result.loaded =
+            script ? reader.LoadScriptText(result.text) : reader.LoadWholeText(result.text);
+        result.encoding = reader.GetEncoding();
+        String line;
+        EXPECT_FALSE(reader.ReadLine(line)) << "the reader is at its end after loading";
+        return result;
+    }
+};
+
+TEST_F(Loaders, LoadScriptText_DetectsEncodingAndCodePage) {
+    const String hello = u"Hello, world: a line of text\r\n";
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string bytes;
+        String text;
+        TextEncoding encoding;
+    } cases[] = {
+        {"utf-8 without mark", "a.xml", "Price \xE2\x82\xAC 5\r\n", u"Price \u20AC 5\n", Utf8},
+        {"two-byte utf-8 only: ANSI", "a.xml", "caf\xC3\xA9", u"caf\u00E9", Ansi},
+        {"forced 1252", "a.xml", "%ForceCodePage%=1252\r\ncaf\xC3\xA9",
+         u"%ForceCodePage%=1252\ncaf\u00C3\u00A9", Ansi},
+        {"forced 866", "a.ps1", "rem %ForceCodePage%=866\r\n\x8F\xE0\xA8",
+         u"rem %ForceCodePage%=866\n\u041F\u0440\u0438", Ansi},
+        {"forced code page unusable", "a.xml", "%ForceCodePage%=12345\n\xC3\xA9",
+         u"%ForceCodePage%=12345\n\u00E9", Utf8},
+        {"cmd file: OEM", "run.CMD", "\x82", u"\u00E9", Ansi},
+        {"bat anywhere in the path: OEM", "x.bat.txt", "\x82", u"\u00E9", Ansi},
+        {"other file: ANSI", "run.txt", "\x82", u"\u201A", Ansi},
+        {"ansi invalid utf-8", "a.txt",
+         "a\xFF"
+         "b",
+         u"a\u00FF"
+         "b",
+         Ansi},
+        {"utf8 mark", "a.txt", "\xEF\xBB\xBFx\xF0\x9F\x98\x80\r\n", u"x\U0001F600\n", Utf8},
+        {"utf8 mark invalid bytes", "a.txt",
+         "\xEF\xBB\xBF"
+         "a\xFF"
+         "b",
+         u"a\uFFFD"
+         "b",
+         Utf8},
+        {"utf16be mark", "a.txt", "\xFE\xFF" + Utf16Be(u"ab\r\ncd"), u"ab\ncd", Utf16BigEndian},
+        {"utf16le mark", "a.txt", "\xFF\xFE" + Utf16Le(u"ab\rcd"), u"ab\ncd", Utf16LittleEndian},
+        {"utf16be without mark", "a.txt", Utf16Be(hello), u"Hello, world: a line of text\n",
+         Utf16BigEndian},
+        {"utf16le without mark", "a.txt", Utf16Le(hello), u"Hello, world: a line of text\n",
+         Utf16LittleEndian},
+        {"utf16 odd length", "a.txt", "\xFF\xFE" + Utf16Le(u"a") + "b", u"ab", Utf16LittleEndian},
+        {"utf16 lone mark", "a.txt", "\xFF\xFE", u"", Utf16LittleEndian},
+        {"line ends", "a.txt", "a\r\nb\rc\nd\r\r\ne\r\rf\r", u"a\nb\nc\nd\ne\nf\n", Ansi},
+        {"lf cr", "a.txt", "a\n\rb", u"a\n\nb", Ansi},
+        {"ends at nul", "a.txt", Bytes("ab\0cd"), u"ab", Ansi},
+        {"utf16 ends at nul", "a.txt", "\xFF\xFE" + Utf16Le(String(u"ab\0cd", 5)), u"ab",
+         Utf16LittleEndian},
+        // Nothing to convert: the bytes are taken as UTF-8.
+        {"empty file", "a.txt", "", u"", Utf8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result result = Load(true, c.file, c.bytes);
+        EXPECT_TRUE(result.loaded);
+        EXPECT_EQ(result.text, c.text);
+        EXPECT_EQ(result.encoding, c.encoding);
+    }
+}
+
+TEST_F(Loaders, LoadWholeText_KeepsLineEnds) {
+    const std::string block(100000, 'a');
+    const String wideBlock(block.begin(), block.end());
+    struct Case {
+        const char* name;
+        std::string bytes;
+        String text;
+        TextEncoding encoding;
+    } cases[] = {
+        {"ansi", "x\r\ny\rz\n", u"x\r\ny\rz\n", Ansi},
+        {"ansi utf-8 bytes", "caf\xC3\xA9", u"caf\u00E9", Ansi},
+        {"ansi windows-1252", "caf\xE9", u"caf\u00E9", Ansi},
+        // The code page's choice depends on every byte: valid early, invalid late.
+        {"ansi utf-8 then invalid", block + "\xC3\xA9 " + block + "\xE9",
+         wideBlock + u"\u00C3\u00A9 " + wideBlock + u"\u00E9", Ansi},
+        {"ansi utf-8 after a long ascii run", block + "\xE2\x82\xAC", wideBlock + u"\u20AC", Ansi},
+        {"no forced code page", "%ForceCodePage%=866\n\x8F", u"%ForceCodePage%=866\n\u008F", Ansi},
+        {"utf8 mark", "\xEF\xBB\xBF\xE2\x82\xAC\r\n", u"\u20AC\r\n", Utf8},
+        {"utf16le mark", "\xFF\xFE" + Utf16Le(u"a\r\nb"), u"a\r\nb", Utf16LittleEndian},
+        {"utf16be mark", "\xFE\xFF" + Utf16Be(u"a\r\nb\u20AC"), u"a\r\nb\u20AC", Utf16BigEndian},
+        {"utf16be without mark", Utf16Be(u"Some ordinary text.\r\n"), u"Some ordinary text.\r\n",
+         Utf16BigEndian},
+        {"ends at nul", Bytes("ab\0cd"), u"ab", Ansi},
+        {"long text ends at nul", block + std::string(1, '\0') + "b", wideBlock, Ansi},
+        {"empty file", "", u"", Ansi},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result result = Load(false, "whole.txt", c.bytes);
+        EXPECT_TRUE(result.loaded);
+        EXPECT_TRUE(result.text == c.text);
+        EXPECT_EQ(result.encoding, c.encoding);
+    }
+}
+
+TEST_F(Loaders, Loaders_ReadTheWholeFileAfterLinesWereRead) {
+    const String path = WriteBytes("part.txt", "one\r\ntwo\r\n");
+    for (bool script : {true, false}) {
+        CTextFileRead reader(path);
+        String line, text;
+        ASSERT_TRUE(reader.ReadLine(line));
+        ASSERT_TRUE(script ? reader.LoadScriptText(text) : reader.LoadWholeText(text));
+        EXPECT_EQ(text, script ? u"one\ntwo\n" : u"one\r\ntwo\r\n");
+    }
+    CTextFileRead closed;
+    String text = u"kept";
+    EXPECT_FALSE(closed.LoadScriptText(text));
+    EXPECT_FALSE(closed.LoadWholeText(text));
+    EXPECT_EQ(text, u"kept");
+}
+
+}  // namespace
+}  // namespace pshelp

@@ -1,0 +1,81 @@
+// stdio_text_file_test.cpp: CStdioTextFile, the text-mode stream of the item list files.
+#include "textio/stdio_text_file.h"
+
+#include "pshelp/errors.h"
+#include "textio_test_util.h"
+
+namespace pshelp {
+namespace {
+
+using textio_test::TempFolder;
+
+using StdioTextFile = TempFolder;
+
+TEST_F(StdioTextFile, ReadString_SplitsAtLfAndDropsTheCrBeforeIt) {
+    const std::string longLine(65535, 'x');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<String> lines;
+    } cases[] = {
+        {"crlf and lf", "a\r\nb\nc", {u"a", u"b", u"c"}},
+        {"final lf gives no empty line", "a\n", {u"a"}},
+        {"empty file", "", {}},
+        {"empty lines", "\n\r\n", {u"", u""}},
+        {"lone cr stays", "a\rb\n", {u"a\rb"}},
+        {"cr cr lf", "a\r\r\n", {u"a\r"}},
+        {"utf-8 bytes", "caf\xC3\xA9\n", {u"caf\u00E9"}},
+        {"windows-1252 bytes", "caf\xE9", {u"caf\u00E9"}},
+        {"crlf across blocks",
+         longLine + "\r\ny",
+         {String(longLine.begin(), longLine.end()), u"y"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CStdioTextFile file;
+        ASSERT_TRUE(file.Open(WriteBytes("list.txt", c.bytes), CStdioTextFile::Mode::Read));
+        std::vector<String> lines;
+        String line;
+        while (file.ReadString(line)) lines.push_back(line);
+        EXPECT_TRUE(lines == c.lines);
+        EXPECT_FALSE(file.ReadString(line));
+        EXPECT_FALSE(file.WriteString(u"not for writing"));
+    }
+}
+
+TEST_F(StdioTextFile, WriteString_WritesLfAsCrLfInTheAnsiCodePage) {
+    const String path = PathOf("out.txt");
+    {
+        CStdioTextFile file;
+        ASSERT_TRUE(file.Open(path, CStdioTextFile::Mode::Write));
+        EXPECT_TRUE(file.WriteString(u"Get-Item\n"));
+        EXPECT_TRUE(file.WriteString(u"caf\u00E9\r\n"));
+        EXPECT_TRUE(file.WriteString(u""));
+        EXPECT_TRUE(file.WriteString(String(u"end\0hidden", 10)));
+        String line;
+        EXPECT_FALSE(file.ReadString(line));
+    }
+    EXPECT_EQ(ReadBytes(path), "Get-Item\r\ncaf\xC3\xA9\r\r\nend");
+    CStdioTextFile file;
+    ASSERT_TRUE(file.Open(path, CStdioTextFile::Mode::Read));
+    String line;
+    ASSERT_TRUE(file.ReadString(line));
+    EXPECT_EQ(line, u"Get-Item");
+    ASSERT_TRUE(file.ReadString(line));
+    EXPECT_EQ(line, u"caf\u00E9\r");
+}
+
+TEST_F(StdioTextFile, FileThatCannotBeOpened_ReadsAndWritesNothing) {
+    CStdioTextFile file;
+    EXPECT_FALSE(file.Open(PathOf("missing.txt"), CStdioTextFile::Mode::Read));
+    EXPECT_FALSE(file.Open(PathOf("no/folder/x.txt"), CStdioTextFile::Mode::Write));
+    EXPECT_FALSE(file.IsOpen());
+    String line = u"kept";
+    EXPECT_FALSE(file.ReadString(line));
+    EXPECT_EQ(line, u"kept");
+    EXPECT_FALSE(file.WriteString(u"x"));
+    file.Close();
+}
+
+}  // namespace
+}  // namespace pshelp

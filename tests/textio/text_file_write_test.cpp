@@ -1,0 +1,123 @@
+// text_file_write_test.cpp: CTextFileWrite: bytes per encoding, the byte order mark,
+// surrogate pairs in UTF-8, buffering, reuse, and writers that cannot write.
+#include "textio/text_file.h"
+#include "textio_test_util.h"
+
+namespace pshelp {
+namespace {
+
+using textio_test::Bytes;
+using textio_test::TempFolder;
+using textio_test::Utf16Le;
+
+using TextFileWrite = TempFolder;
+
+TEST_F(TextFileWrite, Write_GivesTheEncodingsBytes) {
+    struct Case {
+        const char* name;
+        TextEncoding encoding;
+        std::vector<String> writes;
+        std::string bytes;
+    } cases[] = {
+        {"utf16le", Utf16LittleEndian, {u"\u00E9"}, Bytes("\xFF\xFE\xE9\x00")},
+        {"utf16be", Utf16BigEndian, {u"\u00E9"}, Bytes("\xFE\xFF\x00\xE9")},
+        {"utf8 has no mark", Utf8, {u"\u00E9"}, "\xC3\xA9"},
+        {"utf8 one to three bytes",
+         Utf8,
+         {u"a\u07FF\u0800\uFFFF"},
+         "a\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF"},
+        {"utf8 surrogate pair", Utf8, {u"\U0001F600"}, "\xF0\x9F\x98\x80"},
+        {"utf8 pair across writes", Utf8, {u"x\xD83D", u"\xDE00y"}, "x\xF0\x9F\x98\x80y"},
+        {"utf8 lone high",
+         Utf8,
+         {u"\xD83D"
+          u"a"},
+         "\xED\xA0\xBD"
+         "a"},
+        {"utf8 lone low", Utf8, {u"\xDE00"}, "\xED\xB8\x80"},
+        {"utf8 high at the end", Utf8, {u"a\xD83D"}, "a\xED\xA0\xBD"},
+        {"utf8 two highs", Utf8, {u"\xD83D\xD83D\xDE00"}, "\xED\xA0\xBD\xF0\x9F\x98\x80"},
+        {"line ends as they stand", Utf8, {u"a\r\nb\nc\r"}, "a\r\nb\nc\r"},
+        {"ansi", Ansi, {u"caf\u00E9\n"}, "caf\xC3\xA9\n"},
+        {"ansi empty", Ansi, {u""}, ""},
+        {"text ends at a nul",
+         Utf16LittleEndian,
+         {String(u"ab\0cd", 5)},
+         Bytes("\xFF\xFE"
+               "a\0b\0")},
+        {"mark only", Utf16LittleEndian, {}, "\xFF\xFE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const String path = PathOf("out.txt");
+        {
+            CTextFileWrite writer(path, c.encoding);
+            ASSERT_TRUE(writer.IsOpen());
+            EXPECT_EQ(writer.GetEncoding(), c.encoding);
+            for (const String& text : c.writes) writer.Write(text);
+        }  // the destructor flushes and closes
+        EXPECT_EQ(ReadBytes(path), c.bytes);
+    }
+}
+
+TEST_F(TextFileWrite, Open_WritesUtf16LeAndTheObjectIsReused) {
+    CTextFileWrite writer;
+    String big;
+    for (int i = 0; i < 100000; ++i) big += static_cast<char16_t>(u'A' + i % 26);
+    const String existing = WriteBytes("b.txt", std::string(300000, 'x'));
+    ASSERT_TRUE(writer.Open(PathOf("a.txt")));
+    writer.Write(u"first");
+    writer.Close();
+    EXPECT_FALSE(writer.IsOpen());
+    ASSERT_TRUE(writer.Open(existing));  // truncates the longer file
+    writer.Write(big.c_str());
+    writer.Write(static_cast<const char16_t*>(nullptr));
+    writer.Close();
+    writer.Close();
+    EXPECT_EQ(ReadBytes(PathOf("a.txt")), "\xFF\xFE" + Utf16Le(u"first"));
+    EXPECT_EQ(ReadBytes(existing), "\xFF\xFE" + Utf16Le(big));
+    EXPECT_FALSE(writer.WriteFailed());
+}
+
+TEST_F(TextFileWrite, FileThatCannotBeCreated_AcceptsWritesWithoutEffect) {
+    const String path = PathOf("no/such/folder/out.txt");
+    CTextFileWrite constructed(path, Utf8);
+    EXPECT_FALSE(constructed.IsOpen());
+    constructed.Write(u"lost");
+    constructed.Close();
+    CTextFileWrite writer;
+    EXPECT_FALSE(writer.Open(path));
+    EXPECT_FALSE(writer.IsOpen());
+    writer.Write(u"lost");
+    writer.Close();
+    EXPECT_FALSE(std::filesystem::exists(m_Folder / "no"));
+}
+
+TEST_F(TextFileWrite, FailingWrite_IsReported) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    CTextFileWrite writer;
+    ASSERT_TRUE(writer.Open(u"/dev/full"));
+    writer.Write(String(100000, u'x'));
+    writer.Close();
+    EXPECT_TRUE(writer.WriteFailed());
+}
+
+TEST_F(TextFileWrite, WrittenTextReadsBack) {
+    const String text = u"line \u00E9\u20AC\U0001F600\r\nsecond\r\n";
+    const TextEncoding encodings[] = {Utf16LittleEndian, Utf16BigEndian, Utf8, Ansi};
+    for (TextEncoding encoding : encodings) {
+        SCOPED_TRACE(static_cast<int>(encoding));
+        const String path = PathOf("round.txt");
+        {
+            CTextFileWrite writer(path, encoding);
+            writer.Write(text);
+        }
+        CTextFileRead reader(path);
+        String read;
+        ASSERT_TRUE(reader.ReadAll(read, u"\r\n"));
+        EXPECT_EQ(read, text);
+    }
+}
+
+}  // namespace
+}  // namespace pshelp
