@@ -3,6 +3,7 @@
 // 64K tables built once; ASCII never touches the tables.
 #include <utf8proc.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -74,33 +75,37 @@ char16_t ToLower(char16_t c) {
     return Tables().lower[c];
 }
 
-String ToUpper(const String& text) {
-    String out(text);
-    const CaseTables* tables = nullptr;
-    for (char16_t& c : out) {
-        if (c < 0x80) {
-            if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
-        } else {
-            if (!tables) tables = &Tables();
-            c = tables->upper[c];
+namespace {
+
+// Maps a text unit by unit, a cache-sized chunk at a time appended to the result: cheaper
+// than copying the text first and mapping the copy in place.
+template <char16_t kFirst, char16_t kLast, int kShift>
+String MapText(const String& text, const std::array<char16_t, 0x10000>* table) {
+    constexpr std::size_t kChunkUnits = 4096;
+    String out;
+    out.reserve(text.size());
+    char16_t chunk[kChunkUnits];
+    for (std::size_t done = 0; done < text.size();) {
+        const std::size_t n = std::min(kChunkUnits, text.size() - done);
+        const char16_t* src = text.data() + done;
+        for (std::size_t i = 0; i < n; ++i) {
+            const char16_t c = src[i];
+            if (c < 0x80)
+                chunk[i] = (c >= kFirst && c <= kLast) ? static_cast<char16_t>(c + kShift) : c;
+            else
+                chunk[i] = (*table)[c];
         }
+        out.append(chunk, n);
+        done += n;
     }
     return out;
 }
 
-String ToLower(const String& text) {
-    String out(text);
-    const CaseTables* tables = nullptr;
-    for (char16_t& c : out) {
-        if (c < 0x80) {
-            if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
-        } else {
-            if (!tables) tables = &Tables();
-            c = tables->lower[c];
-        }
-    }
-    return out;
-}
+}  // namespace
+
+String ToUpper(const String& text) { return MapText<u'a', u'z', -32>(text, &Tables().upper); }
+
+String ToLower(const String& text) { return MapText<u'A', u'Z', 32>(text, &Tables().lower); }
 
 bool IsAlphaNumeric(char16_t c) {
     if (c < 0x80)

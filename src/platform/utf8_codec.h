@@ -17,8 +17,14 @@ namespace detail {
 bool IsValidUtf8(const char* bytes, std::size_t size);
 // Decodes UTF-8 and appends UTF-16; each ill-formed subsequence becomes one U+FFFD.
 void AppendUtf8AsUtf16(const char* bytes, std::size_t size, String& out);
+// Decodes well-formed UTF-8 and appends UTF-16. False, and `out` as it was, at the first
+// ill-formed sequence.
+bool AppendValidUtf8AsUtf16(const char* bytes, std::size_t size, String& out);
 // Encodes UTF-16 and appends UTF-8; a lone surrogate becomes U+FFFD.
 void AppendUtf16AsUtf8(const char16_t* text, std::size_t size, std::string& out);
+// Copies the leading run of ASCII bytes of [bytes, end) into `units`, widened, and returns
+// its length. It may write up to end - bytes units, beyond the run too.
+std::size_t WidenAscii(const unsigned char* bytes, const unsigned char* end, char16_t* units);
 
 }  // namespace detail
 }  // namespace platform

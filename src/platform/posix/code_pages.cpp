@@ -1,12 +1,15 @@
 // code_pages.cpp: conversion between 8-bit code pages and UTF-16.
 // UTF-8 and Windows-1252 (the ANSI code page's two forms) are converted by hand, as they
-// carry the bulk of the text; UTF-16 byte orders directly; every other code page through
-// iconv, with one cached descriptor per code page.
+// carry the bulk of the text; UTF-16 byte orders directly. Other code pages go through iconv:
+// a single-byte code page once, to fill a 256-entry table that then converts every text; a
+// multi-byte one (932, 936, 949, 950 ...) for every text, with one cached descriptor each.
 #include <errno.h>
 #include <iconv.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -27,13 +30,26 @@ constexpr char16_t kCp1252High[32] = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
+// Units converted at a time into a buffer that stays in the cache, then appended.
+constexpr std::size_t kChunkUnits = 4096;
+
 void AppendCp1252AsUtf16(const char* bytes, std::size_t size, String& out) {
-    const std::size_t base = out.size();
-    out.resize(base + size);
-    char16_t* dst = &out[0] + base;
-    for (std::size_t i = 0; i < size; ++i) {
-        const unsigned char b = static_cast<unsigned char>(bytes[i]);
-        dst[i] = (b >= 0x80 && b < 0xA0) ? kCp1252High[b - 0x80] : static_cast<char16_t>(b);
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
+    const unsigned char* end = p + size;
+    out.reserve(out.size() + size);
+    char16_t chunk[kChunkUnits];
+    while (p < end) {
+        const unsigned char* chunkEnd =
+            static_cast<std::size_t>(end - p) < kChunkUnits ? end : p + kChunkUnits;
+        char16_t* dst = chunk;
+        while (p < chunkEnd) {
+            const std::size_t run = detail::WidenAscii(p, chunkEnd, dst);
+            p += run;
+            dst += run;
+            for (; p < chunkEnd && *p >= 0x80; ++p, ++dst)
+                *dst = *p < 0xA0 ? kCp1252High[*p - 0x80] : static_cast<char16_t>(*p);
+        }
+        out.append(chunk, static_cast<std::size_t>(dst - chunk));
     }
 }
 
@@ -106,45 +122,112 @@ std::string IconvName(std::uint32_t codePage) {
     return "CP" + std::to_string(codePage);
 }
 
-// A pair of iconv descriptors (to and from UTF-16LE) for one code page, opened on first use
-// and kept for the life of the process. iconv descriptors hold shift state, so one
-// conversion at a time uses them.
+constexpr std::uint16_t kNoByte = 0xFFFF;
+const iconv_t kNoDescriptor = reinterpret_cast<iconv_t>(-1);
+
+// The converters of one code page, made on first use and kept for the life of the process.
+// A single-byte code page converts through its tables; a multi-byte one through a pair of
+// iconv descriptors (to and from UTF-16LE), which hold shift state, so one conversion at a
+// time uses them.
 struct Converter {
-    iconv_t toWide = reinterpret_cast<iconv_t>(-1);
-    iconv_t fromWide = reinterpret_cast<iconv_t>(-1);
+    bool singleByte = false;
+    char16_t toWide[256] = {};
+    std::unique_ptr<std::uint16_t[]> fromWide;  // unit -> byte, kNoByte when unmapped
+    iconv_t toWideDescriptor = kNoDescriptor;
+    iconv_t fromWideDescriptor = kNoDescriptor;
     std::mutex lock;
 };
+
+// Fills the tables when every byte converts on its own to one unit or is undefined (then
+// U+FFFD); false when some byte starts a longer sequence.
+bool FillSingleByteTables(iconv_t toWide, Converter& converter) {
+    for (int b = 0; b < 256; ++b) {
+        ::iconv(toWide, nullptr, nullptr, nullptr, nullptr);
+        char byte = static_cast<char>(b);
+        char* in = &byte;
+        std::size_t inLeft = 1;
+        unsigned char unit[8];
+        char* outPtr = reinterpret_cast<char*>(unit);
+        std::size_t outLeft = sizeof unit;
+        const std::size_t rc = ::iconv(toWide, &in, &inLeft, &outPtr, &outLeft);
+        if (rc == static_cast<std::size_t>(-1) && errno == EILSEQ) {
+            converter.toWide[b] = kReplacement;
+            continue;
+        }
+        if (rc == static_cast<std::size_t>(-1) || sizeof unit - outLeft != 2) return false;
+        converter.toWide[b] = static_cast<char16_t>(unit[0] | (unit[1] << 8));
+    }
+    converter.fromWide.reset(new std::uint16_t[0x10000]);
+    std::fill(converter.fromWide.get(), converter.fromWide.get() + 0x10000, kNoByte);
+    // Where two bytes give one character, the lower byte writes it.
+    for (int b = 255; b >= 0; --b)
+        if (converter.toWide[b] != kReplacement)
+            converter.fromWide[converter.toWide[b]] = static_cast<std::uint16_t>(b);
+    converter.singleByte = true;
+    return true;
+}
 
 std::mutex g_ConvertersLock;
 
 // The converter of a code page, or nullptr when iconv does not know it.
 Converter* FindConverter(std::uint32_t codePage) {
-    static std::map<std::uint32_t, Converter*>* converters =
-        new std::map<std::uint32_t, Converter*>();  // never freed: used until exit
+    static auto* converters = new std::map<std::uint32_t, std::unique_ptr<Converter>>();
     std::lock_guard<std::mutex> guard(g_ConvertersLock);
     auto found = converters->find(codePage);
-    if (found != converters->end()) return found->second;
-    Converter* converter = nullptr;
+    if (found != converters->end()) return found->second.get();
+    std::unique_ptr<Converter> converter;
     const std::string name = IconvName(codePage);
     if (!name.empty()) {
         iconv_t toWide = ::iconv_open("UTF-16LE", name.c_str());
         iconv_t fromWide = ::iconv_open(name.c_str(), "UTF-16LE");
-        if (toWide != reinterpret_cast<iconv_t>(-1) && fromWide != reinterpret_cast<iconv_t>(-1)) {
-            converter = new Converter();
-            converter->toWide = toWide;
-            converter->fromWide = fromWide;
+        if (toWide != kNoDescriptor && fromWide != kNoDescriptor) {
+            converter.reset(new Converter());
+            if (FillSingleByteTables(toWide, *converter)) {
+                ::iconv_close(toWide);
+                ::iconv_close(fromWide);
+            } else {
+                converter->toWideDescriptor = toWide;
+                converter->fromWideDescriptor = fromWide;
+            }
         } else {
-            if (toWide != reinterpret_cast<iconv_t>(-1)) ::iconv_close(toWide);
-            if (fromWide != reinterpret_cast<iconv_t>(-1)) ::iconv_close(fromWide);
+            if (toWide != kNoDescriptor) ::iconv_close(toWide);
+            if (fromWide != kNoDescriptor) ::iconv_close(fromWide);
         }
     }
-    (*converters)[codePage] = converter;
-    return converter;
+    Converter* result = converter.get();
+    (*converters)[codePage] = std::move(converter);
+    return result;
+}
+
+void AppendSingleByteToWide(const Converter& converter, const char* bytes, std::size_t size,
+                            String& out) {
+    out.reserve(out.size() + size);
+    char16_t chunk[kChunkUnits];
+    for (std::size_t done = 0; done < size;) {
+        const std::size_t n = std::min(kChunkUnits, size - done);
+        for (std::size_t i = 0; i < n; ++i)
+            chunk[i] = converter.toWide[static_cast<unsigned char>(bytes[done + i])];
+        out.append(chunk, n);
+        done += n;
+    }
+}
+
+void AppendSingleByteFromWide(const Converter& converter, const String& text, std::string& out) {
+    out.reserve(out.size() + text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        const std::uint16_t byte = converter.fromWide[c];
+        // A surrogate pair is one character and gives one default character.
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF)
+            ++i;
+        out += byte == kNoByte ? '?' : static_cast<char>(byte);
+    }
 }
 
 void AppendIconvToWide(Converter& converter, const char* bytes, std::size_t size, String& out) {
     std::lock_guard<std::mutex> guard(converter.lock);
-    ::iconv(converter.toWide, nullptr, nullptr, nullptr, nullptr);
+    ::iconv(converter.toWideDescriptor, nullptr, nullptr, nullptr, nullptr);
     char* in = const_cast<char*>(bytes);
     std::size_t inLeft = size;
     std::string wide;
@@ -152,7 +235,7 @@ void AppendIconvToWide(Converter& converter, const char* bytes, std::size_t size
     while (inLeft > 0) {
         char* dst = buffer;
         std::size_t dstLeft = sizeof buffer;
-        const std::size_t rc = ::iconv(converter.toWide, &in, &inLeft, &dst, &dstLeft);
+        const std::size_t rc = ::iconv(converter.toWideDescriptor, &in, &inLeft, &dst, &dstLeft);
         wide.append(buffer, sizeof buffer - dstLeft);
         if (rc != static_cast<std::size_t>(-1)) break;
         if (errno == E2BIG) continue;
@@ -164,7 +247,7 @@ void AppendIconvToWide(Converter& converter, const char* bytes, std::size_t size
     }
     char* dst = buffer;
     std::size_t dstLeft = sizeof buffer;
-    ::iconv(converter.toWide, nullptr, nullptr, &dst, &dstLeft);
+    ::iconv(converter.toWideDescriptor, nullptr, nullptr, &dst, &dstLeft);
     wide.append(buffer, sizeof buffer - dstLeft);
     AppendUtf16Bytes(wide.data(), wide.size(), false, out);
 }
@@ -173,14 +256,14 @@ void AppendIconvFromWide(Converter& converter, const String& text, std::string& 
     std::string wide;
     AppendUtf16AsBytes(text, false, wide);
     std::lock_guard<std::mutex> guard(converter.lock);
-    ::iconv(converter.fromWide, nullptr, nullptr, nullptr, nullptr);
+    ::iconv(converter.fromWideDescriptor, nullptr, nullptr, nullptr, nullptr);
     char* in = &wide[0];
     std::size_t inLeft = wide.size();
     char buffer[8192];
     while (inLeft > 0) {
         char* dst = buffer;
         std::size_t dstLeft = sizeof buffer;
-        const std::size_t rc = ::iconv(converter.fromWide, &in, &inLeft, &dst, &dstLeft);
+        const std::size_t rc = ::iconv(converter.fromWideDescriptor, &in, &inLeft, &dst, &dstLeft);
         out.append(buffer, sizeof buffer - dstLeft);
         if (rc != static_cast<std::size_t>(-1)) break;
         if (errno == E2BIG) continue;
@@ -200,7 +283,7 @@ void AppendIconvFromWide(Converter& converter, const String& text, std::string& 
     }
     char* dst = buffer;
     std::size_t dstLeft = sizeof buffer;
-    ::iconv(converter.fromWide, nullptr, nullptr, &dst, &dstLeft);
+    ::iconv(converter.fromWideDescriptor, nullptr, nullptr, &dst, &dstLeft);
     out.append(buffer, sizeof buffer - dstLeft);
 }
 
@@ -211,9 +294,7 @@ bool MultiByteToWide(std::uint32_t codePage, const char* bytes, std::size_t size
     if (size == 0 || !bytes) return false;
     switch (codePage) {
         case kCodePageAnsi:
-            if (detail::IsValidUtf8(bytes, size))
-                detail::AppendUtf8AsUtf16(bytes, size, out);
-            else
+            if (!detail::AppendValidUtf8AsUtf16(bytes, size, out))
                 AppendCp1252AsUtf16(bytes, size, out);
             break;
         case kCodePageUtf8:
@@ -229,7 +310,10 @@ bool MultiByteToWide(std::uint32_t codePage, const char* bytes, std::size_t size
         default: {
             Converter* converter = FindConverter(codePage);
             if (!converter) return false;
-            AppendIconvToWide(*converter, bytes, size, out);
+            if (converter->singleByte)
+                AppendSingleByteToWide(*converter, bytes, size, out);
+            else
+                AppendIconvToWide(*converter, bytes, size, out);
             break;
         }
     }
@@ -253,7 +337,10 @@ bool WideToMultiByte(std::uint32_t codePage, const String& text, std::string& ou
         default: {
             Converter* converter = FindConverter(codePage);
             if (!converter) return false;
-            AppendIconvFromWide(*converter, text, out);
+            if (converter->singleByte)
+                AppendSingleByteFromWide(*converter, text, out);
+            else
+                AppendIconvFromWide(*converter, text, out);
             return true;
         }
     }
