@@ -294,7 +294,7 @@ int RunImportTree(const Arguments& args) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const int failed = static_cast<int>(helpFiles.size()) - imported;
     char time[32];
-    std::snprintf(time, sizeof time, "%.1f s", seconds);
+    std::snprintf(time, sizeof time, "%.2f s", seconds);
     OutLine("Imported " + std::to_string(imported) + " of " + std::to_string(helpFiles.size()) +
             " help files" + (failed > 0 ? " (" + std::to_string(failed) + " failed)" : "") +
             " and " + std::to_string(aboutFolders.size()) + " about folders in " + time);
