@@ -10,10 +10,13 @@
 // UTF-16 files are searched in their code units. Whatever the shortcut cannot decide (a
 // neighbour byte above 127 for the whole-word test, non-ASCII text in 8-bit files, a text
 // holding CR or LF) goes the exact way through the reader.
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/quick_access.h"
 #include "pshelp/SearchFiles.h"
 #include "pshelp/errors.h"
 #include "search/text_search.h"
@@ -25,10 +28,68 @@ namespace pshelp {
 namespace {
 
 bool HasHighByte(const char* bytes, std::size_t size) {
-    for (std::size_t i = 0; i < size; ++i) {
+    // Eight bytes at a time: any byte above 127 sets one of the high bits.
+    std::size_t i = 0;
+    for (; i + 32 <= size; i += 32) {
+        std::uint64_t w[4];
+        std::memcpy(w, bytes + i, sizeof w);
+        if (((w[0] | w[1] | w[2] | w[3]) & 0x8080808080808080ull) != 0) return true;
+    }
+    for (; i < size; ++i) {
         if (static_cast<unsigned char>(bytes[i]) >= 0x80) return true;
     }
     return false;
+}
+
+// Case-insensitive name order, ordinal among names that differ only in case: the order of
+// the directory listing.
+bool NameLess(const platform::EntryKind& a, const platform::EntryKind& b) {
+    const int c = platform::CompareNoCase(a.name, b.name);
+    return c != 0 ? c < 0 : a.name < b.name;
+}
+
+// The files CFileInfoArray::AddDir(folder, mask, true, 0, false) lists, in its order: in
+// each folder its sub-folders in name order (a link to a folder is not entered), each with
+// its own files first, then the folder's files that match the mask, in name order. One
+// listing per folder and no sizes or times, where AddDir lists every folder twice and reads
+// the times of every entry; `folder` ends in a separator.
+void WalkFolder(const String& folder, const String& mask, StringArray& files) {
+    const String listed = folder.size() > 1 && folder[folder.size() - 2] != u':'
+                              ? folder.substr(0, folder.size() - 1)
+                              : folder;
+    std::vector<platform::EntryKind> entries = platform::ListEntryKinds(listed);
+    std::sort(entries.begin(), entries.end(), NameLess);
+    for (const platform::EntryKind& entry : entries) {
+        if ((entry.attributes & platform::kAttributeDirectory) &&
+            !(entry.attributes & platform::kAttributeReparsePoint)) {
+            WalkFolder(folder + entry.name + platform::kPathSeparator, mask, files);
+        }
+    }
+    for (const platform::EntryKind& entry : entries) {
+        if (!(entry.attributes & platform::kAttributeDirectory) &&
+            platform::MatchesMask(entry.name, mask)) {
+            files.push_back(folder + entry.name);
+        }
+    }
+}
+
+bool HasSeparator(const String& text) {
+    for (char16_t c : text) {
+        if (platform::IsPathSeparator(c)) return true;
+    }
+    return false;
+}
+
+// The files to search: the quick walk, or the directory listing itself for the forms the
+// walk does not take (no folder: the current one; a pattern holding a folder part).
+void ListFiles(const String& folder, const String& pattern, StringArray& files) {
+    if (!folder.empty() && !HasSeparator(pattern)) {
+        WalkFolder(folder, pattern, files);
+        return;
+    }
+    CFileInfoArray listing;
+    listing.AddDir(folder, pattern, true, 0, false);
+    for (int i = 0; i < listing.GetSize(); ++i) files.push_back(listing[i].GetFilePath());
 }
 
 // Decides for one file after another whether it holds the search text.
@@ -53,9 +114,11 @@ class FileMatcher {
     bool Matches(const String& path) {
         // An empty text never matches without regard to case (nothing to read for that).
         if (m_Text.empty() && !m_MatchCase) return false;
+        // A file that does not open, or holds nothing (pipes and devices included), is
+        // searched as an empty text.
+        if (!Load(path) || m_Size == 0) return MatchesIn(String());
         // These cases are cheap or subtle: take the reader's text.
         if (m_Text.empty() || m_HasLineBreak) return MatchesExactly(path);
-        if (!Load(path)) return MatchesIn(String());
         const char* bytes = m_Bytes.data();
         const std::size_t size = m_Size;
         const unsigned char* u = reinterpret_cast<const unsigned char*>(bytes);
@@ -72,20 +135,7 @@ class FileMatcher {
 
   private:
     // Reads the whole file into the reused buffer; false when it cannot be opened.
-    bool Load(const String& path) {
-        m_Size = 0;
-        platform::File file;
-        if (!file.Open(path, platform::File::Mode::ReadShareRead)) return false;
-        const std::uint64_t length = file.Length();
-        if (m_Bytes.size() < length + 1) m_Bytes.resize(static_cast<std::size_t>(length) + 1);
-        for (;;) {
-            if (m_Size == m_Bytes.size()) m_Bytes.resize(m_Bytes.size() * 2);
-            const std::size_t got = file.Read(&m_Bytes[m_Size], m_Bytes.size() - m_Size);
-            if (got == 0) break;
-            m_Size += got;
-        }
-        return true;
-    }
+    bool Load(const String& path) { return platform::ReadFileInto(path, m_Bytes, m_Size); }
 
     bool MatchesBytes(const String& path, const char* bytes, std::size_t size) {
         if (!m_AsciiNeedle) {
@@ -164,11 +214,10 @@ int CSearchFiles::Search(const String& text, const String& folder, const String&
     m_Results.clear();
     String listed = folder;
     if (!listed.empty()) listed.push_back(u'\\');
-    CFileInfoArray files;
-    files.AddDir(listed, pattern, true, 0, false);
+    StringArray files;
+    ListFiles(listed, pattern, files);
     FileMatcher matcher(text, matchCase != 0, wholeWord != 0);
-    for (int i = 0; i < files.GetSize(); ++i) {
-        const String& path = files[i].GetFilePath();
+    for (const String& path : files) {
         if (matcher.Matches(path)) m_Results.push_back(platform::NativePath(path));
     }
     return static_cast<int>(m_Results.size());

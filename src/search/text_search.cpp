@@ -101,9 +101,19 @@ const char* FindLetterNoCase(const char* p, const char* end, char lower) {
 #if defined(__SSE2__)
     const __m128i v = _mm_set1_epi8(lower);
     const __m128i bit = _mm_set1_epi8(0x20);
+    auto block = [&](const char* q) {
+        const __m128i x = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)), bit);
+        return _mm_cmpeq_epi8(x, v);
+    };
+    // Four blocks per round while no hit shows, then the block that holds it.
+    while (end - p >= 64) {
+        const __m128i any = _mm_or_si128(_mm_or_si128(block(p), block(p + 16)),
+                                         _mm_or_si128(block(p + 32), block(p + 48)));
+        if (_mm_movemask_epi8(any) != 0) break;
+        p += 64;
+    }
     while (end - p >= 16) {
-        const __m128i x = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), bit);
-        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(x, v));
+        const int mask = _mm_movemask_epi8(block(p));
         if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
         p += 16;
     }

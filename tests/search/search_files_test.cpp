@@ -2,6 +2,7 @@
 // result paths, the index rules, and that the byte shortcuts find exactly the files the
 // reader's text gives.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <set>
@@ -10,6 +11,7 @@
 #include "pshelp/errors.h"
 #include "search/search_test_util.h"
 #include "search/text_search.h"
+#include "textio/file_info_array.h"
 #include "textio/text_file.h"
 
 namespace pshelp {
@@ -150,6 +152,32 @@ TEST(SearchFiles, BadTreesFinishWithoutCrash) {
     const std::vector<std::string> found = Results(search, count, tree);
     EXPECT_NE(std::find(found.begin(), found.end(), "loop/real.txt"), found.end());
     EXPECT_NE(std::find(found.begin(), found.end(), "binary.bin"), found.end());
+}
+
+TEST(SearchFiles, VisitsExactlyTheFilesTheDirectoryListingGives) {
+    TempTree tree;
+    for (const char* name : {"b.txt", "B.txt", "a.TXT", ".a", ".hidden.txt", "x", "sub/c.txt",
+                             "sub/deep/d.txt", "Sub2/e.txt", "sub/.b/f.txt"}) {
+        tree.Write(name, "content");
+    }
+    std::filesystem::create_symlink(tree.Root() / "b.txt", tree.Root() / "link.txt");
+    std::filesystem::create_symlink(tree.Root() / "gone", tree.Root() / "dangling.txt");
+    std::filesystem::create_directory_symlink(tree.Root() / "sub", tree.Root() / "sublink");
+    ASSERT_EQ(::mkfifo((tree.Root() / "pipe.txt").c_str(), 0600), 0);  // must not block the search
+    for (const char16_t* pattern : {u"*", u"*.txt", u"?.txt", u"*.none", u"sub\\*.txt"}) {
+        CFileInfoArray listing;
+        listing.AddDir(tree.RootText() + u"\\", pattern, true, 0, false);
+        std::vector<std::string> expected;
+        for (int i = 0; i < listing.GetSize(); ++i) {
+            expected.push_back(Utf8(platform::NativePath(listing[i].GetFilePath())));
+        }
+        // An empty text with matchCase matches every file the search visits.
+        CSearchFiles search;
+        const int count = search.Search(u"", tree.RootText(), pattern, 1, 0);
+        std::vector<std::string> visited;
+        for (int i = 0; i < count; ++i) visited.push_back(Utf8(search.GetSearchResultEntry(i)));
+        EXPECT_EQ(visited, expected) << Utf8(pattern);
+    }
 }
 
 TEST(SearchFiles, Stristr) {
