@@ -1,0 +1,65 @@
+// The help search over pages imported from the real help corpus: it finds what a reader
+// sees on the pages and nothing of their markup.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "pshelp/PowerShellHelpManager.h"
+#include "search/search_test_util.h"
+
+namespace pshelp {
+namespace {
+
+using testing_util::TempTree;
+
+TEST(CorpusSearch, FindsVisibleTextAndNoMarkup) {
+    const std::filesystem::path corpus = PSHELP_CORPUS_DIR;
+    if (!std::filesystem::is_directory(corpus / "maml")) GTEST_SKIP() << "no corpus at " << corpus;
+    TempTree tree;
+    ::setenv("XDG_DATA_HOME", tree.Root().c_str(), 1);
+    CPowerShellHelpManager manager;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus / "maml")) {
+        if (entry.is_regular_file() && entry.path().extension() == ".xml")
+            files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) manager.ImportFile(platform::Utf8ToUtf16(file.string()), 0);
+    for (const auto& entry : std::filesystem::directory_iterator(corpus / "about")) {
+        if (entry.is_directory())
+            manager.ImportAboutFiles(platform::Utf8ToUtf16(entry.path().string()), 0);
+    }
+    StringArray commands;
+    if (manager.GetCmdLets(commands) == 0) GTEST_SKIP() << "the import gave no pages";
+
+    struct Case {
+        const char16_t* text;
+        int matchCase;
+        bool found;
+    } cases[] = {
+        // Markup of the page frame (the word "indented" itself occurs in some help texts).
+        {u"FONT-FAMILY", 0, false}, {u"padding-left", 0, false}, {u"QuendraHelp", 0, false},
+        {u"BASEFONT", 0, false},    {u"CLASS=", 0, false},       {u"text-decoration", 0, false},
+        {u"pipeline", 0, true},     {u"Synopsis", 0, true},
+    };
+    for (const Case& c : cases) {
+        const int hits = manager.Search(c.text, c.matchCase, 0, 1, 1, 0, 0);
+        EXPECT_EQ(hits > 0, c.found) << platform::Utf16ToUtf8(c.text) << ": " << hits << " hits";
+    }
+    // Every page hit names its page by its title, a catalog name.
+    const int hits = manager.Search(u"pipeline", 0, 0, 0, 1, 0, 0);
+    ASSERT_GT(hits, 0);
+    StringArray providers;
+    manager.GetProviderHelp(providers);
+    for (int i = 0; i < hits; ++i) {
+        const String entry = manager.GetSearchResultEntry(i);
+        const bool known = std::find(commands.begin(), commands.end(), entry) != commands.end() ||
+                           std::find(providers.begin(), providers.end(), entry) != providers.end();
+        EXPECT_TRUE(known) << platform::Utf16ToUtf8(entry);
+    }
+}
+
+}  // namespace
+}  // namespace pshelp
