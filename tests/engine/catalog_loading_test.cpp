@@ -1,0 +1,292 @@
+// Tests of Init and the catalog: lists and their order, about pages and their short
+// descriptions, the alias table and module maps in each encoding, and reloads that reuse
+// unchanged files yet end exactly where a fresh load ends.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <thread>
+
+#include "engine_test_util.h"
+
+namespace pshelp {
+namespace engine_test {
+namespace {
+
+using CatalogTest = EngineTest;
+
+// The text in each encoding the text file reader recognises.
+struct Encoded {
+    const char* name;
+    std::string (*encode)(const String&);
+};
+const Encoded kEncodings[] = {
+    {"UTF-16LE", [](const String& t) { return Utf16Bytes(t); }},
+    {"UTF-16BE", [](const String& t) { return Utf16Bytes(t, true, true); }},
+    {"UTF-8 with mark", [](const String& t) { return "\xEF\xBB\xBF" + Utf8(t); }},
+    {"ANSI", [](const String& t) { return Utf8(t); }},
+};
+
+TEST_F(CatalogTest, EmptyStore_EverythingEmpty_AndInitialized) {
+    EXPECT_FALSE(m_Manager->IsInitialized());
+    EXPECT_TRUE(m_Manager->Init());
+    EXPECT_TRUE(m_Manager->IsInitialized());
+    StringArray items{u"stale"};
+    EXPECT_EQ(m_Manager->GetCmdLets(items), 0);
+    EXPECT_TRUE(items.empty());
+    EXPECT_EQ(m_Manager->GetProviderHelp(items), 0);
+    EXPECT_EQ(m_Manager->GetAliasItems(items), 0);
+    EXPECT_EQ(m_Manager->GetAboutItems(items), 0);
+    EXPECT_EQ(m_Manager->GetModules(items), -1);
+    EXPECT_EQ(m_Manager->GetModuleMap(u"x"), nullptr);
+}
+
+TEST_F(CatalogTest, Bundles_ListsInBundleThenLineOrder_LaterDuplicateFoundByName) {
+    ASSERT_TRUE(WriteBundle("One", {u"Get-Foo", u"Alias", u"Set-Foo"}, {u"foo", u"alias", u"set"}));
+    ASSERT_TRUE(WriteBundle("Two", {u"GET-FOO", u"FileSystem"}, {u"FOO", u"fs"}));
+    Put("PowerShell/Two.index", "GET-FOO\r\n\r\nFileSystem\r\n");  // an empty line
+    m_Manager->Init();
+    StringArray items;
+    EXPECT_EQ(m_Manager->GetCmdLets(items), 3);
+    EXPECT_EQ(items, (StringArray{u"Get-Foo", u"Set-Foo", u"GET-FOO"}));
+    EXPECT_EQ(m_Manager->GetProviderHelp(items), 3);
+    EXPECT_EQ(items, (StringArray{u"Alias", u"", u"FileSystem"}));
+    EXPECT_EQ(m_Manager->m_ItemPages.size(), 5u);
+    EXPECT_EQ(m_Manager->GetHelp(2, u"get-foo"), u"FOO\n");
+    EXPECT_EQ(m_Manager->m_ItemIndex.at(u"GET-FOO"), 3);
+}
+
+TEST_F(CatalogTest, MissingItemList_PagesFoundButNotListed) {
+    ASSERT_TRUE(WriteBundle("One", {u"Get-Foo"}, {u"foo"}));
+    std::filesystem::remove(m_Store / "One.index");
+    m_Manager->Init();
+    StringArray items;
+    EXPECT_EQ(m_Manager->GetCmdLets(items), 0);
+    EXPECT_EQ(m_Manager->GetHelp(2, u"Get-Foo"), u"foo\n");
+}
+
+TEST_F(CatalogTest, AboutPages_NamesDisplayStringsAndTexts) {
+    Put("PowerShell/about_X.help.html",
+        Utf16Bytes(u"<STRONG>SHORT DESCRIPTION</STRONG>\n<P CLASS=\"indented\">Does<BR>things "
+                   u"well&nbsp;\r\n</P>\n"));
+    Put("PowerShell/about_Y.html", Utf16Bytes(u"no description\n"));
+    Put("PowerShell/About_Z.help.txt.html", Utf8(u"x"));
+    Put("PowerShell/other.html", Utf16Bytes(u"not an about page"));
+    m_Manager->Init();
+    StringArray items;
+    EXPECT_EQ(m_Manager->GetAboutItems(items), 3);
+    EXPECT_EQ(items, (StringArray{u"about_X: Does things well", u"about_Y", u"About_Z"}));
+    EXPECT_EQ(m_Manager->m_AboutNames, (StringArray{u"about_X", u"about_Y", u"About_Z"}));
+    EXPECT_EQ(m_Manager->m_AboutPages[1], u"no description\r\n");  // lines joined by CR LF
+}
+
+TEST_F(CatalogTest, ExtractShortDescription_Cases) {
+    struct Case {
+        const char16_t* text;
+        const char16_t* expected;
+    } cases[] = {
+        {u"<STRONG>SHORT DESCRIPTION\n<P CLASS=\"indented\">A<BR>b&nbsp;c\r\n</P>", u"A bc"},
+        {u"<STRONG>SHORT DESCRIPTION<P CLASS=\"indented\"> kept  blanks </P>", u" kept  blanks "},
+        {u"no heading <P CLASS=\"indented\">x</P>", u""},
+        {u"<STRONG>SHORT DESCRIPTION but no paragraph", u""},
+        {u"<STRONG>SHORT DESCRIPTION<P CLASS=\"indented\">no end", u""},
+        {u"<P CLASS=\"indented\">before</P><STRONG>SHORT DESCRIPTION<P "
+         u"CLASS=\"indented\">after</P>",
+         u"after"},
+        {u"<strong>short description<P CLASS=\"indented\">case matters</P>", u""},
+    };
+    for (const Case& c : cases) {
+        String text = c.text;
+        EXPECT_EQ(m_Manager->ExtractShortDescription(text), c.expected) << Utf8(c.text);
+    }
+}
+
+TEST_F(CatalogTest, AliasTable_EachEncoding_DisplayStrings) {
+    for (const Encoded& e : kEncodings) {
+        SCOPED_TRACE(e.name);
+        Put("PowerShell/Alias.table",
+            e.encode(u"gci Get-ChildItem   \r\n\r\nls Get-ChildItem\t\nx y z"));
+        m_Manager->Init();
+        StringArray items;
+        m_Manager->GetAliasItems(items);
+        EXPECT_EQ(items, (StringArray{u"gci -- Get-ChildItem", u"", u"ls -- Get-ChildItem",
+                                      u"x -- y -- z"}));
+    }
+}
+
+TEST_F(CatalogTest, ModuleMaps_SectionRulesInEachEncoding) {
+    const String text =
+        u"before\n[Functions]\na\n[Other]\nb\n\n[CmdLets]\nc\n[cmdlets]\n[Aliases]\nal\n"
+        u"[Workflows]\nw\n[Functions]\nd\n";
+    for (const Encoded& e : kEncodings) {
+        SCOPED_TRACE(e.name);
+        Put("PowerShell/Mod.map", e.encode(text));
+        m_Manager->Init();
+        const CModuleMap* map = m_Manager->GetModuleMap(u"Mod");
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map->m_Functions, (StringArray{u"a", u"b", u"d"}));
+        EXPECT_EQ(map->m_CmdLets, (StringArray{u"c"}));
+        EXPECT_EQ(map->m_Aliases, (StringArray{u"al"}));
+        EXPECT_EQ(map->m_Workflows, (StringArray{u"w"}));
+    }
+}
+
+TEST_F(CatalogTest, ModuleMaps_NamesExact_OldObjectsSurviveReload) {
+    Put("PowerShell/a.map", "[CmdLets]\nGet-A\n");
+    Put("PowerShell/b.map", "");
+    m_Manager->Init();
+    StringArray modules;
+    EXPECT_EQ(m_Manager->GetModules(modules), 1);
+    EXPECT_EQ(modules, (StringArray{u"a", u"b"}));
+    EXPECT_EQ(m_Manager->GetModuleMap(u"A"), nullptr);
+    CModuleMap* first = m_Manager->GetModuleMap(u"a");
+    ASSERT_NE(first, nullptr);
+
+    m_Manager->Init();
+    CModuleMap* second = m_Manager->GetModuleMap(u"a");
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first->m_CmdLets, (StringArray{u"Get-A"}));  // still readable
+    EXPECT_EQ(m_Manager->m_ModuleMaps.size(), 4u);
+
+    // A map file that cannot be read still registers an empty map.
+    m_Manager->ReadMap(0, u"gone", StorePath("gone.map"));
+    ASSERT_NE(m_Manager->GetModuleMap(u"gone"), nullptr);
+    EXPECT_TRUE(m_Manager->GetModuleMap(u"gone")->m_CmdLets.empty());
+    m_Manager->ClearMap();
+    EXPECT_EQ(m_Manager->GetModuleMap(u"a"), nullptr);
+}
+
+// Everything a load fills, for comparing two managers.
+struct Snapshot {
+    StringArray bundles, commands, providers, aliases, aboutItems, aboutNames, aboutPages,
+        itemPages, modules;
+    std::vector<std::pair<String, int>> index;
+    std::vector<std::pair<String, std::vector<StringArray>>> maps;
+
+    explicit Snapshot(TestManager& m)
+        : bundles(m.m_BundleFiles),
+          commands(m.m_CmdLets),
+          providers(m.m_ProviderHelp),
+          aliases(m.m_AliasItems),
+          aboutItems(m.m_AboutItems),
+          aboutNames(m.m_AboutNames),
+          aboutPages(m.m_AboutPages),
+          itemPages(m.m_ItemPages),
+          modules(m.m_Modules),
+          index(m.m_ItemIndex.begin(), m.m_ItemIndex.end()) {
+        std::sort(index.begin(), index.end());
+        for (const auto& entry : m.m_ModuleByName) {
+            const CModuleMap* map = entry.second;
+            maps.push_back({entry.first,
+                            {map->m_CmdLets, map->m_Functions, map->m_Aliases, map->m_Workflows}});
+        }
+        std::sort(maps.begin(), maps.end());
+    }
+    bool operator==(const Snapshot& o) const {
+        return bundles == o.bundles && commands == o.commands && providers == o.providers &&
+               aliases == o.aliases && aboutItems == o.aboutItems && aboutNames == o.aboutNames &&
+               aboutPages == o.aboutPages && itemPages == o.itemPages && modules == o.modules &&
+               index == o.index && maps == o.maps;
+    }
+};
+
+// Rewrites a file outside the store writers and waits until its stamp shows the change, as
+// the file system's clock may be coarser than the rewrite.
+void RewriteOutside(const std::filesystem::path& path, const std::string& bytes) {
+    platform::FileStamp before;
+    platform::GetFileStamp(Wide(path.string()), before);
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        WriteBytes(path, bytes);
+        platform::FileStamp after;
+        if (platform::GetFileStamp(Wide(path.string()), after) && after != before) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+TEST_F(CatalogTest, Reload_AfterEachEdit_EqualsAFreshLoad) {
+    ASSERT_TRUE(WriteBundle("One", {u"Get-A", u"Prov"}, {u"a", u"prov"}));
+    ASSERT_TRUE(WriteBundle("Two", {u"Get-B"}, {u"b"}));
+    ASSERT_TRUE(WriteBundle("Three", {u"Get-C", u"Get-A"}, {u"c", u"a3"}));
+    Put("PowerShell/Alias.table", "gci Get-A\r\n");
+    Put("PowerShell/about_T.help.html",
+        Utf16Bytes(u"<STRONG>SHORT DESCRIPTION<P CLASS=\"indented\">T</P>"));
+    Put("PowerShell/m.map", "[CmdLets]\nGet-A\n");
+    m_Manager->Init();
+
+    struct Edit {
+        const char* what;
+        std::function<void(EngineTest&)> apply;
+    };
+    auto& self = *this;
+    const Edit edits[] = {
+        {"nothing", [](EngineTest&) {}},
+        {"same-size rewrite by the writer",
+         [&](EngineTest&) { ASSERT_TRUE(self.WriteBundle("Two", {u"Get-B"}, {u"B"})); }},
+        {"same-size rewrite from outside",
+         [&](EngineTest&) {
+             RewriteOutside(self.m_Store / "One.html",
+                            Utf16Bytes(u"<!-- ITEM:Get-A -->\nA\n<!-- END ITEM:Get-A -->\n"
+                                       u"<!-- ITEM:Prov -->\nprov\n<!-- END ITEM:Prov -->\n"));
+         }},
+        {"new bundle",
+         [&](EngineTest&) { ASSERT_TRUE(self.WriteBundle("Four", {u"Get-D"}, {u"d"})); }},
+        {"middle bundle grows",
+         [&](EngineTest&) {
+             ASSERT_TRUE(self.WriteBundle("Two", {u"Get-B", u"Get-B2"}, {u"b", u"b2"}));
+         }},
+        {"bundle hidden by a gap",
+         [&](EngineTest&) {
+             ASSERT_TRUE(platform::DeleteProfileKey(u"IDMAP", u"2", self.StoreIndex()));
+         }},
+        {"gap filled",
+         [&](EngineTest&) { ASSERT_TRUE(self.WriteBundle("Five", {u"Get-E"}, {u"e"})); }},
+        {"item list edited",
+         [&](EngineTest&) {
+             RewriteOutside(self.m_Store / "One.index", "Get-A\r\nProv\r\nGet-X\r\n");
+         }},
+        {"bundle deleted",
+         [&](EngineTest&) { std::filesystem::remove(self.m_Store / "Three.html"); }},
+        {"alias table edited",
+         [&](EngineTest&) { RewriteOutside(self.m_Store / "Alias.table", "gci Get-C\r\n"); }},
+        {"about page edited",
+         [&](EngineTest&) {
+             RewriteOutside(self.m_Store / "about_T.help.html",
+                            Utf16Bytes(u"<STRONG>SHORT DESCRIPTION<P CLASS=\"indented\">U</P>"));
+         }},
+        {"about page added",
+         [&](EngineTest&) { WriteBytes(self.m_Store / "about_A.help.html", Utf16Bytes(u"a")); }},
+        {"about page removed",
+         [&](EngineTest&) { std::filesystem::remove(self.m_Store / "about_T.help.html"); }},
+        {"module map edited",
+         [&](EngineTest&) { RewriteOutside(self.m_Store / "m.map", "[Functions]\nf\n"); }},
+        {"store index removed",
+         [&](EngineTest&) { std::filesystem::remove(self.m_Store / "PowerShellIndex.idx"); }},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.what);
+        edit.apply(*this);
+        m_Manager->Init();
+        std::unique_ptr<TestManager> fresh = NewManager();
+        fresh->Init();
+        EXPECT_TRUE(Snapshot(*m_Manager) == Snapshot(*fresh));
+    }
+}
+
+// A reader called outside Init (a derived host, say) changes the lists; the next reload
+// still ends where a fresh load ends.
+TEST_F(CatalogTest, Reload_AfterDirectReaderCalls_EqualsAFreshLoad) {
+    ASSERT_TRUE(WriteBundle("One", {u"Get-A"}, {u"a"}));
+    ASSERT_TRUE(WriteBundle("Two", {u"Get-B"}, {u"b"}));
+    m_Manager->Init();
+    m_Manager->ReadContent(StorePath("Two.html"));
+    m_Manager->ReadIndexFile(StorePath("Two.index"));
+    m_Manager->m_AboutPages.push_back(u"extra");
+    m_Manager->Init();
+    std::unique_ptr<TestManager> fresh = NewManager();
+    fresh->Init();
+    EXPECT_TRUE(Snapshot(*m_Manager) == Snapshot(*fresh));
+}
+
+}  // namespace
+}  // namespace engine_test
+}  // namespace pshelp

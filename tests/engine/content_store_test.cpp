@@ -1,0 +1,306 @@
+// Tests of the content store: store index numbers, the bytes the writers produce, the bundle
+// readers (fast and line by line) on awkward files, and the records kept on re-import.
+#include "engine/content_store.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "engine_test_util.h"
+
+namespace pshelp {
+namespace engine_test {
+namespace {
+
+using ContentStoreTest = EngineTest;
+
+TEST_F(ContentStoreTest, StoreIndex_NumbersFollowImportOrder_AndStayOnReimport) {
+    ASSERT_TRUE(WriteBundle("A", {u"Get-A"}, {u"a"}));
+    ASSERT_TRUE(WriteBundle("B", {u"Get-B"}, {u"b"}));
+    EXPECT_EQ(FileMap("A.html"), 1);
+    EXPECT_EQ(FileMap("B.html"), 2);
+    EXPECT_EQ(IdMap(1), u"A.html");
+    EXPECT_EQ(IdMap(2), u"B.html");
+
+    ASSERT_TRUE(WriteBundle("B", {u"Get-B"}, {u"b2"}));
+    EXPECT_EQ(FileMap("B.html"), 2);
+    EXPECT_EQ(IdMap(3), u"");
+    EXPECT_EQ(ReadStoreIndex(StoreIndex()), (StringArray{u"A.html", u"B.html"}));
+}
+
+TEST_F(ContentStoreTest, StoreIndex_GapHidesLaterBundles_UntilANewTitleFillsIt) {
+    ASSERT_TRUE(WriteBundle("A", {u"Get-A"}, {u"a"}));
+    ASSERT_TRUE(WriteBundle("B", {u"Get-B"}, {u"b"}));
+    ASSERT_TRUE(platform::DeleteProfileKey(u"IDMAP", u"1", StoreIndex()));
+    m_Manager->Init();
+    EXPECT_TRUE(m_Manager->m_BundleFiles.empty());
+    EXPECT_EQ(m_Manager->GetHelp(2, u"Get-B"), u"");
+
+    ASSERT_TRUE(WriteBundle("C", {u"Get-C"}, {u"c"}));
+    EXPECT_EQ(FileMap("C.html"), 1);
+    m_Manager->Init();
+    EXPECT_EQ(m_Manager->m_BundleFiles, (StringArray{u"C.html", u"B.html"}));
+}
+
+// A FILEMAP number that no load would ever reach, or that another bundle owns, is not used:
+// the bundle takes the lowest free number and the other bundle stays visible.
+TEST_F(ContentStoreTest, StoreIndex_DamagedFileMapValue_TakesLowestFreeNumber) {
+    struct Case {
+        const char* value;
+        int expected;
+    } cases[] = {
+        {"0", 2}, {"-3", 2}, {"junk", 2}, {"1", 2},  // IDMAP 1 names A.html
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        std::filesystem::remove(m_Store / "PowerShellIndex.idx");
+        ASSERT_TRUE(WriteBundle("A", {u"Get-A"}, {u"a"}));
+        ASSERT_TRUE(
+            platform::WriteProfileValue(u"FILEMAP", u"B.html", Wide(c.value), StoreIndex()));
+        ASSERT_TRUE(WriteBundle("B", {u"Get-B"}, {u"b"}));
+        EXPECT_EQ(FileMap("B.html"), c.expected);
+        EXPECT_EQ(ReadStoreIndex(StoreIndex()), (StringArray{u"A.html", u"B.html"}));
+    }
+}
+
+TEST_F(ContentStoreTest, StoreIndex_JunkLinesAndHugeNumbers_LoadTheUnbrokenRun) {
+    Put("PowerShell/PowerShellIndex.idx",
+        "garbage line\r\n[IDMAP]\r\n=\r\nnot a key\r\n1=A.html\r\n2 = B.html \r\n"
+        "99999999999999=Z.html\r\n[FILEMAP]\r\nA.html=1\r\nB.html=2\r\nZ.html=99999999999999\r\n");
+    EXPECT_EQ(ReadStoreIndex(StoreIndex()), (StringArray{u"A.html", u"B.html"}));
+    ASSERT_TRUE(WriteBundle("C", {u"Get-C"}, {u"c"}));
+    EXPECT_EQ(IdMap(3), u"C.html");
+}
+
+TEST_F(ContentStoreTest, Writer_ProducesTheRecordAndItemListBytes) {
+    ASSERT_TRUE(WriteBundle("X.dll-Help", {u"Get-Foo", u"Alias"}, {u"P\n", u"<p>\u00e9</p>"}));
+    EXPECT_EQ(ReadBytes(m_Store / "X.dll-Help.html"),
+              Utf16Bytes(u"<!-- ITEM:Get-Foo -->\nP\n\n<!-- END ITEM:Get-Foo -->\n"
+                         u"<!-- ITEM:Alias -->\n<p>\u00e9</p>\n<!-- END ITEM:Alias -->\n"));
+    EXPECT_EQ(ReadBytes(m_Store / "X.dll-Help.index"), "Get-Foo\r\nAlias\r\n");
+
+    std::vector<BundleRecord> records;
+    ASSERT_TRUE(ReadBundleFile(StorePath("X.dll-Help.html"), records));
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].name, u"Get-Foo");
+    EXPECT_EQ(records[0].page, u"P\n\n");  // one LF more than written
+    EXPECT_EQ(records[1].page, u"<p>\u00e9</p>\n");
+}
+
+TEST_F(ContentStoreTest, Writer_EmptyListsForANewTitle_WriteMarkOnlyBundleAndRecordIt) {
+    ASSERT_TRUE(WriteBundle("Empty", {}, {}));
+    EXPECT_EQ(ReadBytes(m_Store / "Empty.html"), "\xFF\xFE");
+    EXPECT_EQ(ReadBytes(m_Store / "Empty.index"), "");
+    EXPECT_EQ(IdMap(1), u"Empty.html");
+}
+
+TEST_F(ContentStoreTest, Writer_FileThatCannotBeOpened_FailsAndLeavesStoreIndexAlone) {
+    struct Case {
+        const char* blocked;  // made a folder so that it cannot be opened for writing
+    } cases[] = {{"T.index"}, {"T.html"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.blocked);
+        std::filesystem::remove_all(m_Store);
+        std::filesystem::create_directories(m_Store / c.blocked);
+        EXPECT_FALSE(WriteBundle("T", {u"Get-T"}, {u"t"}));
+        EXPECT_FALSE(std::filesystem::exists(m_Store / "PowerShellIndex.idx"));
+    }
+}
+
+TEST_F(ContentStoreTest, AboutPageWriter_WritesMarkedPages_SkipsOnesThatCannotBeCreated) {
+    std::filesystem::create_directories(m_Store / "about_Blocked.help.html");
+    CHelpImporter importer;
+    importer.m_AboutFileNames = {u"about_A.help.html", u"about_Blocked.help.html",
+                                 u"about_B.help.html"};
+    importer.m_AboutPages = {u"A\r\npage", u"blocked", u""};
+    EXPECT_TRUE(WriteAboutPages(importer));
+    EXPECT_EQ(ReadBytes(m_Store / "about_A.help.html"), Utf16Bytes(u"A\r\npage"));
+    EXPECT_EQ(ReadBytes(m_Store / "about_B.help.html"), "\xFF\xFE");
+}
+
+// The fast reader and the line reader agree on every file, and both give what the line
+// rules say.
+TEST_F(ContentStoreTest, BundleReaders_AwkwardFiles_AgreeWithTheLineRules) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<BundleRecord> expected;
+    } cases[] = {
+        {"plain", Utf16Bytes(u"<!-- ITEM:A -->\na\n<!-- END ITEM:A -->\n"), {{u"A", u"a\n"}}},
+        {"no records", Utf16Bytes(u"text\n"), {}},
+        {"empty file", "", {}},
+        {"mark only", "\xFF\xFE", {}},
+        {"leading blank before marker",
+         Utf16Bytes(u" <!-- ITEM:A -->\na\n<!-- END ITEM:A -->\n"),
+         {}},
+        {"text between records",
+         Utf16Bytes(u"junk\n<!-- ITEM:A -->\na\n<!-- END ITEM:A -->\nmore junk\n"
+                    u"<!-- ITEM:B -->\nb\n<!-- END ITEM:B -->\n"),
+         {{u"A", u"a\n"}, {u"B", u"b\n"}}},
+        {"name cut at blank",
+         Utf16Bytes(u"<!-- ITEM:Get Foo -->\nx\n<!-- END ITEM:Get Foo -->"),
+         {{u"Get", u"x\n"}}},
+        {"name without closing",
+         Utf16Bytes(u"<!-- ITEM:Name\nx\n<!-- END ITEM:"),
+         {{u"Name", u"x\n"}}},
+        {"end name not checked",
+         Utf16Bytes(u"<!-- ITEM:A -->\na\n<!-- END ITEM:B -->\n"),
+         {{u"A", u"a\n"}}},
+        {"item marker inside a page",
+         Utf16Bytes(u"<!-- ITEM:A -->\nx <!-- END ITEM:A -->\n<!-- ITEM:B -->\ny\n"
+                    u"<!-- END ITEM:A -->\n"),
+         {{u"A", u"x <!-- END ITEM:A -->\n<!-- ITEM:B -->\ny\n"}}},
+        {"cut inside a record",
+         Utf16Bytes(u"<!-- ITEM:A -->\nline one\nline"),
+         {{u"A", u"line one\nline\n"}}},
+        {"cut after a line end", Utf16Bytes(u"<!-- ITEM:A -->\nline\n"), {{u"A", u"line\n\n"}}},
+        {"item line is the last line", Utf16Bytes(u"<!-- ITEM:A -->"), {{u"A", u""}}},
+        {"CR only",
+         Utf16Bytes(u"<!-- ITEM:A -->\ra\rb\r<!-- END ITEM:A -->\r"),
+         {{u"A", u"a\nb\n"}}},
+        {"CR LF",
+         Utf16Bytes(u"<!-- ITEM:A -->\r\na\r\n\r\nb\r\n<!-- END ITEM:A -->\r\n"),
+         {{u"A", u"a\n\nb\n"}}},
+        {"CR CR LF",
+         Utf16Bytes(u"<!-- ITEM:A -->\na\r\r\nb\n<!-- END ITEM:A -->\n"),
+         {{u"A", u"a\n\nb\n"}}},
+        {"LF CR",
+         Utf16Bytes(u"<!-- ITEM:A -->\na\n\rb\n<!-- END ITEM:A -->\n"),
+         {{u"A", u"a\n\nb\n"}}},
+        {"odd byte count", Utf16Bytes(u"<!-- ITEM:A -->\nab") + "c", {{u"A", u"ab\n"}}},
+        {"NUL and lone surrogate",
+         Utf16Bytes(String(u"<!-- ITEM:A -->\na") + u'\0' + u'\xD800' + u"b\n<!-- END ITEM:A -->"),
+         {{u"A", String(u"a") + u'\0' + u'\xD800' + u"b\n"}}},
+        {"big-endian mark",
+         Utf16Bytes(u"<!-- ITEM:A -->\n\u0100\n<!-- END ITEM:A -->", true, true),
+         {{u"A", u"\u0100\n"}}},
+        {"UTF-8 with mark",
+         "\xEF\xBB\xBF<!-- ITEM:A -->\n\xC3\xA9\n<!-- END ITEM:A -->\n",
+         {{u"A", u"\u00e9\n"}}},
+        {"8-bit without mark",
+         "<!-- ITEM:A -->\r\nabc\r\n<!-- END ITEM:A -->\r\n",
+         {{u"A", u"abc\n"}}},
+        {"UTF-16 without mark", Utf16Bytes(u"<!-- ITEM:A -->\n", false), {}},
+        {"two records same name",
+         Utf16Bytes(
+             u"<!-- ITEM:A -->\n1\n<!-- END ITEM:A -->\n<!-- ITEM:A -->\n2\n<!-- END ITEM:A -->\n"),
+         {{u"A", u"1\n"}, {u"A", u"2\n"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put("PowerShell/case.html", c.bytes);
+        std::vector<BundleRecord> fast;
+        std::vector<BundleRecord> byLines;
+        ASSERT_TRUE(ReadBundleFile(StorePath("case.html"), fast));
+        ASSERT_TRUE(ReadBundleFileByLines(StorePath("case.html"), byLines));
+        ASSERT_EQ(fast.size(), byLines.size());
+        for (std::size_t i = 0; i < fast.size(); ++i) {
+            EXPECT_EQ(fast[i].name, byLines[i].name);
+            EXPECT_EQ(fast[i].page, byLines[i].page);
+        }
+        ASSERT_EQ(fast.size(), c.expected.size());
+        for (std::size_t i = 0; i < fast.size(); ++i) {
+            EXPECT_EQ(fast[i].name, c.expected[i].name);
+            EXPECT_EQ(fast[i].page, c.expected[i].page);
+        }
+    }
+    std::vector<BundleRecord> none;
+    EXPECT_FALSE(ReadBundleFile(StorePath("missing.html"), none));
+    EXPECT_TRUE(none.empty());
+}
+
+// A long page whose lines straddle the reader's blocks reads the same both ways.
+TEST_F(ContentStoreTest, BundleReaders_LargeMixedLineEnds_Agree) {
+    String text;
+    const char16_t* ends[] = {u"\n", u"\r\n", u"\r", u"\r\r\n"};
+    for (int r = 0; r < 40; ++r) {
+        text += u"<!-- ITEM:Get-R" + Wide(std::to_string(r)) + u" -->\n";
+        for (int line = 0; line < 200; ++line) {
+            text += String(static_cast<std::size_t>((line * 37 + r) % 1500), u'x');
+            text += ends[(line + r) % 4];
+        }
+        if (r % 7 != 6) text += u"<!-- END ITEM:x -->\n";
+    }
+    Put("PowerShell/large.html", Utf16Bytes(text));
+    std::vector<BundleRecord> fast;
+    std::vector<BundleRecord> byLines;
+    ASSERT_TRUE(ReadBundleFile(StorePath("large.html"), fast));
+    ASSERT_TRUE(ReadBundleFileByLines(StorePath("large.html"), byLines));
+    ASSERT_EQ(fast.size(), byLines.size());
+    for (std::size_t i = 0; i < fast.size(); ++i) {
+        EXPECT_EQ(fast[i].name, byLines[i].name);
+        EXPECT_TRUE(fast[i].page == byLines[i].page) << "record " << i;
+    }
+}
+
+TEST_F(ContentStoreTest, ItemListReader_TextModeLines) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        StringArray expected;
+    } cases[] = {
+        {"CR LF", "Get-A\r\nB\r\n", {u"Get-A", u"B"}},
+        {"LF and a last line without end", "Get-A\nB", {u"Get-A", u"B"}},
+        {"empty line kept", "Get-A\r\n\r\nB\r\n", {u"Get-A", u"", u"B"}},
+        {"CR only stays inside one line", "Get-A\rB\rC", {u"Get-A\rB\rC"}},
+        {"empty file", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put("PowerShell/case.index", c.bytes);
+        StringArray names;
+        ASSERT_TRUE(ReadItemListFile(StorePath("case.index"), names));
+        EXPECT_EQ(names, c.expected);
+    }
+    StringArray names;
+    EXPECT_FALSE(ReadItemListFile(StorePath("missing.index"), names));
+}
+
+// Records of the replaced bundle whose names the walk skipped as already imported are kept,
+// byte for byte, first and in stored order; the converted items follow.
+TEST_F(ContentStoreTest, Writer_KeepsSkippedRecordsOfTheReplacedBundle) {
+    const String pageA = u"<p>A</p>\r\nwith CR LF\n";
+    const String pageB = u"<p>B</p>";
+    const String pageC = u"C\n\n";
+    ASSERT_TRUE(WriteBundle("M", {u"Get-A", u"Get-B", u"Get-C"}, {pageA, pageB, pageC}));
+
+    ASSERT_TRUE(
+        WriteBundle("M", {u"Get-D", u"Get-C"}, {u"D", u"C2"}, {u"Get-C", u"Get-A", u"Get-Other"}));
+    EXPECT_EQ(ReadBytes(m_Store / "M.index"), "Get-A\r\nGet-D\r\nGet-C\r\n");
+    EXPECT_EQ(ReadBytes(m_Store / "M.html"),
+              Utf16Bytes(u"<!-- ITEM:Get-A -->\n" + pageA +
+                         u"\n<!-- END ITEM:Get-A -->\n"
+                         u"<!-- ITEM:Get-D -->\nD\n<!-- END ITEM:Get-D -->\n"
+                         u"<!-- ITEM:Get-C -->\nC2\n<!-- END ITEM:Get-C -->\n"));
+
+    // Importing again and again with everything skipped neither grows nor loses a page.
+    const std::string before = ReadBytes(m_Store / "M.html");
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(WriteBundle("M", {u"Get-E"}, {u"E"}, {u"Get-A", u"Get-D", u"Get-C"}));
+        ASSERT_TRUE(WriteBundle("M", {}, {}, {u"Get-A", u"Get-D", u"Get-C", u"Get-E"}));
+    }
+    const std::string after = ReadBytes(m_Store / "M.html");
+    EXPECT_EQ(after.substr(0, before.size()), before);
+    m_Manager->Init();
+    StringArray commands;
+    m_Manager->GetCmdLets(commands);
+    EXPECT_EQ(commands, (StringArray{u"Get-A", u"Get-D", u"Get-C", u"Get-E"}));
+    EXPECT_EQ(m_Manager->GetHelp(2, u"Get-A"), u"<p>A</p>\nwith CR LF\n\n");
+}
+
+TEST_F(ContentStoreTest, Writer_NothingConvertedAndAllKept_LeavesFilesUntouched) {
+    ASSERT_TRUE(WriteBundle("N", {u"Get-A"}, {u"a"}));
+    const auto stamp = std::filesystem::last_write_time(m_Store / "N.html");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(WriteBundle("N", {}, {}, {u"Get-A"}));
+    EXPECT_EQ(std::filesystem::last_write_time(m_Store / "N.html"), stamp);
+    EXPECT_EQ(FileMap("N.html"), 1);
+
+    // Without skipped names the writer writes what it is given, as for a new import.
+    ASSERT_TRUE(WriteBundle("N", {}, {}));
+    EXPECT_EQ(ReadBytes(m_Store / "N.html"), "\xFF\xFE");
+}
+
+}  // namespace
+}  // namespace engine_test
+}  // namespace pshelp

@@ -1,0 +1,140 @@
+// Tests of the VBScript index: reading PSHelp.idx, finding topics by whole words, and
+// starting the index tool (missing, ending, or never ending within the bound).
+#include "search/html_index.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include "engine_test_util.h"
+
+namespace pshelp {
+namespace engine_test {
+namespace {
+
+using HtmlIndexTest = EngineTest;
+
+TEST_F(HtmlIndexTest, ReadIndex_FieldsFilesAndSkippedLines) {
+    Put("VBScript/PSHelp.idx",
+        "Abs Function@@#@@Abs@@#@@html\\abs.htm\r\n"
+        "\r\n"
+        "no separator at all\n"
+        "only one@@#@@separator\n"
+        "Drive@@#@@d@@#@@E:\\pages\\x.htm\n"
+        " Blank @@#@@ kw @@#@@sub/y.htm @@#@@ more\n"
+        "@@#@@@@#@@\n");
+    CHTMLIndex index;
+    const String folder = RootPath("VBScript");
+    ASSERT_TRUE(index.ReadIndex(folder));
+    EXPECT_EQ(index.Titles(), (StringArray{u"Abs Function", u"Drive", u" Blank ", u""}));
+    EXPECT_EQ(index.Keywords(), (StringArray{u"Abs", u"d", u" kw ", u""}));
+    EXPECT_EQ(index.Files(), (StringArray{folder + u"\\html\\abs.htm", u"E:\\pages\\x.htm",
+                                          folder + u"\\sub/y.htm @@#@@ more", folder + u"\\"}));
+
+    CHTMLIndex missing;
+    EXPECT_FALSE(missing.ReadIndex(RootPath("nowhere")));
+    EXPECT_TRUE(missing.Titles().empty());
+}
+
+TEST_F(HtmlIndexTest, ReadIndex_BytesAbove127_ReadAsTheTextStreamDecodes) {
+    Put("VBScript/PSHelp.idx", "caf\xC3\xA9@@#@@k@@#@@a.htm\r\nna\xEFve@@#@@k@@#@@b.htm\r\n");
+    CHTMLIndex index;
+    ASSERT_TRUE(index.ReadIndex(RootPath("VBScript")));
+    EXPECT_EQ(index.Titles(), (StringArray{u"caf\u00e9", u"na\u00efve"}));
+}
+
+TEST_F(HtmlIndexTest, FindItems_WholeWordInKeywordElseTitle) {
+    Put("VBScript/PSHelp.idx",
+        "Abs Function@@#@@Abs@@#@@1.htm\n"
+        "t2@@#@@abs, absolute@@#@@2.htm\n"
+        "t3@@#@@Absolute@@#@@3.htm\n"
+        "Abs Function@@#@@Absolute@@#@@4.htm\n"
+        "Title abs@@#@@other@@#@@5.htm\n"
+        "t6@@#@@_abs_@@#@@6.htm\n"
+        "t7@@#@@\u00e9abs@@#@@7.htm\n"
+        "t8@@#@@@@#@@8.htm\n"
+        "t9@@#@@-x@@#@@9.htm\n");
+    CHTMLIndex index;
+    ASSERT_TRUE(index.ReadIndex(RootPath("VBScript")));
+    struct Case {
+        const char16_t* name;
+        StringArray titles;
+    } cases[] = {
+        {u"abs", {u"Abs Function", u"t2", u"Title abs", u"t6"}},
+        {u"ABS", {u"Abs Function", u"t2", u"Title abs", u"t6"}},
+        {u"abs function", {u"Abs Function", u"Abs Function"}},  // through the titles
+        {u"absolute", {u"t2", u"t3", u"Abs Function"}},
+        {u"", {u"t6", u"t8", u"t9"}},  // keyword empty or starting with a non-alphanumeric
+        {u"nothing", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Utf8(c.name));
+        StringArray titles{u"stale"};
+        StringArray files{u"stale"};
+        EXPECT_EQ(index.FindItems(c.name, titles, files), static_cast<int>(c.titles.size()));
+        EXPECT_EQ(titles, c.titles);
+        EXPECT_EQ(files.size(), titles.size());
+    }
+}
+
+// The tool's bound is tested with a copy of this program in a folder of its own, so that
+// "the folder of the host executable" holds a tool of the test's choosing.
+const char kChildMode[] = "PSHELP_ENGINE_TOOL_CHILD";
+
+TEST(HtmlIndexToolChild, RebuildIndex) {
+    const char* mode = ::getenv(kChildMode);
+    if (mode == nullptr) GTEST_SKIP() << "runs only as the child of ToolBound tests";
+    CHTMLIndex::SetToolTimeoutSeconds(1);
+    CHTMLIndex index;
+    const auto start = std::chrono::steady_clock::now();
+    const bool started = index.RebuildIndex(Wide(::getenv("PSHELP_ENGINE_TOOL_FOLDER")));
+    const auto seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(started, std::string(mode) != "missing");
+    EXPECT_LT(seconds, 10.0);
+    EXPECT_TRUE(index.Titles().empty());
+}
+
+class ToolBoundTest : public EngineTest {
+  protected:
+    // Runs the copied program's child test with the given tool script (none when empty).
+    int RunChild(const std::string& mode, const std::string& script) {
+        const std::filesystem::path bin = m_Home / "bin";
+        std::filesystem::create_directories(bin);
+        char self[4096];
+        const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+        if (n <= 0) return -1;
+        self[n] = '\0';
+        std::filesystem::copy_file(self, bin / "test_copy",
+                                   std::filesystem::copy_options::overwrite_existing);
+        if (!script.empty()) {
+            WriteBytes(bin / "tallowgate", script);
+            std::filesystem::permissions(bin / "tallowgate", std::filesystem::perms::owner_all);
+        }
+        const std::string command = std::string(kChildMode) + "=" + mode +
+                                    " PSHELP_ENGINE_TOOL_FOLDER='" + (m_Home / "folder").string() +
+                                    "' '" + (bin / "test_copy").string() +
+                                    "' --gtest_filter=HtmlIndexToolChild.* >/dev/null 2>&1";
+        return std::system(command.c_str());
+    }
+};
+
+TEST_F(ToolBoundTest, MissingTool_NotStarted) { EXPECT_EQ(RunChild("missing", ""), 0); }
+
+TEST_F(ToolBoundTest, ToolThatNeverEnds_StoppedAtTheBound) {
+    EXPECT_EQ(RunChild("hangs", "#!/bin/sh\nexec sleep 60\n"), 0);
+}
+
+TEST_F(ToolBoundTest, ToolGetsTheFolderAsItsOnlyArgument) {
+    const std::filesystem::path record = m_Home / "args";
+    EXPECT_EQ(
+        RunChild("records", "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" + record.string() + "'\n"),
+        0);
+    EXPECT_EQ(ReadBytes(record), "1|" + (m_Home / "folder").string() + "|");
+}
+
+}  // namespace
+}  // namespace engine_test
+}  // namespace pshelp

@@ -1,0 +1,138 @@
+// Tests of the four C functions, through the built shared library loaded as a host loads it.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/platform.h"
+#include "pshelp/types.h"
+
+namespace {
+
+using pshelp::String;
+
+std::string Utf16LeWithMark(const std::u16string& text) {
+    std::string bytes("\xFF\xFE");
+    for (char16_t c : text) {
+        bytes.push_back(static_cast<char>(c & 0xFF));
+        bytes.push_back(static_cast<char>(c >> 8));
+    }
+    return bytes;
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+const char kShortReadFile[] = "/sys/devices/system/cpu/online";
+const String kExceptionText = u"An exception occured while retrieving help content";
+
+// The library, loaded once for all tests (as a host keeps it loaded), with a content root
+// in a temporary folder.
+class ExportsTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        char pattern[] = "/tmp/pshelp-exports-XXXXXX";
+        s_Home = ::mkdtemp(pattern);
+        ::setenv("XDG_DATA_HOME", s_Home.c_str(), 1);
+        const std::filesystem::path store =
+            std::filesystem::path(s_Home) / "Quendra/Folioscope/Content/PowerShell";
+        WriteFile(store / "about_a.help.html", Utf16LeWithMark(u"page a"));
+        WriteFile(store / "about_b.help.html", Utf16LeWithMark(u"page b"));
+        WriteFile(store / "Core.html",
+                  Utf16LeWithMark(u"<!-- ITEM:Get-Foo -->\nfoo\n<!-- END ITEM:Get-Foo -->\n"));
+        WriteFile(store / "Core.index", "Get-Foo\r\n");
+        WriteFile(store / "PowerShellIndex.idx",
+                  "[FILEMAP]\r\nCore.html=1\r\n[IDMAP]\r\n1=Core.html\r\n");
+        // Reads of this index stop short of its length, which raises a file error.
+        s_CanThrow = std::filesystem::exists(kShortReadFile);
+        if (s_CanThrow) {
+            std::filesystem::create_directories(std::filesystem::path(s_Home) /
+                                                "Quendra/Folioscope/Content/VBScript");
+            std::filesystem::create_symlink(
+                kShortReadFile,
+                std::filesystem::path(s_Home) / "Quendra/Folioscope/Content/VBScript/PSHelp.idx");
+        }
+        s_Library = ::dlopen(PSHELP_LIB_PATH, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(s_Library, nullptr) << ::dlerror();
+        s_Initialize = reinterpret_cast<void (*)()>(::dlsym(s_Library, "Help_Initialize"));
+        s_Release = reinterpret_cast<void (*)()>(::dlsym(s_Library, "Help_Release"));
+        s_GetAboutItems =
+            reinterpret_cast<const char16_t* (*)()>(::dlsym(s_Library, "Help_GetAboutItems"));
+        s_GetHelp = reinterpret_cast<const char16_t* (*)(int, const char16_t*)>(
+            ::dlsym(s_Library, "Help_GetHelp"));
+    }
+    static void TearDownTestSuite() {
+        if (s_Library != nullptr) ::dlclose(s_Library);
+        std::error_code ignored;
+        std::filesystem::remove_all(s_Home, ignored);
+    }
+    void SetUp() override {
+        ASSERT_NE(s_Initialize, nullptr);
+        ASSERT_NE(s_Release, nullptr);
+        ASSERT_NE(s_GetAboutItems, nullptr);
+        ASSERT_NE(s_GetHelp, nullptr);
+    }
+    void TearDown() override { s_Release(); }
+
+    static std::string s_Home;
+    static bool s_CanThrow;
+    static void* s_Library;
+    static void (*s_Initialize)();
+    static void (*s_Release)();
+    static const char16_t* (*s_GetAboutItems)();
+    static const char16_t* (*s_GetHelp)(int, const char16_t*);
+};
+
+std::string ExportsTest::s_Home;
+bool ExportsTest::s_CanThrow = false;
+void* ExportsTest::s_Library = nullptr;
+void (*ExportsTest::s_Initialize)() = nullptr;
+void (*ExportsTest::s_Release)() = nullptr;
+const char16_t* (*ExportsTest::s_GetAboutItems)() = nullptr;
+const char16_t* (*ExportsTest::s_GetHelp)(int, const char16_t*) = nullptr;
+
+TEST_F(ExportsTest, WithoutSharedManager_FixedText) {
+    EXPECT_EQ(String(s_GetHelp(2, u"Get-Foo")), kExceptionText);
+    EXPECT_EQ(String(s_GetAboutItems()), kExceptionText);
+    s_Release();  // nothing to release: harmless
+}
+
+TEST_F(ExportsTest, AboutItems_EachFollowedByLineFeed) {
+    s_Initialize();
+    EXPECT_EQ(String(s_GetAboutItems()), u"about_a\nabout_b\n");
+}
+
+TEST_F(ExportsTest, GetHelp_TextsReplacedByTheNextCallOfTheSameFunction) {
+    s_Initialize();
+    const char16_t* about = s_GetAboutItems();
+    const char16_t* first = s_GetHelp(2, u"get-foo");
+    EXPECT_EQ(String(first), u"foo\n");
+    const char16_t* second = s_GetHelp(9, u"Get-Foo");  // an unknown code
+    EXPECT_EQ(String(second), u"");
+    EXPECT_EQ(String(first), u"");  // the same library-owned text
+    EXPECT_EQ(String(about), u"about_a\nabout_b\n");
+    EXPECT_EQ(String(s_GetHelp(1, u"about_b")), u"page b");
+    EXPECT_EQ(String(s_GetHelp(2, nullptr)), u"");
+}
+
+TEST_F(ExportsTest, GetHelp_Exception_FixedTextThenContentAgain) {
+    if (!s_CanThrow) GTEST_SKIP() << kShortReadFile << " is absent";
+    s_Initialize();
+    EXPECT_EQ(String(s_GetHelp(3, u"missing topic")), kExceptionText);
+    EXPECT_EQ(String(s_GetHelp(2, u"Get-Foo")), u"foo\n");
+}
+
+TEST_F(ExportsTest, InitializeTwice_ReleaseOnce_NoSharedManagerLeft) {
+    s_Initialize();
+    s_Initialize();
+    EXPECT_EQ(String(s_GetHelp(2, u"Get-Foo")), u"foo\n");
+    s_Release();
+    EXPECT_EQ(String(s_GetHelp(2, u"Get-Foo")), kExceptionText);
+}
+
+}  // namespace
