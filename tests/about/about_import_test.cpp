@@ -1,0 +1,164 @@
+// about_import_test.cpp: ImportAboutFiles over folders of topic files: which files become
+// pages, under which names, how they are loaded and linked, and the catalog afterwards.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "about_test_util.h"
+#include "import/about_converter.h"
+#include "import/help_importer.h"
+#include "pshelp/PowerShellHelpManager.h"
+
+namespace pshelp {
+namespace {
+
+using about_test::PrivateDataHome;
+using about_test::ReadBytes;
+using about_test::TempFolder;
+using about_test::Utf16LeBytes;
+using about_test::Utf8;
+using about_test::WriteBytes;
+namespace fs = std::filesystem;
+
+// Reaches the command list, which the import reads before anything else.
+class TestManager : public CPowerShellHelpManager {
+  public:
+    using CPowerShellHelpManager::m_CmdLets;
+};
+
+class AboutImportTest : public ::testing::Test {
+  protected:
+    fs::path PowerShellFolder() const {
+        return m_Home.Path() / "Quendra" / "Folioscope" / "Content" / "PowerShell";
+    }
+
+    std::set<std::string> PageFiles() const {
+        std::set<std::string> files;
+        if (!fs::is_directory(PowerShellFolder())) return files;
+        for (const auto& entry : fs::directory_iterator(PowerShellFolder())) {
+            if (entry.path().extension() == ".html") files.insert(entry.path().filename());
+        }
+        return files;
+    }
+
+    // A written about page: UTF-16LE after the mark FF FE.
+    String ReadPage(const std::string& fileName) const {
+        const std::string bytes = ReadBytes(PowerShellFolder() / fileName);
+        EXPECT_GE(bytes.size(), 2u);
+        EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE") << fileName;
+        String page;
+        for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+            page += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                          static_cast<unsigned char>(bytes[i + 1]) << 8);
+        }
+        return page;
+    }
+
+    // The page the converter makes of `text` with the manager's default settings.
+    String Expected(const String& text, const StringArray& names, int flag) const {
+        CHelpImporter importer;
+        importer.m_AboutFontFace = u"Courier New";
+        importer.m_AboutFontSize = 10;
+        importer.m_RightIndent = 10;
+        importer.m_LeftIndent = 20;
+        String page = text;
+        ConvertAboutTextReference(importer, page, names, flag);
+        return page;
+    }
+
+    static std::vector<std::string> AboutNamesListed(CPowerShellHelpManager& manager) {
+        StringArray items;
+        manager.GetAboutItems(items);
+        std::vector<std::string> names;
+        for (const String& item : items) names.push_back(Utf8(item.substr(0, item.find(u':'))));
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    PrivateDataHome m_Home;
+    TempFolder m_Topics;
+};
+
+const String kTextA =
+    u"TOPIC\r\n    about_A\r\n\r\nSHORT DESCRIPTION\r\n    Links about_B and Get-Thing here.\r\n";
+const String kTextB = u"TOPIC\n    about_B\nSHORT DESCRIPTION\n    Back to about_A (\u00e9).\n";
+
+TEST_F(AboutImportTest, Folder_GivesOnePagePerTopicFile_AndTheCatalogListsThem) {
+    const fs::path folder = m_Topics.Path();
+    WriteBytes(folder / "about_A.help.txt", "\xEF\xBB\xBF" + Utf8(kTextA));
+    WriteBytes(folder / "about_B.txt", Utf16LeBytes(kTextB));  // UTF-16 without a mark
+    WriteBytes(folder / "about_Empty.txt", "");
+    WriteBytes(folder / "about_Blank.txt", "\r\n\r\n   \r\n");
+    WriteBytes(folder / "about_NoHeading.txt", "   just text\n   more\n");
+    WriteBytes(folder / "notes.txt", "TOPIC\n    not an about file\n");
+    fs::create_directory(folder / "about_Folder.txt");
+    fs::create_directory(folder / "inner");
+    WriteBytes(folder / "inner" / "about_C.txt", "TOPIC\n    about_C\n");
+
+    TestManager manager;
+    manager.m_CmdLets = {u"Get-Thing"};
+    EXPECT_TRUE(manager.ImportAboutFiles(m_Topics.Wide(), 0));
+
+    EXPECT_EQ(PageFiles(),
+              (std::set<std::string>{"about_A.help.html", "about_B.html", "about_Blank.html",
+                                     "about_Empty.html", "about_NoHeading.html"}));
+    const StringArray names = {u"about_NoHeading", u"about_Empty",  u"about_Blank",
+                               u"about_B",         u"about_A.help", u"Get-Thing"};
+    const String pageA = ReadPage("about_A.help.html");
+    EXPECT_EQ(Utf8(pageA), Utf8(Expected(kTextA, names, 0)));
+    EXPECT_NE(pageA.find(u"<TITLE>Links about_B and Get-Thing here.</TITLE>"), String::npos);
+    EXPECT_NE(pageA.find(u"Links <a href=\"QuendraHelp://About_B\">About_B</a> and "
+                         u"<a href=\"QuendraHelp://Get-Thing\">Get-Thing</a> here."),
+              String::npos);
+    const String pageB = ReadPage("about_B.html");
+    EXPECT_EQ(Utf8(pageB), Utf8(Expected(kTextB, names, 0)));
+    EXPECT_NE(pageB.find(u"Back to <a href=\"QuendraHelp://about_A\">about_A</a> (&eacute;)."),
+              String::npos);
+    EXPECT_EQ(Utf8(ReadPage("about_Empty.html")), Utf8(Expected(u"", names, 0)));
+    EXPECT_EQ(Utf8(ReadPage("about_Blank.html")), Utf8(Expected(u"\r\n\r\n   \r\n", names, 0)));
+    EXPECT_EQ(Utf8(ReadPage("about_NoHeading.html")),
+              Utf8(Expected(u"   just text\n   more\n", names, 0)));
+
+    EXPECT_EQ(AboutNamesListed(manager),
+              (std::vector<std::string>{"about_A", "about_B", "about_Blank", "about_Empty",
+                                        "about_NoHeading"}));
+}
+
+TEST_F(AboutImportTest, TopicTitlesFlag_TakesTheTitleFromTheTopic) {
+    WriteBytes(m_Topics.Path() / "about_A.help.txt", Utf8(kTextA));
+    CPowerShellHelpManager manager;
+    manager.ImportAboutFiles(m_Topics.Wide(), 1);
+    EXPECT_NE(ReadPage("about_A.help.html").find(u"<TITLE>about_A</TITLE>"), String::npos);
+}
+
+TEST_F(AboutImportTest, FinalSeparator_GivesTheSamePages_AndAReimportKnowsTheCatalogNames) {
+    WriteBytes(m_Topics.Path() / "about_A.help.txt", Utf8(kTextA));
+    WriteBytes(m_Topics.Path() / "about_B.txt", Utf8(kTextB));
+    CPowerShellHelpManager manager;
+    manager.ImportAboutFiles(m_Topics.Wide(), 0);
+    const String firstB = ReadPage("about_B.html");
+
+    // A second import of the same folder: about_A now comes from the catalog as well, beside
+    // about_A.help from the folder, so B's mention of about_A is linked as a known name.
+    CPowerShellHelpManager again;
+    again.Init();
+    again.ImportAboutFiles(m_Topics.Wide() + u"/", 0);
+    EXPECT_EQ(PageFiles(), (std::set<std::string>{"about_A.help.html", "about_B.html"}));
+    const String secondB = ReadPage("about_B.html");
+    EXPECT_NE(firstB.find(u"<a href=\"QuendraHelp://about_A\">about_A</a>"), String::npos);
+    EXPECT_NE(secondB.find(u"<a href=\"QuendraHelp://About_A\">About_A</a>"), String::npos);
+    EXPECT_EQ(Utf8(secondB), Utf8(Expected(kTextB, {u"about_B", u"about_A.help", u"about_A"}, 0)));
+}
+
+TEST_F(AboutImportTest, MissingOrEmptyFolder_WritesNothing_AndReturnsTrue) {
+    CPowerShellHelpManager manager;
+    EXPECT_TRUE(manager.ImportAboutFiles(m_Topics.Wide() + u"/missing", 0));
+    EXPECT_TRUE(manager.ImportAboutFiles(m_Topics.Wide(), 1));
+    EXPECT_TRUE(PageFiles().empty());
+    EXPECT_TRUE(AboutNamesListed(manager).empty());
+}
+
+}  // namespace
+}  // namespace pshelp
