@@ -50,19 +50,21 @@ const Tables& GetTables() {
 // character of the needle and checks the rest around each hit.
 int Rarity(char16_t c) {
     static const char kByFrequency[] = "etaoinsrhldcumfpgwybvkxjqz";
-    if (c >= 0x80) return 60;
+    if (c >= 0x80) return 70;
     if (c == u' ' || c == u'\n' || c == u'\r' || c == u'\t') return 0;
-    if (c >= u'a' && c <= u'z')
+    if (c >= u'a' && c <= u'z') {
         return 1 + static_cast<int>(std::strchr(kByFrequency, c) - kByFrequency);
-    if (c >= u'A' && c <= u'Z') {
-        return 14 + static_cast<int>(std::strchr(kByFrequency, c - u'A' + u'a') - kByFrequency) / 2;
     }
-    if (c >= u'0' && c <= u'9') return 24;
+    // Capitals are rarer than small letters, and among themselves as frequent as those.
+    if (c >= u'A' && c <= u'Z') {
+        return 40 + static_cast<int>(std::strchr(kByFrequency, c - u'A' + u'a') - kByFrequency);
+    }
+    if (c >= u'0' && c <= u'9') return 30;
     if (c == u'-' || c == u'.' || c == u',' || c == u'<' || c == u'>' || c == u'=' || c == u'"' ||
         c == u'/' || c == u';' || c == u':') {
         return 12;
     }
-    return 30;
+    return 35;
 }
 
 template <typename Unit>
