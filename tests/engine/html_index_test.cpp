@@ -83,7 +83,8 @@ TEST_F(HtmlIndexTest, FindItems_WholeWordInKeywordElseTitle) {
 // "the folder of the host executable" holds a tool of the test's choosing.
 const char kChildMode[] = "PSHELP_ENGINE_TOOL_CHILD";
 
-TEST(HtmlIndexToolChild, RebuildIndex) {
+// Disabled in normal runs; the ToolBound tests run it in the copy.
+TEST(HtmlIndexToolChild, DISABLED_RebuildIndex) {
     const char* mode = ::getenv(kChildMode);
     if (mode == nullptr) GTEST_SKIP() << "runs only as the child of ToolBound tests";
     CHTMLIndex::SetToolTimeoutSeconds(1);
@@ -95,6 +96,7 @@ TEST(HtmlIndexToolChild, RebuildIndex) {
     EXPECT_EQ(started, std::string(mode) != "missing");
     EXPECT_LT(seconds, 10.0);
     EXPECT_TRUE(index.Titles().empty());
+    WriteBytes(std::string(::getenv("PSHELP_ENGINE_TOOL_FOLDER")) + ".ran", "ran");
 }
 
 class ToolBoundTest : public EngineTest {
@@ -113,11 +115,12 @@ class ToolBoundTest : public EngineTest {
             WriteBytes(bin / "tallowgate", script);
             std::filesystem::permissions(bin / "tallowgate", std::filesystem::perms::owner_all);
         }
-        const std::string command = std::string(kChildMode) + "=" + mode +
-                                    " PSHELP_ENGINE_TOOL_FOLDER='" + (m_Home / "folder").string() +
-                                    "' '" + (bin / "test_copy").string() +
-                                    "' --gtest_filter=HtmlIndexToolChild.* >/dev/null 2>&1";
-        return std::system(command.c_str());
+        const std::string command =
+            std::string(kChildMode) + "=" + mode + " PSHELP_ENGINE_TOOL_FOLDER='" +
+            (m_Home / "folder").string() + "' '" + (bin / "test_copy").string() +
+            "' --gtest_also_run_disabled_tests --gtest_filter=HtmlIndexToolChild.* >/dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        return std::filesystem::exists(m_Home / "folder.ran") ? status : -1;
     }
 };
 
