@@ -1,6 +1,7 @@
 // byte_scan.cpp: line end search and widening over byte blocks (SSE2 where available).
 #include "textio/byte_scan.h"
 
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__) || defined(_M_X64)
@@ -12,6 +13,19 @@ namespace pshelp {
 namespace textio {
 
 namespace {
+
+inline int HighestBit(unsigned mask) {
+#if defined(__GNUC__)
+    return 31 - __builtin_clz(mask);
+#else
+    int n = 31;
+    while (!(mask & 0x80000000u)) {
+        mask <<= 1;
+        --n;
+    }
+    return n;
+#endif
+}
 
 inline int LowestBit(unsigned mask) {
 #if defined(__GNUC__)
@@ -78,6 +92,14 @@ bool WidenBytes(const unsigned char* bytes, std::size_t size, char16_t* out) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(v, zero));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(v, zero));
     }
+    if (size >= 16 && i < size) {
+        // The last 16 bytes, overlapping what is done: the overlap is stored twice alike.
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + size - 16));
+        seen = _mm_or_si128(seen, v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + size - 16), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + size - 8), _mm_unpackhi_epi8(v, zero));
+        i = size;
+    }
     high = static_cast<unsigned>(_mm_movemask_epi8(seen));
 #endif
     for (; i < size; ++i) {
@@ -85,6 +107,68 @@ bool WidenBytes(const unsigned char* bytes, std::size_t size, char16_t* out) {
         out[i] = bytes[i];
     }
     return high == 0;
+}
+
+bool WidenBytesStreaming(const unsigned char* bytes, std::size_t size, char16_t* out) {
+#if PSHELP_TEXTIO_SSE2
+    // Up to the first 16-byte aligned unit in the ordinary way, then aligned streaming stores.
+    std::size_t head = (16 - (reinterpret_cast<std::uintptr_t>(out) & 15)) / 2 & 7;
+    if (head > size) head = size;
+    bool ascii = WidenBytes(bytes, head, out);
+    std::size_t i = head;
+    const __m128i zero = _mm_setzero_si128();
+    __m128i seen = zero;
+    for (; i + 16 <= size; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        seen = _mm_or_si128(seen, v);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(v, zero));
+        _mm_stream_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(v, zero));
+    }
+    _mm_sfence();
+    ascii &= _mm_movemask_epi8(seen) == 0;
+    return WidenBytes(bytes + i, size - i, out + i) && ascii;
+#else
+    return WidenBytes(bytes, size, out);
+#endif
+}
+
+std::size_t CrLfAsciiPrefix(const unsigned char* bytes, std::size_t size) {
+    std::size_t clean = 0;  // end of the last LF of the clean part
+    std::size_t i = 0;
+    unsigned carry = 0;  // a CR in the last byte looked at, which needs an LF next
+#if PSHELP_TEXTIO_SSE2
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; i + 16 <= size; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        const unsigned crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)));
+        const unsigned lfs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
+        const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v));
+        const unsigned wanted = ((crs << 1) | carry) & 0xFFFF;
+        const unsigned wrong = high | (lfs ^ wanted);
+        if (wrong) {
+            const unsigned before = lfs & ((1u << LowestBit(wrong)) - 1);
+            if (before) clean = i + HighestBit(before) + 1;
+            return clean;
+        }
+        if (lfs) clean = i + HighestBit(lfs) + 1;
+        carry = crs >> 15;
+    }
+#endif
+    for (; i < size; ++i) {
+        const unsigned char b = bytes[i];
+        if (b >= 0x80) break;
+        if (carry) {
+            if (b != '\n') break;
+            clean = i + 1;
+            carry = 0;
+        } else if (b == '\n') {
+            break;
+        } else {
+            carry = b == '\r';
+        }
+    }
+    return clean;
 }
 
 }  // namespace textio

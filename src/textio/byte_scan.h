@@ -20,5 +20,13 @@ const unsigned char* FindNonAscii(const unsigned char* begin, const unsigned cha
 // (text that reads the same in every 8-bit code page the engine uses as ANSI).
 bool WidenBytes(const unsigned char* bytes, std::size_t size, char16_t* out);
 
+// The same for a large output that is not read again soon: the stores bypass the cache
+// where the processor allows it.
+bool WidenBytesStreaming(const unsigned char* bytes, std::size_t size, char16_t* out);
+// The length of the longest prefix that ends with LF, holds only bytes below 0x80, and in
+// which every CR is directly followed by LF and every LF directly follows a CR: text whose
+// lines, joined by CR LF, are its own bytes.
+std::size_t CrLfAsciiPrefix(const unsigned char* bytes, std::size_t size);
+
 }  // namespace textio
 }  // namespace pshelp

@@ -16,6 +16,8 @@ namespace {
 
 // Loaders read at least this many bytes, also from a file that reports a smaller length.
 constexpr std::uint64_t kMinimumLoad = 1024;
+// From this size on, text is stored past the processor's caches.
+constexpr std::uint64_t kStreamingLoad = 4u << 20;
 
 std::size_t MarkLength(TextEncoding encoding) {
     switch (encoding) {
@@ -197,6 +199,7 @@ bool CTextFileRead::StreamWholeText(std::uint64_t limit, String& text) {
     bool ascii = true;
     std::string rest;  // the bytes from the first non-ASCII byte on
     bool sawZero = false;
+    const bool large = limit >= kStreamingLoad;
     while (left > 0 && !sawZero) {
         const std::size_t want = static_cast<std::size_t>(
             std::min<std::uint64_t>(left + skip, static_cast<std::uint64_t>(kBufferSize)));
@@ -215,7 +218,8 @@ bool CTextFileRead::StreamWholeText(std::uint64_t limit, String& text) {
         if (ascii) {
             const std::size_t n = static_cast<std::size_t>(zero - p);
             if (text.size() - length < n) text.resize(length + n);
-            if (textio::WidenBytes(p, n, &text[0] + length)) {
+            char16_t* out = &text[0] + length;
+            if (large ? textio::WidenBytesStreaming(p, n, out) : textio::WidenBytes(p, n, out)) {
                 length += n;
                 continue;
             }
@@ -279,7 +283,7 @@ bool CTextFileRead::LoadWholeText(String& text) {
     m_EndOfFile = true;
     m_HasPushedBack = false;
     m_Position = m_Fill = 0;
-    CutAtNul(text);
+    // Every path above stops at the first zero byte or unit, so the text holds no NUL.
     return true;
 }
 

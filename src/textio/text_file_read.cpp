@@ -14,6 +14,8 @@ constexpr char32_t kLf = u'\n';
 constexpr char32_t kReplacement = 0xFFFD;
 // Line text is gathered in pieces of at most this many code units.
 constexpr std::size_t kPieceUnits = 1024;
+// From this file size on, ReadAll stores text past the processor's caches.
+constexpr std::uint64_t kStreamingRead = 4u << 20;
 
 // Makes room for `extra` code units at out[length] and returns where they go. `out` serves
 // as its own staging area: its size is what is allocated, `length` what is used.
@@ -242,9 +244,9 @@ void CTextFileRead::ReadAnsiLineInto(String& out, std::size_t& length) {
     const std::size_t start = length;
     bool ascii = true;
     if (c != '\r' && c != '\n' && !m_EndOfFile) {
-        *Room(out, length, 1) = c;
-        ++length;
-        ascii = c < 0x80;
+        // c is the byte just read from the buffer (a pushed-back byte is always a line end
+        // or the end): step back and take the line in whole runs from there.
+        --m_Position;
         for (;;) {
             if (!FillBuffer()) {
                 c = 0;
@@ -290,19 +292,60 @@ bool CTextFileRead::ReadLine(String& line) {
 
 bool CTextFileRead::ReadAll(String& text, const String& separator) {
     if (!IsOpen()) return false;
-    std::uint64_t room = m_File->Length();
+    const std::uint64_t fileLength = m_File->Length();
+    std::uint64_t room = fileLength;
     if (m_Encoding == Utf16BigEndian || m_Encoding == Utf16LittleEndian) room /= 2;
     room += 2;
     // The caller's string is the staging area; storage it already has is reused.
     if (text.size() < room) text.resize(static_cast<std::size_t>(room));
     std::size_t length = 0;
-    bool first = true;
+    if (!m_EndOfFile) ReadLineInto(text, length);
+    // With CR LF between lines, a run of whole ASCII lines that end in CR LF is its own
+    // result, taken a block at a time; every other line goes through the line reader.
+    const bool crLfRuns = m_Encoding == Ansi && separator == u"\r\n";
+    const bool large = fileLength >= kStreamingRead;
     while (!m_EndOfFile) {
-        if (!first) {
-            std::copy(separator.begin(), separator.end(), Room(text, length, separator.size()));
-            length += separator.size();
+        std::copy(separator.begin(), separator.end(), Room(text, length, separator.size()));
+        length += separator.size();
+        if (crLfRuns) {
+            // Consume the previous line's end as the line reader would.
+            unsigned char c = static_cast<unsigned char>(m_PushedBack);
+            m_HasPushedBack = false;
+            if (c == '\r') c = ReadByte();
+            if (c == '\n') c = ReadByte();
+            if (c == '\r' || c == '\n' || m_EndOfFile) {
+                // An empty line.
+                m_PushedBack = c;
+                m_HasPushedBack = true;
+                continue;
+            }
+            --m_Position;
+            for (;;) {
+                const unsigned char* p = m_Buffer.get() + m_Position;
+                const std::size_t run =
+                    textio::CrLfAsciiPrefix(p, static_cast<std::size_t>(m_Fill - m_Position));
+                if (run == 0) break;
+                char16_t* out = Room(text, length, run);
+                if (large)
+                    textio::WidenBytesStreaming(p, run, out);
+                else
+                    textio::WidenBytes(p, run, out);
+                length += run;
+                m_Position += static_cast<std::int32_t>(run);
+                // Now at the start of a line again, maybe in the next block.
+                if (!FillBuffer()) break;
+            }
+            if (m_EndOfFile) {
+                // The run ended the file with its line end: a last, empty line.
+                m_PushedBack = 0;
+                m_HasPushedBack = true;
+                break;
+            }
+            // The line starts at m_Position; the line reader takes it from its first byte.
+            m_FirstLine = true;
+            ReadAnsiLineInto(text, length);
+            continue;
         }
-        first = false;
         ReadLineInto(text, length);
     }
     text.resize(length);

@@ -119,48 +119,85 @@ TEST_F(TextFileRead, ReadLine_LongLinesComeWhole) {
     }
 }
 
-// Lines cut at every block boundary: random text of plain and non-ASCII characters and all
-// kinds of line ends, read in every encoding, against a plain split of the same text.
-TEST_F(TextFileRead, ReadLine_BlockBoundariesChangeNothing) {
-    std::mt19937 random(7);
-    const char16_t alphabet[] = {u'a', u'b', u' ', u'\r', u'\n', u'\u00E9', u'\u20AC', u'Z'};
+// Random text: lines of 0 to 200 characters, a few of them not ASCII, ended mostly by
+// CR LF and sometimes by a lone CR or LF.
+String RandomLines(std::size_t size, unsigned seed) {
+    std::mt19937 random(seed);
+    const char16_t letters[] = u"abcdefghijklmnopqrstuvwxyz -";
     String text;
-    while (text.size() < 300000) text += alphabet[random() % 8];
-    std::vector<String> expected;
+    while (text.size() < size) {
+        const std::size_t length = random() % 201;
+        const bool special = random() % 30 == 0;
+        for (std::size_t i = 0; i < length; ++i) text += letters[random() % 28];
+        if (special && length) text[random() % length] = random() % 2 ? u'\u00E9' : u'\u20AC';
+        const unsigned end = random() % 100;
+        text += end < 90 ? u"\r\n" : end < 95 ? u"\n" : u"\r";
+    }
+    return text;
+}
+
+// The lines of a text split at CR LF, CR and LF.
+std::vector<String> SplitLines(const String& text) {
+    std::vector<String> lines;
     String current;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
         if (c == u'\r' || c == u'\n') {
-            expected.push_back(current);
+            lines.push_back(current);
             current.clear();
             if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
         } else {
             current += c;
         }
     }
-    expected.push_back(current);
-    const std::string utf8 = platform::Utf16ToUtf8(text);
-    struct Case {
-        const char* name;
-        std::string bytes;
-    } cases[] = {
-        {"ansi (valid utf-8)", utf8},
-        {"utf8", "\xEF\xBB\xBF" + utf8},
-        {"utf16le", "\xFF\xFE" + Utf16Le(text)},
-        {"utf16be", "\xFE\xFF" + Utf16Be(text)},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::vector<String> lines = Lines(c.bytes);
-        ASSERT_EQ(lines.size(), expected.size());
-        for (std::size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(lines[i], expected[i]) << i;
+    lines.push_back(current);
+    return lines;
+}
 
-        CTextFileRead reader(PathOf("in.txt"));
-        String all;
-        ASSERT_TRUE(reader.ReadAll(all, u"|"));
-        String joined;
-        for (std::size_t i = 0; i < expected.size(); ++i) joined += (i ? u"|" : u"") + expected[i];
-        EXPECT_TRUE(all == joined);
+String Join(const std::vector<String>& lines, const String& separator) {
+    String joined;
+    for (std::size_t i = 0; i < lines.size(); ++i) joined += (i ? separator : u"") + lines[i];
+    return joined;
+}
+
+// Lines cut at every block boundary, read in every encoding, against a plain split of the
+// same text: random characters with all kinds of line ends, and long runs of CR LF lines
+// (a file large enough for the reader's large-file stores).
+TEST_F(TextFileRead, ReadLine_BlockBoundariesChangeNothing) {
+    std::mt19937 random(7);
+    const char16_t alphabet[] = {u'a', u'b', u' ', u'\r', u'\n', u'\u00E9', u'\u20AC', u'Z'};
+    String mixed;
+    while (mixed.size() < 300000) mixed += alphabet[random() % 8];
+    const String texts[] = {mixed, RandomLines(300000, 1), RandomLines(300000, 2) + u"tail",
+                            RandomLines(5u << 20, 3)};
+    for (const String& text : texts) {
+        const std::vector<String> expected = SplitLines(text);
+        const std::string utf8 = platform::Utf16ToUtf8(text);
+        struct Case {
+            const char* name;
+            std::string bytes;
+        } cases[] = {
+            {"ansi (valid utf-8)", utf8},
+            {"utf8", "\xEF\xBB\xBF" + utf8},
+            {"utf16le", "\xFF\xFE" + Utf16Le(text)},
+            {"utf16be", "\xFE\xFF" + Utf16Be(text)},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const std::vector<String> lines = Lines(c.bytes);
+            ASSERT_EQ(lines.size(), expected.size());
+            for (std::size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(lines[i], expected[i]) << i;
+            for (const String separator : {u"|", u"\r\n"}) {
+                CTextFileRead reader(PathOf("in.txt"));
+                String all;
+                ASSERT_TRUE(reader.ReadAll(all, separator));
+                EXPECT_TRUE(all == Join(expected, separator));
+            }
+            CTextFileRead reader(PathOf("in.txt"));
+            String whole;
+            ASSERT_TRUE(reader.LoadWholeText(whole));
+            EXPECT_TRUE(whole == text);
+        }
     }
 }
 
