@@ -480,7 +480,10 @@ class TextRenderer {
                 std::size_t cut = std::u32string::npos;
                 std::size_t columns = 0;
                 for (std::size_t k = 0; k < rest.size(); ++k) {
-                    if (rest[k] == U' ' && columns <= room) cut = k;
+                    // A value type stays with its parameter: "-Name <String>".
+                    const bool breakable =
+                        rest[k] == U' ' && (k + 1 >= rest.size() || rest[k + 1] != U'<');
+                    if (breakable && columns <= room) cut = k;
                     if (rest[k] != kBoldOn && rest[k] != kBoldOff) ++columns;
                     if (columns > room && cut != std::u32string::npos) break;
                 }
@@ -511,8 +514,8 @@ class TextRenderer {
                 out += "\x1b[0m";
             } else if (c == kNoBreakSpace) {
                 out += ' ';
-            } else if (c < 0x20 || c == 0x7F) {
-                out += ' ';  // control characters would act on the terminal
+            } else if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
+                out += ' ';  // control characters (C0, DEL, C1) would act on the terminal
             } else {
                 AppendUtf8(out, c);
             }

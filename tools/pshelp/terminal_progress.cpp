@@ -21,7 +21,9 @@ TerminalProgress::~TerminalProgress() { Clear(); }
 
 void TerminalProgress::Create(const pshelp::String& caption, const pshelp::String& message,
                               void* /*owner*/) {
-    Start(ToUtf8(message.empty() ? caption : message), 0);
+    // Nothing to draw until the range is known.
+    m_Message = ToUtf8(message.empty() ? caption : message);
+    m_Lower = m_Upper = m_Position = 0;
 }
 
 void TerminalProgress::SetRange(int lower, int upper) {
