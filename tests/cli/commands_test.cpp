@@ -24,7 +24,7 @@ bool Contains(const std::string& text, const std::string& part) {
 }
 
 // One content root with the samples imported, shared by the tests of this file.
-class SampleContent : public ::testing::Test {
+class CliSamples : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         s_Home = std::make_unique<TempFolder>();
@@ -53,10 +53,10 @@ class SampleContent : public ::testing::Test {
     static std::string s_Problem;
 };
 
-std::unique_ptr<TempFolder> SampleContent::s_Home;
-std::string SampleContent::s_Problem;
+std::unique_ptr<TempFolder> CliSamples::s_Home;
+std::string CliSamples::s_Problem;
 
-TEST_F(SampleContent, List_OneEntryPerLineInEngineOrder) {
+TEST_F(CliSamples, List_OneEntryPerLineInEngineOrder) {
     struct Case {
         std::vector<std::string> args;
         std::vector<std::string> first;  // the first entries
@@ -97,7 +97,7 @@ TEST_F(SampleContent, List_OneEntryPerLineInEngineOrder) {
     EXPECT_EQ(empty.out, "");
 }
 
-TEST_F(SampleContent, Module_PrintsTheFourListsUnderTheirHeaders) {
+TEST_F(CliSamples, Module_PrintsTheFourListsUnderTheirHeaders) {
     const RunResult run = Pshelp({"module", "Larkspur.Ledger"}, Home());
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out,
@@ -110,7 +110,7 @@ TEST_F(SampleContent, Module_PrintsTheFourListsUnderTheirHeaders) {
     EXPECT_TRUE(Contains(other.err, "no module named 'larkspur.ledger'")) << other.err;
 }
 
-TEST_F(SampleContent, Get_WritesTheEngineResultExactly) {
+TEST_F(CliSamples, Get_WritesTheEngineResultExactly) {
     struct Case {
         const char* type;
         int code;
@@ -150,7 +150,7 @@ TEST_F(SampleContent, Get_WritesTheEngineResultExactly) {
     EXPECT_EQ(Pshelp({"get", "13", "Get-LarkItem"}, Home()).status, 1);
 }
 
-TEST_F(SampleContent, GetText_RendersCommandPageReadably) {
+TEST_F(CliSamples, GetText_RendersCommandPageReadably) {
     const RunResult run = Pshelp({"get", "command", "Get-LarkItem", "--text"}, Home());
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string& text = run.out;
@@ -178,7 +178,7 @@ TEST_F(SampleContent, GetText_RendersCommandPageReadably) {
     EXPECT_EQ(text.back(), '\n');
 }
 
-TEST_F(SampleContent, GetText_RendersAboutPageAndOtherResults) {
+TEST_F(CliSamples, GetText_RendersAboutPageAndOtherResults) {
     const RunResult about = Pshelp({"get", "about", "about_Larkspur_Bins", "--text"}, Home());
     ASSERT_EQ(about.status, 0) << about.err;
     for (const char* part : {"TOPIC\n\n    about_Larkspur_Bins\n",
@@ -197,7 +197,7 @@ TEST_F(SampleContent, GetText_RendersAboutPageAndOtherResults) {
     EXPECT_EQ(book.out, Root() + "/E-Books/Larkspur Inventory Handbook.pdf\n");
 }
 
-TEST_F(SampleContent, Search_OneTypeTabEntryLinePerHit) {
+TEST_F(CliSamples, Search_OneTypeTabEntryLinePerHit) {
     const auto engine = Engine();
     struct Case {
         std::vector<std::string> options;
@@ -234,7 +234,7 @@ TEST_F(SampleContent, Search_OneTypeTabEntryLinePerHit) {
     EXPECT_EQ(none.out, "");
 }
 
-TEST_F(SampleContent, Find_PrintsMatchingFilesAsTheFileSearchFindsThem) {
+TEST_F(CliSamples, Find_PrintsMatchingFilesAsTheFileSearchFindsThem) {
     const std::string folder = SamplesDir() + "/Larkspur.Inventory";
     struct Case {
         std::vector<std::string> args;
@@ -267,7 +267,7 @@ TEST_F(SampleContent, Find_PrintsMatchingFilesAsTheFileSearchFindsThem) {
     EXPECT_TRUE(Contains(missing.err, "no such folder")) << missing.err;
 }
 
-TEST_F(SampleContent, Note_StoresStandardInputAndReadsItBackExactly) {
+TEST_F(CliSamples, Note_StoresStandardInputAndReadsItBackExactly) {
     RunResult set =
         Pshelp({"note", "set", "command", "Move-LarkItem"}, Home(), "line one\nline two\n");
     EXPECT_EQ(set.status, 0) << set.err;
@@ -303,14 +303,14 @@ TEST_F(SampleContent, Note_StoresStandardInputAndReadsItBackExactly) {
     }
 }
 
-TEST(Commands, Root_PrintsTheContentRootOfTheDataHome) {
+TEST(CliCommands, Root_PrintsTheContentRootOfTheDataHome) {
     TempFolder home;
     const RunResult run = Pshelp({"root"}, home.path());
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, ContentRootOf(home.path()) + "\n");
 }
 
-TEST(Commands, Import_ReportsEachFileAndWhatWasWrong) {
+TEST(CliCommands, Import_ReportsEachFileAndWhatWasWrong) {
     TempFolder home;
     TempFolder files;
     const std::string dir = files.path();
@@ -363,7 +363,7 @@ TEST(Commands, Import_ReportsEachFileAndWhatWasWrong) {
     EXPECT_TRUE(Contains(store.err, "the content store cannot be written")) << store.err;
 }
 
-TEST(Commands, ImportAbout_PrintsTheNumberOfTopics) {
+TEST(CliCommands, ImportAbout_PrintsTheNumberOfTopics) {
     TempFolder home;
     const std::string en = SamplesDir() + "/Larkspur.Inventory/en-US";
     const RunResult run = Pshelp({"import-about", en, "--topic-titles"}, home.path());
@@ -376,7 +376,7 @@ TEST(Commands, ImportAbout_PrintsTheNumberOfTopics) {
     }
 }
 
-TEST(Commands, ImportTree_ImportsHelpFilesThenAboutFolders) {
+TEST(CliCommands, ImportTree_ImportsHelpFilesThenAboutFolders) {
     TempFolder home;
     const RunResult run = Pshelp({"import-tree", SamplesDir()}, home.path());
     EXPECT_EQ(run.status, 0) << run.err;

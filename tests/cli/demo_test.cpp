@@ -22,7 +22,7 @@ bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-TEST(Demo, ShowsEachStepOnTheSamples) {
+TEST(CliDemo, ShowsEachStepOnTheSamples) {
     TempFolder folder;
     const std::string home = folder.path() + "/demo-home";
     const auto started = std::chrono::steady_clock::now();
@@ -80,7 +80,7 @@ TEST(Demo, ShowsEachStepOnTheSamples) {
     EXPECT_FALSE(fs::exists(root + "/PowerShell/left-over.txt"));
 }
 
-TEST(Demo, RefusesAContentRootItDidNotMake) {
+TEST(CliDemo, RefusesAContentRootItDidNotMake) {
     TempFolder folder;
     const std::string root = ContentRootOf(folder.path());
     fs::create_directories(root + "/PowerShell");
@@ -92,7 +92,7 @@ TEST(Demo, RefusesAContentRootItDidNotMake) {
     EXPECT_EQ(ReadFile(root + "/PowerShell/PowerShellIndex.idx"), "[IDMAP]\r\n1=Mine.html\r\n");
 }
 
-TEST(Demo, WithoutDataHomeUsesAFreshFolderNotTheUsers) {
+TEST(CliDemo, WithoutDataHomeUsesAFreshFolderNotTheUsers) {
     TempFolder user;  // stands for the user's own XDG_DATA_HOME
     const RunResult run = Pshelp({"demo"}, user.path());
     EXPECT_EQ(run.status, 0) << run.err;
@@ -108,7 +108,7 @@ TEST(Demo, WithoutDataHomeUsesAFreshFolderNotTheUsers) {
     fs::remove_all(home);
 }
 
-TEST(Demo, SaysWhereToFindTheSamples) {
+TEST(CliDemo, SaysWhereToFindTheSamples) {
     TempFolder folder;
     const RunResult run =
         Pshelp({"demo", "--data-home", folder.path(), "--samples", folder.path() + "/none"}, "");

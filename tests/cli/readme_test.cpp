@@ -45,7 +45,7 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
     }
 }
 
-TEST(Readme, UsingPshelpCommandsWorkAsShown) {
+TEST(CliReadme, UsingPshelpCommandsWorkAsShown) {
     const std::vector<Shown> shown =
         ShownCommands(ReadFile(PSHELP_SOURCE_DIR "/README.md"), "Using pshelp");
     ASSERT_GT(shown.size(), 10u) << "no commands found in the README's Using pshelp section";

@@ -9,7 +9,7 @@
 namespace cli_test {
 namespace {
 
-TEST(Usage, FaultsGiveOneLineAndAHint_Exit2) {
+TEST(CliUsage, FaultsGiveOneLineAndAHint_Exit2) {
     struct Case {
         std::vector<std::string> args;
         const char* message;  // part of the first line
@@ -64,7 +64,7 @@ TEST(Usage, FaultsGiveOneLineAndAHint_Exit2) {
     }
 }
 
-TEST(Usage, EveryCommandHasHelpWithExamples) {
+TEST(CliUsage, EveryCommandHasHelpWithExamples) {
     const char* commands[] = {"import", "import-about", "import-tree", "list", "module", "get",
                               "search", "find",         "note",        "root", "demo"};
     TempFolder home;
@@ -88,7 +88,7 @@ TEST(Usage, EveryCommandHasHelpWithExamples) {
     EXPECT_FALSE(std::filesystem::exists(ContentRootOf(home.path())));
 }
 
-TEST(Usage, GetHelpListsTheTypeNames) {
+TEST(CliUsage, GetHelpListsTheTypeNames) {
     TempFolder home;
     const RunResult run = Pshelp({"get", "--help"}, home.path());
     for (const char* name : {"about", "command", "vbscript", "item", "ebook", "quickguide",
@@ -100,7 +100,7 @@ TEST(Usage, GetHelpListsTheTypeNames) {
     EXPECT_NE(Pshelp({"note", "--help"}, home.path()).out.find("  path "), std::string::npos);
 }
 
-TEST(Usage, DoubleDashEndsOptions) {
+TEST(CliUsage, DoubleDashEndsOptions) {
     // "--text" after "--" is the item's name, not the option; a single-dash word such as a
     // parameter name is always an argument.
     TempFolder home;
