@@ -471,13 +471,27 @@ bool EnterInStoreIndex(const String& indexPath, const String& bundleName) {
     return written;
 }
 
+// The store index matches bundle names without regard to case, as the Windows file system
+// matches file names. A title that the index holds in another case therefore names the
+// stored bundle: its files keep the stored name, as they would on Windows, instead of
+// becoming a second pair of files that would take over the stored bundle's number.
+String StoredBundleName(const String& indexPath, const String& bundleName) {
+    const int number = platform::ReadProfileInt(kFileMapSection, bundleName, -1, indexPath);
+    if (number < 1) return bundleName;
+    const String owner =
+        platform::ReadProfileString(kIdMapSection, ToDecimal(number), String(), indexPath);
+    return platform::EqualsNoCase(owner, bundleName) ? owner : bundleName;
+}
+
 }  // namespace
 
 bool WriteCommandBundle(CHelpImporter& importer, const StringArray& skippedNames) {
-    const String title = platform::PathTitle(importer.m_SourceFile);
-    importer.m_BundleFileName = title + u".html";
-    importer.m_ItemListFileName = title + u".index";
     const String& folder = importer.m_PowerShellFolder;
+    const String indexPath = platform::JoinPath(folder, kStoreIndexFileName);
+    importer.m_BundleFileName =
+        StoredBundleName(indexPath, platform::PathTitle(importer.m_SourceFile) + u".html");
+    const String title = importer.m_BundleFileName.substr(0, importer.m_BundleFileName.size() - 5);
+    importer.m_ItemListFileName = title + u".index";
     const String bundlePath = platform::JoinPath(folder, importer.m_BundleFileName);
     const String listPath = platform::JoinPath(folder, importer.m_ItemListFileName);
     const StringArray& names = importer.m_ItemNames;
@@ -514,8 +528,7 @@ bool WriteCommandBundle(CHelpImporter& importer, const StringArray& skippedNames
         NoteStoreFileWritten(listPath);
         NoteStoreFileWritten(bundlePath);
     }
-    const bool entered = EnterInStoreIndex(platform::JoinPath(folder, kStoreIndexFileName),
-                                           importer.m_BundleFileName);
+    const bool entered = EnterInStoreIndex(indexPath, importer.m_BundleFileName);
     return listWritten && entered;
 }
 

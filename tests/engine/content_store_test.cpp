@@ -63,6 +63,15 @@ TEST_F(ContentStoreTest, StoreIndex_DamagedFileMapValue_TakesLowestFreeNumber) {
     }
 }
 
+// Titles that differ only in case name one bundle, as they name one file on Windows.
+TEST_F(ContentStoreTest, StoreIndex_TitleInAnotherCase_WritesTheStoredBundle) {
+    ASSERT_TRUE(WriteBundle("X.dll-Help", {u"Get-A", u"Get-B"}, {u"a", u"b"}));
+    ASSERT_TRUE(WriteBundle("x.DLL-help", {u"Get-C"}, {u"c"}, {u"Get-A"}));
+    EXPECT_FALSE(std::filesystem::exists(m_Store / "x.DLL-help.html"));
+    EXPECT_EQ(ReadStoreIndex(StoreIndex()), (StringArray{u"X.dll-Help.html"}));
+    EXPECT_EQ(ReadBytes(m_Store / "X.dll-Help.index"), "Get-A\r\nGet-C\r\n");
+}
+
 TEST_F(ContentStoreTest, StoreIndex_JunkLinesAndHugeNumbers_LoadTheUnbrokenRun) {
     Put("PowerShell/PowerShellIndex.idx",
         "garbage line\r\n[IDMAP]\r\n=\r\nnot a key\r\n1=A.html\r\n2 = B.html \r\n"
