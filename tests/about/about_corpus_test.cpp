@@ -54,28 +54,31 @@ std::vector<fs::path> CorpusAboutFiles(const fs::path& aboutFolder) {
 
 TEST(AboutCorpusTest, Production_EqualsReference_OnEveryCorpusTopic) {
     const fs::path corpus = PSHELP_CORPUS_DIR;
-    if (!fs::is_directory(corpus / "about") || !fs::is_directory(corpus / "maml")) {
+    if (!fs::is_directory(corpus / "about") || !fs::is_directory(corpus / "maml" / "pspy")) {
         GTEST_SKIP() << "corpus not found at " << corpus;
     }
     PrivateDataHome home;
     CHelpImporter importer;
-    StringArray names = CorpusCommandNames(corpus / "maml");
+    // The commands the about topics talk about most; the benchmark compares the two linkers
+    // on the full list of the corpus's commands.
+    StringArray names = CorpusCommandNames(corpus / "maml" / "pspy");
     const std::vector<fs::path> files = CorpusAboutFiles(corpus / "about");
     for (const fs::path& file : files) {
         names.push_back(platform::PathTitle(platform::Utf8ToUtf16(file.string())));
     }
     SortKnownNames(names);
-    ASSERT_GT(names.size(), 500u);
+    ASSERT_GT(names.size(), 300u);
     const CAboutLinker linker(names);
     ASSERT_FALSE(linker.UsesReference(String()));
 
     std::size_t links = 0;
+    int titleFlag = 0;
     for (const fs::path& file : files) {
+        titleFlag = 1 - titleFlag;
         CTextFileRead reader;
         ASSERT_TRUE(reader.Open(platform::Utf8ToUtf16(file.string()))) << file;
         String text;
         ASSERT_TRUE(reader.LoadWholeText(text)) << file;
-        const int titleFlag = static_cast<int>(links % 2);
         String production = text;
         ConvertAboutText(importer, production, linker, titleFlag);
         String reference = text;
