@@ -91,6 +91,43 @@ TEST(CodePages, EveryByteOfAnEightBitCodePageRoundTrips) {
     }
 }
 
+// Long texts run through the block-wise fast paths: every kind of character must come out
+// the same at every position, including across block boundaries.
+TEST(CodePages, LongTextsConvertLikeShortOnes) {
+    const String pieces[] = {u"a",          u"Get-Help ", u"\u00e9",       u"\u20ac",
+                             u"\U0001F600", u"\r\n",      String(37, u'x')};
+    String text;
+    std::uint32_t seed = 12345;
+    while (text.size() < 50000) {
+        seed = seed * 1103515245u + 12345u;
+        text += pieces[(seed >> 16) % (sizeof pieces / sizeof pieces[0])];
+    }
+    const std::string utf8 = Utf16ToUtf8(text);
+    String back;
+    ASSERT_TRUE(MultiByteToWide(kCodePageAnsi, utf8.data(), utf8.size(), back));
+    EXPECT_EQ(back, text);
+    std::string again;
+    ASSERT_TRUE(WideToMultiByte(kCodePageUtf8, back, again));
+    EXPECT_EQ(again, utf8);
+
+    // The same text in 1252 (without the emoji, which 1252 lacks), byte by byte and whole.
+    std::string cp1252;
+    for (std::size_t i = 0; i < 50000; ++i)
+        cp1252 += "ab\x80\xE9 cdefghijklmnopqrstuvwxyz\r\n"[i % 31];
+    String whole, byByte, one;
+    ASSERT_TRUE(MultiByteToWide(1252, cp1252.data(), cp1252.size(), whole));
+    for (char c : cp1252) {
+        ASSERT_TRUE(MultiByteToWide(1252, &c, 1, one));
+        byByte += one;
+    }
+    EXPECT_EQ(whole, byByte);
+    // One invalid byte far into otherwise valid UTF-8 makes the ANSI reading 1252 throughout.
+    std::string mixed = utf8 + "\xE9";
+    ASSERT_TRUE(MultiByteToWide(kCodePageAnsi, mixed.data(), mixed.size(), back));
+    EXPECT_EQ(back.size(), mixed.size());
+    EXPECT_EQ(back.back(), u'\u00e9');
+}
+
 TEST(CodePages, LooksLikeUtf16) {
     struct Case {
         const char* what;

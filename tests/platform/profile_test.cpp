@@ -1,6 +1,7 @@
 // profile_test.cpp: reading and writing profile (INI) files.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/platform.h"
 #include "temp_folder.h"
@@ -190,6 +191,24 @@ TEST(Profile, DeleteKeyRemovesItsLine) {
     EXPECT_EQ(dir.Read("x.ini"), "[A]\r\ny=2\r\n[B]\r\nx=3\r\n");
     EXPECT_TRUE(DeleteProfileKey(u"A", u"x", dir.Wide("absent.ini")));
     EXPECT_FALSE(FileExists(dir.Wide("absent.ini")));
+}
+
+TEST(Profile, ChangesByOtherWritersAreSeenAtOnce) {
+    // Same size, same file, rewritten in place right after a read and after a write: file
+    // times alone cannot tell these versions apart.
+    TempFolder dir;
+    const String file = dir.Wide("x.ini");
+    dir.Write("x.ini", "[A]\r\nk=1\r\n");
+    EXPECT_EQ(ReadProfileString(u"A", u"k", u"", file), u"1");
+    dir.Write("x.ini", "[A]\r\nk=2\r\n");
+    EXPECT_EQ(ReadProfileString(u"A", u"k", u"", file), u"2");
+    ASSERT_TRUE(WriteProfileValue(u"A", u"k", u"3", file));
+    dir.Write("x.ini", "[A]\r\nk=4\r\n");
+    EXPECT_EQ(ReadProfileString(u"A", u"k", u"", file), u"4");
+    ASSERT_TRUE(WriteProfileValue(u"A", u"j", u"5", file));
+    EXPECT_EQ(dir.Read("x.ini"), "[A]\r\nk=4\r\nj=5\r\n");
+    ASSERT_EQ(::unlink(dir.Bytes("x.ini").c_str()), 0);
+    EXPECT_EQ(ReadProfileString(u"A", u"k", u"gone", file), u"gone");
 }
 
 TEST(Profile, WriteFailures) {

@@ -131,22 +131,36 @@ std::uint64_t File::Length() const {
 
 bool ReadFileBytes(const String& path, std::string& bytes) {
     bytes.clear();
-    File file;
-    if (!file.Open(path, File::Mode::ReadShareRead)) return false;
-    const std::uint64_t length = file.Length();
-    if (length > 0) {
-        bytes.resize(static_cast<std::size_t>(length));
-        const std::size_t n = file.Read(&bytes[0], bytes.size());
-        bytes.resize(n);
+    int fd;
+    do {
+        fd = ::open(posix::OsPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return false;
     }
-    // Files that report no size (or grow while read) are read to their end in chunks.
-    char chunk[65536];
+    TryAdvisoryLock(fd, F_RDLCK);
+    // Read to the end rather than to the reported size: files such as those of /proc report
+    // none, and a file may grow while it is read.
+    std::size_t used = 0;
+    bytes.resize(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 65536);
+    bool ok = true;
     for (;;) {
-        const std::size_t n = file.Read(chunk, sizeof chunk);
+        if (used == bytes.size()) bytes.resize(bytes.size() * 2);
+        const ssize_t n = ::read(fd, &bytes[used], bytes.size() - used);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
         if (n == 0) break;
-        bytes.append(chunk, n);
+        used += static_cast<std::size_t>(n);
     }
-    return true;
+    ::close(fd);
+    bytes.resize(ok ? used : 0);
+    return ok;
 }
 
 }  // namespace platform

@@ -1,205 +1,183 @@
-// profile.cpp: a reader and writer of profile (INI) files with the semantics of the Windows
-// profile functions: case-insensitive section and key names, values trimmed of blanks and of
-// one pair of matching quotes, replacement in place, appending at the end of a section, and
-// the file's own encoding kept. Writes go to a temporary file in the same folder that is then
-// renamed over the original, so a crash never leaves a half-written file.
+// profile.cpp: reading and writing profile (INI) files with the semantics of the Windows
+// profile functions (see profile_text.h for the format).
+//
+// Writes go to a temporary file in the same folder that is then renamed over the original,
+// so a crash never leaves a half-written file. Like the Windows profile functions, a few
+// recently used files are kept parsed in memory. A cached file is used while its identity,
+// size and times are unchanged; when it changed too recently for its times to tell (file
+// times advance in coarse steps), its bytes are read again and compared, so a change by any
+// writer is seen.
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <list>
+#include <mutex>
 #include <string>
 
 #include "platform/platform.h"
 #include "platform/posix/os_path.h"
-#include "platform/utf8_codec.h"
+#include "platform/posix/profile_text.h"
 
 namespace pshelp {
 namespace platform {
 
 namespace {
 
-// Values are read into 260-character buffers: 259 characters and the terminator.
+using profile::KeyLocation;
+using profile::ProfileText;
+
 constexpr std::size_t kValueLimit = 259;
+constexpr std::size_t kCachedFiles = 4;
 
-enum class ProfileEncoding { Utf16Le, Utf16Be, Utf8Mark, Utf8, Cp1252 };
+// What tells one version of a file from another.
+struct Stamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    struct timespec written {};
+    struct timespec changed {};
 
-// The decoded text of a profile file and how to write it back.
-struct ProfileText {
-    bool exists = false;
-    ProfileEncoding encoding = ProfileEncoding::Utf16Le;
-    String text;
-    String lineEnd = u"\r\n";  // the style of the file's first line end
+    explicit Stamp(const struct stat& st)
+        : device(st.st_dev),
+          inode(st.st_ino),
+          size(st.st_size),
+          written(st.st_mtim),
+          changed(st.st_ctim) {}
+    bool operator==(const Stamp& o) const {
+        return device == o.device && inode == o.inode && size == o.size &&
+               written.tv_sec == o.written.tv_sec && written.tv_nsec == o.written.tv_nsec &&
+               changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
 };
 
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\v' || c == u'\f'; }
+// File times advance in steps of up to this much: a file changed less than this before it
+// was read may change again with the same times.
+constexpr std::int64_t kTimeStepNs = 1000000000;
 
-void Trim(const String& text, std::size_t& begin, std::size_t& end) {
-    while (begin < end && IsBlank(text[begin])) ++begin;
-    while (end > begin && IsBlank(text[end - 1])) --end;
+std::int64_t Nanoseconds(const struct timespec& t) {
+    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-bool EqualsNoCaseSpan(const String& text, std::size_t begin, std::size_t end, const String& name) {
-    if (end - begin != name.size()) return false;
-    for (std::size_t i = 0; i < name.size(); ++i)
-        if (ToUpper(text[begin + i]) != ToUpper(name[i])) return false;
-    return true;
+std::int64_t NowNs() {
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return Nanoseconds(now);
 }
 
-bool LoadProfile(const String& file, ProfileText& profile) {
-    std::string bytes;
-    if (!ReadFileBytes(file, bytes)) return false;
-    profile.exists = true;
-    const unsigned char* b = reinterpret_cast<const unsigned char*>(bytes.data());
-    const std::size_t n = bytes.size();
-    if (n >= 2 && b[0] == 0xFF && b[1] == 0xFE) {
-        profile.encoding = ProfileEncoding::Utf16Le;
-        MultiByteToWide(1200, bytes.data() + 2, n - 2, profile.text);
-    } else if (n >= 2 && b[0] == 0xFE && b[1] == 0xFF) {
-        profile.encoding = ProfileEncoding::Utf16Be;
-        MultiByteToWide(1201, bytes.data() + 2, n - 2, profile.text);
-    } else if (n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
-        profile.encoding = ProfileEncoding::Utf8Mark;
-        detail::AppendUtf8AsUtf16(bytes.data() + 3, n - 3, profile.text);
-    } else if (detail::IsValidUtf8(bytes.data(), n)) {
-        profile.encoding = ProfileEncoding::Utf8;
-        detail::AppendUtf8AsUtf16(bytes.data(), n, profile.text);
-    } else {
-        profile.encoding = ProfileEncoding::Cp1252;
-        MultiByteToWide(1252, bytes.data(), n, profile.text);
-    }
-    const std::size_t eol = profile.text.find_first_of(u"\r\n");
-    if (eol != String::npos) {
-        if (profile.text[eol] == u'\n')
-            profile.lineEnd = u"\n";
-        else if (eol + 1 < profile.text.size() && profile.text[eol + 1] == u'\n')
-            profile.lineEnd = u"\r\n";
-        else
-            profile.lineEnd = u"\r";
-    }
-    return true;
-}
-
-// Where a key stands in a profile text, found in one pass over its lines.
-struct KeyLocation {
-    bool sectionFound = false;
-    std::size_t sectionInsert = 0;    // just after the last non-blank line of the section
-    bool sectionInsertHasEnd = true;  // whether that line has a line end
-    bool keyFound = false;
-    std::size_t lineBegin = 0, lineNext = 0;   // the key's line, and the start of the next
-    std::size_t keyBegin = 0, keyEnd = 0;      // the key as written, trimmed
-    std::size_t valueBegin = 0, valueEnd = 0;  // the value, trimmed (quotes kept)
+struct CachedProfile {
+    std::string path;  // as given to the operating system
+    Stamp stamp;
+    std::int64_t readNs = 0;  // when the bytes were read (or written)
+    std::string bytes;        // the file's bytes at that time
+    ProfileText profile;
+    bool indexed = false;
+    profile::ValueIndex values;
 };
 
-KeyLocation Locate(const String& text, const String& section, const String& key) {
-    KeyLocation where;
-    bool inSection = false;
-    bool inFirstSection = false;
-    std::size_t pos = 0;
-    const std::size_t size = text.size();
-    while (pos < size) {
-        const std::size_t lineBegin = pos;
-        std::size_t lineEnd = pos;
-        while (lineEnd < size && text[lineEnd] != u'\r' && text[lineEnd] != u'\n') ++lineEnd;
-        std::size_t next = lineEnd;
-        if (next < size && text[next] == u'\r') ++next;
-        if (next < size && text[next] == u'\n' && (next == lineEnd || text[lineEnd] == u'\r'))
-            ++next;
-        pos = next;
-
-        std::size_t begin = lineBegin, end = lineEnd;
-        Trim(text, begin, end);
-        if (begin == end) continue;
-        if (text[begin] == u'[') {
-            std::size_t nameBegin = begin + 1;
-            std::size_t nameEnd = text.find(u']', nameBegin);
-            if (nameEnd == String::npos || nameEnd > end) nameEnd = end;
-            Trim(text, nameBegin, nameEnd);
-            inSection = EqualsNoCaseSpan(text, nameBegin, nameEnd, section);
-            inFirstSection = inSection && !where.sectionFound;
-            if (inFirstSection) where.sectionFound = true;
-        } else if (inSection && text[begin] != u';' && !where.keyFound) {
-            std::size_t keyEnd = text.find(u'=', begin);
-            std::size_t valueBegin = end;
-            if (keyEnd == String::npos || keyEnd > end) {
-                keyEnd = end;
-            } else {
-                valueBegin = keyEnd + 1;
-            }
-            std::size_t keyBegin = begin;
-            Trim(text, keyBegin, keyEnd);
-            if (EqualsNoCaseSpan(text, keyBegin, keyEnd, key)) {
-                std::size_t valueEnd = end;
-                Trim(text, valueBegin, valueEnd);
-                where.keyFound = true;
-                where.lineBegin = lineBegin;
-                where.lineNext = next;
-                where.keyBegin = keyBegin;
-                where.keyEnd = keyEnd;
-                where.valueBegin = valueBegin;
-                where.valueEnd = valueEnd;
-            }
-        }
-        if (inFirstSection) {
-            where.sectionInsert = next;
-            where.sectionInsertHasEnd = next > lineEnd;
-        }
-    }
-    return where;
+std::mutex g_CacheLock;
+std::list<CachedProfile>& Cache() {
+    static auto* cache = new std::list<CachedProfile>();  // kept until exit
+    return *cache;
 }
 
-bool HasLineBreak(const String& text) { return text.find_first_of(u"\r\n") != String::npos; }
+bool ReadBytes(const std::string& path, std::string& bytes) {
+    return ReadFileBytes(Utf8ToUtf16(path), bytes);
+}
 
-std::string EncodeProfile(const ProfileText& profile) {
+// Whether the cached entry still shows the file with this stamp without reading it.
+bool Settled(const CachedProfile& entry, const Stamp& stamp) {
+    if (!(entry.stamp == stamp)) return false;
+    const std::int64_t changed = std::max(Nanoseconds(stamp.changed), Nanoseconds(stamp.written));
+    return changed + kTimeStepNs < entry.readNs;
+}
+
+void Push(CachedProfile&& entry) {
+    std::list<CachedProfile>& cache = Cache();
+    cache.push_front(std::move(entry));
+    if (cache.size() > kCachedFiles) cache.pop_back();
+}
+
+// The current text of the file, from the cache or read anew, moved to the cache's front.
+// nullptr when the file does not exist or cannot be read (`exists` tells which).
+// The caller holds g_CacheLock.
+CachedProfile* Load(const std::string& path, bool& exists) {
+    std::list<CachedProfile>& cache = Cache();
+    struct stat st;
+    exists = ::stat(path.c_str(), &st) == 0;
+    auto entry = cache.begin();
+    while (entry != cache.end() && entry->path != path) ++entry;
+    if (!exists || S_ISDIR(st.st_mode)) {
+        if (entry != cache.end()) cache.erase(entry);
+        return nullptr;
+    }
+    const Stamp stamp(st);
+    if (entry != cache.end() && Settled(*entry, stamp)) {
+        cache.splice(cache.begin(), cache, entry);
+        return &cache.front();
+    }
+    // The time is taken before reading: a change during the read shows at the next call.
+    const std::int64_t readNs = NowNs();
     std::string bytes;
-    switch (profile.encoding) {
-        case ProfileEncoding::Utf16Le:
-            bytes = "\xFF\xFE";
-            break;
-        case ProfileEncoding::Utf16Be:
-            bytes = "\xFE\xFF";
-            break;
-        case ProfileEncoding::Utf8Mark:
-            bytes = "\xEF\xBB\xBF";
-            break;
-        default:
-            break;
+    if (!ReadBytes(path, bytes)) {
+        if (entry != cache.end()) cache.erase(entry);
+        return nullptr;
     }
-    std::string body;
-    switch (profile.encoding) {
-        case ProfileEncoding::Utf16Le:
-            WideToMultiByte(1200, profile.text, body);
-            break;
-        case ProfileEncoding::Utf16Be:
-            WideToMultiByte(1201, profile.text, body);
-            break;
-        case ProfileEncoding::Utf8Mark:
-        case ProfileEncoding::Utf8:
-            detail::AppendUtf16AsUtf8(profile.text.data(), profile.text.size(), body);
-            break;
-        case ProfileEncoding::Cp1252:
-            WideToMultiByte(1252, profile.text, body);
-            break;
+    if (entry != cache.end() && entry->bytes == bytes) {
+        // Unchanged: keep the parsed text.
+        entry->stamp = stamp;
+        entry->readNs = readNs;
+        cache.splice(cache.begin(), cache, entry);
+        return &cache.front();
     }
-    return bytes + body;
+    if (entry != cache.end()) cache.erase(entry);
+    CachedProfile fresh{
+        path, stamp, readNs, std::move(bytes), ProfileText(), false, profile::ValueIndex()};
+    profile::DecodeProfile(fresh.bytes, fresh.profile);
+    Push(std::move(fresh));
+    return &cache.front();
+}
+
+// Records the text just written to the file at path.
+void Remember(const std::string& path, std::int64_t writtenNs, std::string&& bytes,
+              ProfileText&& text) {
+    std::list<CachedProfile>& cache = Cache();
+    for (auto entry = cache.begin(); entry != cache.end(); ++entry) {
+        if (entry->path == path) {
+            cache.erase(entry);
+            break;
+        }
+    }
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return;
+    Push(CachedProfile{path, Stamp(st), writtenNs, std::move(bytes), std::move(text), false,
+                       profile::ValueIndex()});
+}
+
+// A symbolic link is followed, so that the file it points to is replaced, not the link.
+std::string WriteTarget(const std::string& path) {
+    struct stat st;
+    char resolved[PATH_MAX];
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) &&
+        ::realpath(path.c_str(), resolved))
+        return resolved;
+    return path;
 }
 
 std::atomic<unsigned> g_TempCounter{0};
 
-// Writes the bytes to a temporary file beside `target` and renames it over the target.
-bool ReplaceFileAtomically(const String& file, const std::string& bytes) {
-    std::string target = posix::OsPath(file);
-    // Replace what a symbolic link points to, not the link.
-    char resolved[PATH_MAX];
+// Writes the bytes to a temporary file beside `target` and renames it over the target,
+// keeping the target's permission bits.
+bool ReplaceFileAtomically(const std::string& target, const std::string& bytes) {
     struct stat existing;
-    bool exists = ::lstat(target.c_str(), &existing) == 0;
-    if (exists && S_ISLNK(existing.st_mode) && ::realpath(target.c_str(), resolved)) {
-        target = resolved;
-        exists = ::stat(target.c_str(), &existing) == 0;
-    }
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
     const std::size_t slash = target.find_last_of('/');
     const std::string folder =
         slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
@@ -233,30 +211,40 @@ bool ReplaceFileAtomically(const String& file, const std::string& bytes) {
     return ok;
 }
 
-String ValueAt(const String& text, const KeyLocation& where) {
-    std::size_t begin = where.valueBegin, end = where.valueEnd;
-    if (end - begin >= 2) {
-        const char16_t first = text[begin], last = text[end - 1];
-        if ((first == u'"' || first == u'\'') && first == last) {
-            ++begin;
-            --end;
-        }
-    }
-    return text.substr(begin, std::min(end - begin, kValueLimit));
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\v' || c == u'\f'; }
+
+bool HasLineBreak(const String& text) { return text.find_first_of(u"\r\n") != String::npos; }
+
+// Writes the changed text and remembers it.
+bool Store(const std::string& path, ProfileText&& text) {
+    const std::string target = WriteTarget(path);
+    const std::int64_t writtenNs = NowNs();
+    std::string bytes = profile::EncodeProfile(text);
+    if (!ReplaceFileAtomically(target, bytes)) return false;
+    Remember(path, writtenNs, std::move(bytes), std::move(text));
+    return true;
 }
 
 }  // namespace
 
 String ReadProfileString(const String& section, const String& key, const String& defaultValue,
                          const String& file) {
-    ProfileText profile;
-    if (LoadProfile(file, profile)) {
-        const KeyLocation where = Locate(profile.text, section, key);
-        if (where.keyFound) return ValueAt(profile.text, where);
+    {
+        std::lock_guard<std::mutex> guard(g_CacheLock);
+        bool exists;
+        CachedProfile* cached = Load(posix::OsPath(file), exists);
+        if (cached) {
+            if (!cached->indexed) {
+                profile::IndexValues(cached->profile.text, cached->values);
+                cached->indexed = true;
+            }
+            auto found = cached->values.find(profile::IndexKey(section, key));
+            if (found != cached->values.end()) return found->second;
+        }
     }
     // The default comes back without trailing blanks and cut like a value.
-    std::size_t begin = 0, end = defaultValue.size();
-    while (end > begin && IsBlank(defaultValue[end - 1])) --end;
+    std::size_t end = defaultValue.size();
+    while (end > 0 && IsBlank(defaultValue[end - 1])) --end;
     return defaultValue.substr(0, std::min(end, kValueLimit));
 }
 
@@ -279,13 +267,17 @@ bool WriteProfileValue(const String& section, const String& key, const String& v
                        const String& file) {
     // A line break would split the entry into lines of its own and corrupt the file.
     if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return false;
-    ProfileText profile;
-    if (!LoadProfile(file, profile) && FileExists(file)) return false;
-    const KeyLocation where = Locate(profile.text, section, key);
+    const std::string path = posix::OsPath(file);
+    std::lock_guard<std::mutex> guard(g_CacheLock);
+    bool exists;
+    const CachedProfile* cached = Load(path, exists);
+    if (exists && !cached) return false;  // there, but unreadable
+    ProfileText profile = cached ? cached->profile : ProfileText();
     String& text = profile.text;
+    const KeyLocation where = profile::LocateKey(text, section, key);
     if (where.keyFound) {
-        if (text.compare(where.valueBegin, where.valueEnd - where.valueBegin, value) == 0 &&
-            where.valueEnd - where.valueBegin == value.size())
+        if (where.valueEnd - where.valueBegin == value.size() &&
+            text.compare(where.valueBegin, value.size(), value) == 0)
             return true;  // unchanged
         // The key keeps its spelling; the rest of the line is rewritten.
         std::size_t lineEnd = where.lineNext;
@@ -304,16 +296,20 @@ bool WriteProfileValue(const String& section, const String& key, const String& v
         if (!text.empty() && text.back() != u'\n' && text.back() != u'\r') text += profile.lineEnd;
         text += u"[" + section + u"]" + profile.lineEnd + key + u"=" + value + profile.lineEnd;
     }
-    return ReplaceFileAtomically(file, EncodeProfile(profile));
+    return Store(path, std::move(profile));
 }
 
 bool DeleteProfileKey(const String& section, const String& key, const String& file) {
-    ProfileText profile;
-    if (!LoadProfile(file, profile)) return !FileExists(file);
-    const KeyLocation where = Locate(profile.text, section, key);
+    const std::string path = posix::OsPath(file);
+    std::lock_guard<std::mutex> guard(g_CacheLock);
+    bool exists;
+    const CachedProfile* cached = Load(path, exists);
+    if (!cached) return !exists;
+    const KeyLocation where = profile::LocateKey(cached->profile.text, section, key);
     if (!where.keyFound) return true;
+    ProfileText profile = cached->profile;
     profile.text.erase(where.lineBegin, where.lineNext - where.lineBegin);
-    return ReplaceFileAtomically(file, EncodeProfile(profile));
+    return Store(path, std::move(profile));
 }
 
 }  // namespace platform
