@@ -61,9 +61,9 @@ void WriteFile(const std::string& path, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-RunResult Run(const std::string& program, const std::vector<std::string>& args,
-              const std::string& dataHome, const std::string& input,
-              const std::map<std::string, std::string>& env, const std::string& workDir) {
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& dataHome, const std::string& input,
+                     const std::map<std::string, std::string>& env, const std::string& workDir) {
     TempFolder io;
     const std::string inPath = io.path() + "/in";
     const std::string outPath = io.path() + "/out";
@@ -124,15 +124,7 @@ std::string PshelpPath() { return PSHELP_BIN_DIR "/pshelp"; }
 
 RunResult Pshelp(const std::vector<std::string>& args, const std::string& dataHome,
                  const std::string& input) {
-    return Run(PshelpPath(), args, dataHome, input);
-}
-
-RunResult Shell(const std::string& line, const std::string& dataHome, const std::string& workDir) {
-    const char* path = std::getenv("PATH");
-    return Run(
-        "/bin/sh", {"-c", line}, dataHome, {},
-        {{"PATH", std::string(PSHELP_BIN_DIR) + ":" + (path != nullptr ? path : "/usr/bin:/bin")}},
-        workDir);
+    return RunProgram(PshelpPath(), args, dataHome, input);
 }
 
 std::string ContentRootOf(const std::string& dataHome) {

@@ -34,9 +34,10 @@ class TempFolder {
 // Runs `program` with `args`; XDG_DATA_HOME is `dataHome` (left out when empty), COLUMNS
 // and NO_COLOR are removed, `env` adds or replaces variables; `input` is standard input;
 // `workDir` the working folder (empty: the current one).
-RunResult Run(const std::string& program, const std::vector<std::string>& args,
-              const std::string& dataHome, const std::string& input = {},
-              const std::map<std::string, std::string>& env = {}, const std::string& workDir = {});
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& dataHome, const std::string& input = {},
+                     const std::map<std::string, std::string>& env = {},
+                     const std::string& workDir = {});
 
 // pshelp of this build.
 std::string PshelpPath();
@@ -44,9 +45,6 @@ std::string PshelpPath();
 // Runs the built pshelp.
 RunResult Pshelp(const std::vector<std::string>& args, const std::string& dataHome,
                  const std::string& input = {});
-
-// Runs a shell command line with pshelp's folder first on PATH.
-RunResult Shell(const std::string& line, const std::string& dataHome, const std::string& workDir);
 
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);

@@ -58,11 +58,10 @@ TEST(CliReadme, UsingPshelpCommandsWorkAsShown) {
         // The environment the README sets up with "export" is the test's own.
         if (entry.command.rfind("export ", 0) == 0) continue;
         SCOPED_TRACE(entry.command);
-        const RunResult run =
-            cli_test::Run("/bin/sh", {"-c", entry.command}, home.path(), {},
-                          {{"PATH", std::string(PSHELP_BIN_DIR) + ":/usr/bin:/bin"},
-                           {"TMPDIR", temporary.path()}},
-                          PSHELP_SOURCE_DIR);
+        const RunResult run = RunProgram("/bin/sh", {"-c", entry.command}, home.path(), {},
+                                         {{"PATH", std::string(PSHELP_BIN_DIR) + ":/usr/bin:/bin"},
+                                          {"TMPDIR", temporary.path()}},
+                                         PSHELP_SOURCE_DIR);
         EXPECT_EQ(run.status, 0) << run.err;
         std::string out = run.out;  // a note comes back with CR LF line ends
         ReplaceAll(out, "\r\n", "\n");

@@ -1,0 +1,72 @@
+// text_render_test.cpp: `pshelp get ... --text` on pages of our own making: a VBScript
+// topic page is returned as its file holds it, so any HTML can be fed through.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "cli_runner.h"
+
+namespace cli_test {
+namespace {
+
+TEST(CliText, RendersMarkupAsTerminalText) {
+    struct Case {
+        const char* name;
+        const char* html;
+        const char* text;
+    } cases[] = {
+        {"references", "<P>a &amp; b &lt;c&gt; &#233; &#x41; &eacute;&nbsp;x &bogus; 5 < 6</P>",
+         "a & b <c> \xC3\xA9 A \xC3\xA9 x &bogus; 5 < 6\n"},
+        {"hidden",
+         "<HTML><HEAD><TITLE>T</TITLE><STYLE>P { x: <y> }</STYLE></HEAD><BODY>"
+         "<!-- <P>no</P> --><P>shown</P><script>if (a < b) {}</script></BODY></HTML>",
+         "shown\n"},
+        {"headings",
+         "<DIV><STRONG>One</STRONG></DIV><P CLASS=\"indented\">a</P>"
+         "<DIV><STRONG>Two</STRONG></DIV><DIV><STRONG>Three</STRONG></DIV>",
+         "One\n    a\n\nTwo\n\nThree\n"},
+        {"nesting", "<P CLASS=indented>one<BR><P CLASS=\"indented\">two</P>three</P>",
+         "    one\n\n        two\n    three\n"},
+        {"code",
+         "<P CLASS=\"indented\">Run:<pre><code>  first\n\n    second line that is long enough "
+         "to pass the width of eighty columns and is not wrapped</code></pre></P>",
+         "    Run:\n          first\n\n            second line that is long enough to pass the "
+         "width of eighty columns and is not wrapped\n"},
+        {"links",
+         "<P><a href=\"QuendraHelp://Get-X\">Get-X</a>, <a href=\"QuendraHelp://Y\">see "
+         "this</a>, <a href=\"http://e.org/a\">site</a>, <a href=\"http://e.org\">"
+         "http://e.org</a></P>",
+         "[Get-X], [see this -> Y], site <http://e.org/a>, http://e.org\n"},
+        {"breaks", "<P>a<BR><BR><BR>b<BR></P>", "a\n\nb\n"},
+        {"unclosed", "<P CLASS=indented>text <STRONG>bold", "    text bold\n"},
+        {"controls",
+         "<P>a\x1b[31mb\x7f"
+         "c</P>",
+         "a [31mb c\n"},
+        {"wrapping",
+         "<P CLASS=indented>aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk "
+         "llll mmmm nnnn oooo pppp qqqq</P>",
+         "    aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn oooo\n"
+         "    pppp qqqq\n"},
+        {"empty", "<HTML><BODY></BODY></HTML>", ""},
+    };
+    TempFolder home;
+    const std::string folder = ContentRootOf(home.path()) + "/VBScript";
+    std::filesystem::create_directories(folder);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(folder + "/" + c.name + ".htm", c.html);
+        const RunResult run = Pshelp({"get", "vbscript", c.name, "--text"}, home.path());
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, c.text);
+    }
+    // The width follows COLUMNS.
+    const RunResult narrow = RunProgram(PshelpPath(), {"get", "vbscript", "wrapping", "--text"},
+                                        home.path(), {}, {{"COLUMNS", "40"}});
+    EXPECT_EQ(narrow.out,
+              "    aaaa bbbb cccc dddd eeee ffff gggg\n    hhhh iiii jjjj kkkk llll mmmm nnnn\n"
+              "    oooo pppp qqqq\n");
+}
+
+}  // namespace
+}  // namespace cli_test
