@@ -81,6 +81,15 @@ TEST(Files, OpenFailures) {
     EXPECT_FALSE(file.Open(dir.Wide("absent/x"), File::Mode::WriteCreateExclusive));
     EXPECT_FALSE(file.IsOpen());
     EXPECT_EQ(file.Length(), 0u);
+    // A NUL inside a path must not cut it short to another path.
+    dir.Write("real", "x");
+    const String cut = dir.Wide("real") + String(1, u'\0') + u"suffix";
+    EXPECT_FALSE(FileExists(cut));
+    EXPECT_FALSE(file.Open(cut, File::Mode::WriteCreateExclusive));
+    EXPECT_FALSE(MakeDirectory(dir.Wide("new") + String(1, u'\0') + u"x"));
+    EXPECT_FALSE(FileExists(dir.Wide("new")));
+    EXPECT_FALSE(WriteProfileValue(u"A", u"k", u"v", cut));
+    EXPECT_EQ(dir.Read("real"), "x");
     std::string bytes = "stale";
     EXPECT_FALSE(ReadFileBytes(dir.Wide("absent"), bytes));
     EXPECT_TRUE(bytes.empty());

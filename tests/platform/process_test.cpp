@@ -29,6 +29,9 @@ TEST(Process, ArgumentIsPassedVerbatim) {
     const std::string name = "with space 'and' \"quotes\" $HOME;*";
     EXPECT_TRUE(RunAndWait(u"/usr/bin/touch", dir.Wide(name), 10));
     EXPECT_TRUE(FileExists(dir.Wide(name)));
+    // An argument that cannot be passed whole is not passed cut.
+    EXPECT_FALSE(RunAndWait(u"/usr/bin/touch", dir.Wide("cut") + String(1, u'\0') + u"x", 10));
+    EXPECT_FALSE(FileExists(dir.Wide("cut")));
 }
 
 TEST(Process, ProgramThatRunsTooLongIsKilledAtTheBound) {

@@ -9,8 +9,13 @@ namespace pshelp {
 namespace platform {
 namespace posix {
 
-// NativePath (every '\' becomes '/') encoded as UTF-8.
-inline std::string OsPath(const String& path) { return Utf16ToUtf8(NativePath(path)); }
+// NativePath (every '\' becomes '/') encoded as UTF-8. A path with an embedded NUL gives ""
+// (which names no file): the operating system would silently cut it at the NUL and act on
+// another path.
+inline std::string OsPath(const String& path) {
+    if (path.find(u'\0') != String::npos) return std::string();
+    return Utf16ToUtf8(NativePath(path));
+}
 
 // A byte string from the operating system (a name, an environment value) as UTF-16.
 inline String FromOs(const std::string& bytes) { return Utf8ToUtf16(bytes); }

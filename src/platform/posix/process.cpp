@@ -38,6 +38,8 @@ void SleepMilliseconds(long ms) {
 bool RunAndWait(const String& program, const String& argument, int timeoutSeconds) {
     const std::string path = posix::OsPath(program);
     // The argument is passed as it is (no shell, no quoting); it is not a path to convert.
+    // One with a NUL cannot be passed whole, and a cut one could name another folder.
+    if (path.empty() || argument.find(u'\0') != String::npos) return false;
     std::string arg = Utf16ToUtf8(argument);
     std::string arg0 = path;
     char* argv[] = {&arg0[0], &arg[0], nullptr};

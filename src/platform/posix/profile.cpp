@@ -268,6 +268,7 @@ bool WriteProfileValue(const String& section, const String& key, const String& v
     // A line break would split the entry into lines of its own and corrupt the file.
     if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return false;
     const std::string path = posix::OsPath(file);
+    if (path.empty()) return false;
     std::lock_guard<std::mutex> guard(g_CacheLock);
     bool exists;
     const CachedProfile* cached = Load(path, exists);
