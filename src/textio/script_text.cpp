@@ -230,7 +230,8 @@ bool CTextFileRead::StreamWholeText(std::uint64_t limit, String& text) {
         }
         rest.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(zero - p));
     }
-    // Unmarked text with a zero byte may be UTF-16, which only the whole bytes can tell.
+    // Unmarked text without a zero byte is never UTF-16 (the platform's test wants zero
+    // bytes); with one it may be, which only the whole bytes can tell.
     if (sawZero && m_Encoding == Ansi) return false;
     text.resize(length);
     if (!rest.empty()) {

@@ -9,6 +9,8 @@ namespace pshelp {
 namespace {
 
 using textio_test::Bytes;
+using textio_test::Join;
+using textio_test::SplitLines;
 using textio_test::TempFolder;
 using textio_test::Utf16Be;
 using textio_test::Utf16Le;
@@ -136,30 +138,6 @@ String RandomLines(std::size_t size, unsigned seed) {
     return text;
 }
 
-// The lines of a text split at CR LF, CR and LF.
-std::vector<String> SplitLines(const String& text) {
-    std::vector<String> lines;
-    String current;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (c == u'\r' || c == u'\n') {
-            lines.push_back(current);
-            current.clear();
-            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-        } else {
-            current += c;
-        }
-    }
-    lines.push_back(current);
-    return lines;
-}
-
-String Join(const std::vector<String>& lines, const String& separator) {
-    String joined;
-    for (std::size_t i = 0; i < lines.size(); ++i) joined += (i ? separator : u"") + lines[i];
-    return joined;
-}
-
 // Lines cut at every block boundary, read in every encoding, against a plain split of the
 // same text: random characters with all kinds of line ends, and long runs of CR LF lines
 // (a file large enough for the reader's large-file stores).
@@ -231,7 +209,11 @@ TEST_F(TextFileRead, ReadAll_JoinsTheRemainingLines) {
 
 TEST_F(TextFileRead, FileThatCannotBeOpened_ReadsNothing) {
     WriteBytes("folder/inside.txt", "x");
-    const String paths[] = {PathOf("missing.txt"), PathOf("folder")};
+    std::vector<String> paths = {PathOf("missing.txt"), PathOf("folder")};
+    // A file without read permission, where permissions apply to this user.
+    const String locked = WriteBytes("locked.txt", "x");
+    std::filesystem::permissions(m_Folder / "locked.txt", std::filesystem::perms::none);
+    if (!std::ifstream(m_Folder / "locked.txt")) paths.push_back(locked);
     for (const String& path : paths) {
         CTextFileRead constructed(path);
         EXPECT_FALSE(constructed.IsOpen());

@@ -77,5 +77,29 @@ std::string Bytes(const char (&literal)[N]) {
     return std::string(literal, N - 1);
 }
 
+// The lines of a text split at CR LF, CR and LF.
+inline std::vector<String> SplitLines(const String& text) {
+    std::vector<String> lines;
+    String current;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            lines.push_back(current);
+            current.clear();
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+        } else {
+            current += c;
+        }
+    }
+    lines.push_back(current);
+    return lines;
+}
+
+inline String Join(const std::vector<String>& lines, const String& separator) {
+    String joined;
+    for (std::size_t i = 0; i < lines.size(); ++i) joined += (i ? separator : u"") + lines[i];
+    return joined;
+}
+
 }  // namespace textio_test
 }  // namespace pshelp
