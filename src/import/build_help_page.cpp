@@ -32,7 +32,9 @@ const CommandSection kCommandSections[] = {
 String BuildHelpPage(const CHelpImporter& importer, const COXParserElement& item) {
     const bool provider = NameIs(item.GetName(), u"providerHelp");
     const String pageName = provider ? GetElementText(item, u"Name") : CommandPageName(item);
-    String page = CommandPageHead(importer, pageName);
+    String page;
+    page.reserve(8192);
+    page += CommandPageHead(importer, pageName);
     if (provider) {
         page += FormatProviderBody(item);
     } else {

@@ -9,17 +9,19 @@ namespace {
 
 void AppendExample(const COXParserElement& example, String& result) {
     result += u"<P CLASS=\"indented\">";
-    result += GetElementText(example, u"maml:title");
+    AppendElementText(result, example, u"maml:title");
     result += u"<BR>";
     if (const COXParserElement* introduction = example.FindElement(u"maml:introduction", false)) {
         result += JoinParagraphs(*introduction);
     }
     if (example.HasChildElement(u"dev:code")) {
-        result += u"<pre><code>" + GetElementText(example, u"dev:code") + u"</code></pre>";
+        result += u"<pre><code>";
+        AppendElementText(result, example, u"dev:code");
+        result += u"</code></pre>";
     }
     result += u"<BR>";
     if (const COXParserElement* remarks = example.FindElement(u"dev:remarks", false)) {
-        result += FormatParagraphs(*remarks);
+        AppendParagraphs(result, *remarks);
     }
     result += u"</P>";
 }
@@ -33,7 +35,8 @@ String FormatExamples(const COXParserElement& command) {
             *examples, u"command:example",
             [&result](const COXParserElement& example) { AppendExample(example, result); });
     }
-    return result.empty() ? String(kEmptySection) : result;
+    if (result.empty()) return kEmptySection;
+    return result;
 }
 
 }  // namespace pshelp

@@ -22,21 +22,28 @@ class CHelpImporter;
 
 // The text without leading and trailing spaces, tabs and line breaks.
 String TrimText(const String& text);
+void AppendTrimmed(String& out, const String& text);
 // True, with `text` the trimmed first child object, when the element exists, has a child
 // object and that first child is a text object. False (text untouched) otherwise.
 bool GetFirstText(const COXParserElement* element, String& text);
+// The same, appending the trimmed text to `out`.
+bool AppendFirstText(String& out, const COXParserElement* element);
 // The trimmed text of the element at `path`: its first child object when that is text, else
 // its second when that is text, else "". "" when there is no such element.
-String GetElementText(const COXParserElement& element, const String& path);
+String GetElementText(const COXParserElement& element, const char16_t* path);
+void AppendElementText(String& out, const COXParserElement& element, const char16_t* path);
 // One "<P CLASS=\"indented\">text</P>\n" per direct "maml:para" or "para" child whose first
 // child object is text; "" when there is none.
 String FormatParagraphs(const COXParserElement& element);
+void AppendParagraphs(String& out, const COXParserElement& element);
 // The trimmed first texts of the direct "maml:para" children, run together without markup.
 String JoinParagraphs(const COXParserElement& element);
 // A value for an href attribute: each double quote becomes "&quot;".
 String HrefValue(const String& value);
+void AppendHrefValue(String& out, const String& value);
 // "<a href=\"QuendraHelp://name\">name</a>": a link to another item.
 String HelpLink(const String& name);
+void AppendHelpLink(String& out, const String& name);
 // True when `name` equals the literal without regard to case.
 bool NameIs(const String& name, const char16_t* literal);
 // Calls visit(child) for each direct child element named `name` (without regard to case),

@@ -7,12 +7,13 @@ namespace pshelp {
 namespace {
 
 // The paragraphs of the element at `path`, or the placeholder when there are none.
-String ParagraphsAt(const COXParserElement& command, const String& path) {
+String ParagraphsAt(const COXParserElement& command, const char16_t* path) {
     String result;
     if (const COXParserElement* found = command.FindElement(path, false)) {
-        result = FormatParagraphs(*found);
+        AppendParagraphs(result, *found);
     }
-    return result.empty() ? String(kEmptySection) : result;
+    if (result.empty()) return kEmptySection;
+    return result;
 }
 
 }  // namespace
@@ -24,7 +25,10 @@ String CommandPageName(const COXParserElement& command) {
 }
 
 String FormatName(const COXParserElement& command) {
-    return u"<P CLASS=\"indented\">" + CommandPageName(command) + u"</P>\n";
+    String result = u"<P CLASS=\"indented\">";
+    AppendFirstText(result, command.FindElement(u"command:details\\command:name", false));
+    result += u"</P>\n";
+    return result;
 }
 
 String FormatSynopsis(const COXParserElement& command) {

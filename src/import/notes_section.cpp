@@ -8,10 +8,11 @@ String FormatNotes(const COXParserElement& command) {
     String result;
     if (const COXParserElement* alertSet = command.FindElement(u"maml:alertSet", false)) {
         ForEachChildElement(*alertSet, u"maml:alert", [&result](const COXParserElement& alert) {
-            result += FormatParagraphs(alert);
+            AppendParagraphs(result, alert);
         });
     }
-    return result.empty() ? String(kEmptySection) : result;
+    if (result.empty()) return kEmptySection;
+    return result;
 }
 
 }  // namespace pshelp

@@ -20,20 +20,25 @@ void AppendAttributeFact(const COXParserElement& parameter, const char16_t* attr
 void AppendParameterRow(const COXParserElement& parameter, String& table) {
     table += u"<TR><TD><P>";
     if (parameter.HasChildElement(u"maml:name")) {
-        table += u"-" + GetElementText(parameter, u"maml:name");
+        table += u'-';
+        AppendElementText(table, parameter, u"maml:name");
     }
     if (parameter.HasChildElement(u"command:parameterValue")) {
-        table += u" &lt;" + GetElementText(parameter, u"command:parameterValue") + u"&gt;";
+        table += u" &lt;";
+        AppendElementText(table, parameter, u"command:parameterValue");
+        table += u"&gt;";
     }
     table += u"</P>";
     if (const COXParserElement* description = parameter.FindElement(u"maml:description", false)) {
-        table += FormatParagraphs(*description);
+        AppendParagraphs(table, *description);
     }
     table += u"<P CLASS=\"indented\">";
     AppendAttributeFact(parameter, u"required", u"Required: ", table);
     AppendAttributeFact(parameter, u"position", u"Position: ", table);
     if (parameter.HasChildElement(u"dev:defaultValue")) {
-        table += u"Default value: " + GetElementText(parameter, u"dev:defaultValue") + u"<BR>";
+        table += u"Default value: ";
+        AppendElementText(table, parameter, u"dev:defaultValue");
+        table += u"<BR>";
     }
     AppendAttributeFact(parameter, u"pipelineInput", u"Accept pipeline input: ", table);
     AppendAttributeFact(parameter, u"globbing", u"Accept wildcard characters: ", table);
@@ -45,7 +50,9 @@ void AppendParameterRow(const COXParserElement& parameter, String& table) {
 String FormatParameters(const COXParserElement& command) {
     const COXParserElement* parameters = command.FindElement(u"command:parameters", false);
     if (!parameters) return String();
-    String table = u"<TABLE BORDER=0 CLASS=\"indented\">\n";
+    String table;
+    table.reserve(4096);
+    table += u"<TABLE BORDER=0 CLASS=\"indented\">\n";
     ForEachChildElement(
         *parameters, u"command:parameter",
         [&table](const COXParserElement& parameter) { AppendParameterRow(parameter, table); });

@@ -10,8 +10,10 @@ namespace {
 
 const char16_t kParagraphOpen[] = u"<P CLASS=\"indented\">";
 
-String SingleParagraph(const COXParserElement& provider, const String& path) {
-    return kParagraphOpen + GetElementText(provider, path) + u"</P>\n";
+void AppendSingleParagraph(String& out, const COXParserElement& provider, const char16_t* path) {
+    out += kParagraphOpen;
+    AppendElementText(out, provider, path);
+    out += u"</P>\n";
 }
 
 void AppendTaskExample(const COXParserElement& example, String& result) {
@@ -32,7 +34,10 @@ void AppendNameList(const String& text, String& result) {
         std::size_t end = text.find(u'\n', start);
         if (end == String::npos) end = text.size();
         const String entry = TrimText(text.substr(start, end - start));
-        if (!entry.empty()) result += HelpLink(entry) + u"<BR>";
+        if (!entry.empty()) {
+            AppendHelpLink(result, entry);
+            result += u"<BR>";
+        }
         start = end + 1;
     }
 }
@@ -41,15 +46,20 @@ void AppendNameList(const String& text, String& result) {
 
 String FormatProviderBody(const COXParserElement& provider) {
     String body;
-    body += SectionHeading(u"Provider Name") + SingleParagraph(provider, u"Name");
-    body += SectionHeading(u"Drives") + SingleParagraph(provider, u"Drives\\Para");
-    body += SectionHeading(u"Synopsis") + SingleParagraph(provider, u"Synopsis");
-    body += SectionHeading(u"Detailed Description") +
-            SingleParagraph(provider, u"DetailedDescription\\para");
-    body += SectionHeading(u"Capabilities") + SingleParagraph(provider, u"Capabilities\\para");
+    body += SectionHeading(u"Provider Name");
+    AppendSingleParagraph(body, provider, u"Name");
+    body += SectionHeading(u"Drives");
+    AppendSingleParagraph(body, provider, u"Drives\\Para");
+    body += SectionHeading(u"Synopsis");
+    AppendSingleParagraph(body, provider, u"Synopsis");
+    body += SectionHeading(u"Detailed Description");
+    AppendSingleParagraph(body, provider, u"DetailedDescription\\para");
+    body += SectionHeading(u"Capabilities");
+    AppendSingleParagraph(body, provider, u"Capabilities\\para");
     body += SectionHeading(u"Tasks") + FormatProviderTasks(provider);
     body += SectionHeading(u"Dynamic Parameters") + FormatDynamicParameters(provider);
-    body += SectionHeading(u"Notes") + SingleParagraph(provider, u"Notes");
+    body += SectionHeading(u"Notes");
+    AppendSingleParagraph(body, provider, u"Notes");
     body += SectionHeading(u"Related Links") + FormatProviderLinks(provider);
     return body;
 }
@@ -61,7 +71,8 @@ String FormatProviderTasks(const COXParserElement& provider) {
             result += kParagraphOpen + FormatProviderTask(task) + u"</P>\n";
         });
     }
-    return result.empty() ? String(kEmptySection) : result;
+    if (result.empty()) return kEmptySection;
+    return result;
 }
 
 String FormatProviderTask(const COXParserElement& task) {
@@ -75,7 +86,8 @@ String FormatProviderTask(const COXParserElement& task) {
             AppendTaskExample(example, result);
         });
     }
-    return result.empty() ? String(kEmptySection) : result;
+    if (result.empty()) return kEmptySection;
+    return result;
 }
 
 String FormatDynamicParameters(const COXParserElement& provider) {
@@ -86,7 +98,8 @@ String FormatDynamicParameters(const COXParserElement& provider) {
                 result += kParagraphOpen + FormatDynamicParameter(parameter) + u"</P>\n";
             });
     }
-    return result.empty() ? String(kEmptySection) : result;
+    if (result.empty()) return kEmptySection;
+    return result;
 }
 
 String FormatDynamicParameter(const COXParserElement& parameter) {

@@ -14,9 +14,13 @@ String FormatRelatedLinks(const COXParserElement& command) {
         const String text = GetElementText(link, u"maml:linkText");
         const String address = GetElementText(link, u"maml:uri");
         if (address.empty()) {
-            result += HelpLink(text);
+            AppendHelpLink(result, text);
         } else {
-            result += u"<a href=\"" + HrefValue(address) + u"\">" + text + u"</a>";
+            result += u"<a href=\"";
+            AppendHrefValue(result, address);
+            result += u"\">";
+            result += text;
+            result += u"</a>";
         }
         result += u"<BR>";
     });

@@ -16,21 +16,16 @@ bool AttributeIs(const COXParserElement& element, const char16_t* name, const ch
 void AppendParameter(const COXParserElement& parameter, String& line) {
     const bool required = AttributeIs(parameter, u"required", u"true");
     const bool named = AttributeIs(parameter, u"position", u"named");
-    const String name = GetElementText(parameter, u"maml:name");
-    line += u' ';
+    const bool bare = required && named;
+    line += bare ? u" -" : u" [-";
+    AppendElementText(line, parameter, u"maml:name");
     if (parameter.HasChildElement(u"command:parameterValue")) {
-        const String type = GetElementText(parameter, u"command:parameterValue");
-        if (required && named) {
-            line += u"-" + name + u" &lt;" + type + u"&gt;";
-        } else if (required) {
-            line += u"[-" + name + u"] &lt;" + type + u"&gt;";
-        } else {
-            line += u"[-" + name + u" &lt;" + type + u"&gt;]";
-        }
-    } else if (required && named) {
-        line += u"-" + name;
-    } else {
-        line += u"[-" + name + u"]";
+        // -N <T> when required and named, [-N] <T> when required and positional, else [-N <T>]
+        line += !required || bare ? u" &lt;" : u"] &lt;";
+        AppendElementText(line, parameter, u"command:parameterValue");
+        line += required ? u"&gt;" : u"&gt;]";
+    } else if (!bare) {
+        line += u']';
     }
 }
 
@@ -38,7 +33,8 @@ void AppendParameter(const COXParserElement& parameter, String& line) {
 
 String FormatSyntaxItem(const COXParserElement& syntaxItem) {
     String line;
-    if (!GetFirstText(syntaxItem.FindElement(u"maml:name", false), line)) line = u"Unknown";
+    line.reserve(256);
+    if (!AppendFirstText(line, syntaxItem.FindElement(u"maml:name", false))) line = u"Unknown";
     ForEachChildElement(
         syntaxItem, u"command:parameter",
         [&line](const COXParserElement& parameter) { AppendParameter(parameter, line); });
@@ -48,13 +44,17 @@ String FormatSyntaxItem(const COXParserElement& syntaxItem) {
 
 String FormatSyntax(const COXParserElement& command) {
     String result;
+    result.reserve(1024);
     if (const COXParserElement* syntax = command.FindElement(u"command:syntax", false)) {
-        ForEachChildElement(
-            *syntax, u"command:syntaxItem", [&result](const COXParserElement& item) {
-                result += u"<P CLASS=\"indented\">" + FormatSyntaxItem(item) + u"</P>\n";
-            });
+        ForEachChildElement(*syntax, u"command:syntaxItem",
+                            [&result](const COXParserElement& item) {
+                                result += u"<P CLASS=\"indented\">";
+                                result += FormatSyntaxItem(item);
+                                result += u"</P>\n";
+                            });
     }
-    return result.empty() ? String(kEmptySection) : result;
+    if (result.empty()) return kEmptySection;
+    return result;
 }
 
 }  // namespace pshelp

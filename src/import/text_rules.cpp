@@ -26,6 +26,14 @@ String TrimText(const String& text) {
     return text.substr(start, end - start);
 }
 
+void AppendTrimmed(String& out, const String& text) {
+    std::size_t start = 0;
+    std::size_t end = text.size();
+    while (start < end && IsBlank(text[start])) ++start;
+    while (end > start && IsBlank(text[end - 1])) --end;
+    out.append(text, start, end - start);
+}
+
 bool NameIs(const String& name, const char16_t* literal) {
     std::size_t i = 0;
     for (; i < name.size(); ++i) {
@@ -36,67 +44,97 @@ bool NameIs(const String& name, const char16_t* literal) {
     return literal[i] == u'\0';
 }
 
-bool GetFirstText(const COXParserElement* element, String& text) {
-    if (!element || element->NumObjects() == 0) return false;
+bool AppendFirstText(String& out, const COXParserElement* element) {
+    if (!element) return false;
     const COXParserObject* first = element->Object(0);
     if (!IsText(first)) return false;
-    text = TrimText(first->GetText());
+    AppendTrimmed(out, first->GetText());
     return true;
 }
 
-String GetElementText(const COXParserElement& element, const String& path) {
-    const COXParserElement* found = element.FindElement(path, false);
-    if (!found || found->NumObjects() == 0) return String();
-    const COXParserObject* taken = found->Object(0);
-    if (!IsText(taken)) {
-        taken = found->Object(1);
-        if (!IsText(taken)) return String();
-    }
-    return TrimText(taken->GetText());
+bool GetFirstText(const COXParserElement* element, String& text) {
+    String taken;
+    if (!AppendFirstText(taken, element)) return false;
+    text = std::move(taken);
+    return true;
 }
 
-String FormatParagraphs(const COXParserElement& element) {
-    String result;
+void AppendElementText(String& out, const COXParserElement& element, const char16_t* path) {
+    const COXParserElement* found = element.FindElement(path, false);
+    if (!found) return;
+    const COXParserObject* taken = found->Object(0);
+    if (!IsText(taken)) {
+        if (!taken) return;
+        taken = found->Object(1);
+        if (!IsText(taken)) return;
+    }
+    AppendTrimmed(out, taken->GetText());
+}
+
+String GetElementText(const COXParserElement& element, const char16_t* path) {
+    String text;
+    AppendElementText(text, element, path);
+    return text;
+}
+
+void AppendParagraphs(String& out, const COXParserElement& element) {
     const int count = element.NumObjects();
     for (int i = 0; i < count; ++i) {
         const COXParserObject* object = element.Object(i);
         if (object->GetType() != COXParserObject::ELEMENT) continue;
         const auto& child = static_cast<const COXParserElement&>(*object);
         if (!NameIs(child.GetName(), u"maml:para") && !NameIs(child.GetName(), u"para")) continue;
-        String text;
-        if (!GetFirstText(&child, text)) continue;
-        result += kParagraphOpen;
-        result += text;
-        result += kParagraphClose;
+        const COXParserObject* first = child.Object(0);
+        if (!IsText(first)) continue;
+        out += kParagraphOpen;
+        AppendTrimmed(out, first->GetText());
+        out += kParagraphClose;
     }
+}
+
+String FormatParagraphs(const COXParserElement& element) {
+    String result;
+    AppendParagraphs(result, element);
     return result;
 }
 
 String JoinParagraphs(const COXParserElement& element) {
     String result;
     ForEachChildElement(element, u"maml:para", [&result](const COXParserElement& para) {
-        String text;
-        if (GetFirstText(&para, text)) result += text;
+        AppendFirstText(result, &para);
     });
     return result;
 }
 
-String HrefValue(const String& value) {
-    if (value.find(u'"') == String::npos) return value;
-    String result;
-    result.reserve(value.size() + 10);
-    for (char16_t c : value) {
-        if (c == u'"') {
-            result += u"&quot;";
-        } else {
-            result += c;
-        }
+void AppendHrefValue(String& out, const String& value) {
+    std::size_t start = 0;
+    for (std::size_t quote = value.find(u'"'); quote != String::npos;
+         quote = value.find(u'"', start)) {
+        out.append(value, start, quote - start);
+        out += u"&quot;";
+        start = quote + 1;
     }
+    out.append(value, start, String::npos);
+}
+
+String HrefValue(const String& value) {
+    String result;
+    AppendHrefValue(result, value);
     return result;
 }
 
+void AppendHelpLink(String& out, const String& name) {
+    out += u"<a href=\"QuendraHelp://";
+    AppendHrefValue(out, name);
+    out += u"\">";
+    out += name;
+    out += u"</a>";
+}
+
 String HelpLink(const String& name) {
-    return u"<a href=\"QuendraHelp://" + HrefValue(name) + u"\">" + name + u"</a>";
+    String link;
+    AppendHelpLink(link, name);
+    return link;
 }
 
 }  // namespace pshelp

@@ -13,13 +13,14 @@ String FormatTypeList(const COXParserElement& command, const char16_t* container
     if (const COXParserElement* list = command.FindElement(container, false)) {
         ForEachChildElement(*list, entryName, [&result](const COXParserElement& entry) {
             result += u"<P CLASS=\"indented\">";
-            result += GetElementText(entry, u"dev:type\\maml:name");
+            AppendElementText(result, entry, u"dev:type\\maml:name");
             result += u"&nbsp;&nbsp;&nbsp;";
-            result += GetElementText(entry, u"dev:type\\maml:description\\maml:para");
+            AppendElementText(result, entry, u"dev:type\\maml:description\\maml:para");
             result += u"</P>";
         });
     }
-    return result.empty() ? String(kEmptySection) : result;
+    if (result.empty()) return kEmptySection;
+    return result;
 }
 
 }  // namespace

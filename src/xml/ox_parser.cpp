@@ -3,8 +3,14 @@
 // children from the parsed nodes on first use.
 #include "xml/ox_parser.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <new>
 #include <pugixml.hpp>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "platform/platform.h"
 #include "textio/text_file.h"
@@ -53,181 +59,355 @@ String NodeText(const pugi::xml_node& node) {
     }
 }
 
-std::unique_ptr<COXParserObject> MakeObject(const pugi::xml_node& node) {
-    COXParserObject::Type type;
-    switch (node.type()) {
-        case pugi::node_element: {
-            auto element = std::make_unique<COXParserElement>(Decode(node.name()));
-            element->AttachSource(node.internal_object());
-            return element;
-        }
+bool ObjectType(pugi::xml_node_type nodeType, COXParserObject::Type& type) {
+    switch (nodeType) {
+        case pugi::node_element:
+            type = COXParserObject::ELEMENT;
+            return true;
         case pugi::node_pcdata:
             type = COXParserObject::TEXT;
-            break;
+            return true;
         case pugi::node_cdata:
             type = COXParserObject::CDATA;
-            break;
+            return true;
         case pugi::node_comment:
             type = COXParserObject::COMMENT;
-            break;
+            return true;
         case pugi::node_pi:
             type = COXParserObject::PROCESSING_INSTRUCTION;
-            break;
+            return true;
         case pugi::node_declaration:
         case pugi::node_doctype:
             type = COXParserObject::MARKUP_DECLARATION;
-            break;
+            return true;
         default:
-            return nullptr;
+            return false;
     }
-    auto object = std::make_unique<COXParserObject>(type);
-    object->SetText(NodeText(node));
-    return object;
 }
 
 }  // namespace
 
+namespace xml_detail {
+
+// Objects of one kind with fixed addresses, made one after the other and destroyed all
+// together when the pool goes.
+template <typename T>
+class Pool {
+  public:
+    Pool() = default;
+    Pool(const Pool&) = delete;
+    Pool& operator=(const Pool&) = delete;
+    ~Pool() {
+        for (Block& block : m_Blocks) {
+            for (std::size_t i = 0; i < block.used; ++i) Slot(block, i)->T::~T();
+        }
+    }
+
+    template <typename... Args>
+    T& Make(Args&&... args) {
+        static_assert(alignof(T) <= alignof(std::max_align_t), "pool storage alignment");
+        if (m_Blocks.empty() || m_Blocks.back().used == kBlockSize) {
+            m_Blocks.push_back(Block{
+                std::unique_ptr<unsigned char[]>(new unsigned char[sizeof(T) * kBlockSize]), 0});
+        }
+        Block& block = m_Blocks.back();
+        T* object = new (Slot(block, block.used)) T(std::forward<Args>(args)...);
+        ++block.used;
+        return *object;
+    }
+
+  private:
+    static constexpr std::size_t kBlockSize = 512;
+    struct Block {
+        std::unique_ptr<unsigned char[]> storage;
+        std::size_t used;
+    };
+    static T* Slot(Block& block, std::size_t i) {
+        return reinterpret_cast<T*>(block.storage.get() + i * sizeof(T));
+    }
+
+    std::vector<Block> m_Blocks;
+};
+
+// Arrays of pointers carved from large chunks: the child and attribute lists.
+template <typename P>
+class ListArena {
+  public:
+    P* Allocate(std::size_t count) {
+        if (count > m_Left) {
+            const std::size_t size = count > kChunkSize ? count : kChunkSize;
+            m_Chunks.emplace_back(new P[size]);
+            m_Next = m_Chunks.back().get();
+            m_Left = size;
+        }
+        P* list = m_Next;
+        m_Next += count;
+        m_Left -= count;
+        return list;
+    }
+
+  private:
+    static constexpr std::size_t kChunkSize = 4096;
+    std::vector<std::unique_ptr<P[]>> m_Chunks;
+    P* m_Next = nullptr;
+    std::size_t m_Left = 0;
+};
+
+// A parsed document: the UTF-8 text the parsed nodes point into, the nodes, and the objects
+// made from them. The objects are freed all together, so no destructor walks a subtree.
+struct Document {
+    std::unique_ptr<char[]> bytes;
+    pugi::xml_document document;
+    Pool<COXParserElement> elements;
+    Pool<COXParserObject> objects;
+    Pool<COXAttribute> attributes;
+    ListArena<COXParserObject*> objectLists;
+    ListArena<COXAttribute*> attributeLists;
+    std::vector<COXParserObject*> scratch;
+    // One copy of each element and attribute name (keys point into `bytes`); most names
+    // occur many times. A small cache in front of the map catches the names just seen.
+    std::unordered_map<std::string_view, String> names;
+    struct CachedName {
+        std::string_view key;
+        const String* name = nullptr;
+    };
+    CachedName recentNames[64];
+
+    const String* Name(const char* text) {
+        const std::string_view key(text);
+        if (key.empty()) return &names[key];
+        CachedName& slot =
+            recentNames[(key.size() * 31 + static_cast<unsigned char>(key.back())) & 63];
+        if (slot.name && slot.key == key) return slot.name;
+        auto found = names.find(key);
+        if (found == names.end()) found = names.emplace(key, Decode(text)).first;
+        slot.key = found->first;
+        slot.name = &found->second;
+        return slot.name;
+    }
+
+    COXAttribute* MakeAttribute(const pugi::xml_attribute& attribute) {
+        COXAttribute& made = attributes.Make();
+        made.m_NameRef = Name(attribute.name());
+        made.m_ValueSource = attribute.value();
+        return &made;
+    }
+
+    COXParserObject* MakeObject(const pugi::xml_node& node) {
+        COXParserObject::Type type;
+        if (!ObjectType(node.type(), type)) return nullptr;
+        if (type == COXParserObject::ELEMENT) {
+            COXParserElement& element = elements.Make(String());
+            element.m_NameRef = Name(node.name());
+            element.AttachSource(this, node.internal_object());
+            return &element;
+        }
+        COXParserObject& object = objects.Make(type);
+        object.SetText(NodeText(node));
+        return &object;
+    }
+};
+
+// What was added to an element by hand: the lists that replace the parsed ones, and the
+// objects themselves.
+struct AddedObjects {
+    bool objectsCopied = false;
+    bool attributesCopied = false;
+    std::vector<COXParserObject*> objects;
+    std::vector<COXAttribute*> attributes;
+    std::vector<std::unique_ptr<COXParserObject>> ownedObjects;
+    std::vector<std::unique_ptr<COXAttribute>> ownedAttributes;
+};
+
+}  // namespace xml_detail
+
+// ---- COXAttribute ----------------------------------------------------------------------
+
+void COXAttribute::DecodeValue() const {
+    m_Value = Decode(m_ValueSource);
+    m_ValueSource = nullptr;
+}
+
 // ---- COXParserElement ------------------------------------------------------------------
 
-COXParserElement::~COXParserElement() { ReleaseObjects(m_Objects); }
+COXParserElement::COXParserElement(String name)
+    : COXParserObject(ELEMENT), m_Name(std::move(name)), m_NameRef(&m_Name) {}
 
-void COXParserElement::ReleaseObjects(std::vector<std::unique_ptr<COXParserObject>>& objects) {
-    // Every element is emptied before it is deleted, so no destructor recurses.
-    std::vector<std::unique_ptr<COXParserObject>> pending = std::move(objects);
-    objects.clear();
+COXParserElement::~COXParserElement() {
+    if (m_Added) ReleaseAdded(m_Added);
+}
+
+void COXParserElement::ReleaseAdded(std::unique_ptr<xml_detail::AddedObjects>& added) {
+    std::vector<std::unique_ptr<COXParserObject>> pending = std::move(added->ownedObjects);
+    added.reset();
     while (!pending.empty()) {
         std::unique_ptr<COXParserObject> object = std::move(pending.back());
         pending.pop_back();
-        if (auto* element = dynamic_cast<COXParserElement*>(object.get())) {
-            for (auto& child : element->m_Objects) pending.push_back(std::move(child));
-            element->m_Objects.clear();
-        }
+        if (object->GetType() != ELEMENT) continue;
+        auto* element = dynamic_cast<COXParserElement*>(object.get());
+        if (!element || !element->m_Added) continue;
+        for (auto& child : element->m_Added->ownedObjects) pending.push_back(std::move(child));
+        element->m_Added.reset();
     }
 }
 
-void COXParserElement::AttachSource(pugi::xml_node_struct* node) {
+void COXParserElement::AttachSource(xml_detail::Document* document, pugi::xml_node_struct* node) {
+    m_Document = node ? document : nullptr;
     m_Source = node;
     m_ObjectsPending = node != nullptr;
     m_AttributesPending = node != nullptr;
 }
 
+xml_detail::AddedObjects& COXParserElement::Added() {
+    if (!m_Added) m_Added = std::make_unique<xml_detail::AddedObjects>();
+    return *m_Added;
+}
+
 void COXParserElement::Reset() {
-    ReleaseObjects(m_Objects);
-    m_Attributes.clear();
-    AttachSource(nullptr);
+    if (m_Added) ReleaseAdded(m_Added);
+    m_Objects = nullptr;
+    m_ObjectCount = 0;
+    m_Attributes = nullptr;
+    m_AttributeCount = 0;
+    AttachSource(nullptr, nullptr);
 }
 
 void COXParserElement::ExpandObjects() const {
     if (!m_ObjectsPending) return;
     m_ObjectsPending = false;
     const pugi::xml_node node(m_Source);
-    std::size_t count = 0;
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) ++count;
-    m_Objects.reserve(m_Objects.size() + count);
+    // Gathered first in the document's scratch list (making an object never expands one).
+    std::vector<COXParserObject*>& made = m_Document->scratch;
+    made.clear();
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        if (auto object = MakeObject(child)) m_Objects.push_back(std::move(object));
+        if (COXParserObject* object = m_Document->MakeObject(child)) made.push_back(object);
     }
+    if (made.empty()) return;
+    COXParserObject** list = m_Document->objectLists.Allocate(made.size());
+    std::copy(made.begin(), made.end(), list);
+    m_Objects = list;
+    m_ObjectCount = static_cast<int>(made.size());
 }
 
 void COXParserElement::ExpandAttributes() const {
     if (!m_AttributesPending) return;
     m_AttributesPending = false;
     const pugi::xml_node node(m_Source);
-    for (pugi::xml_attribute attribute : node.attributes()) {
-        m_Attributes.push_back(
-            std::make_unique<COXAttribute>(Decode(attribute.name()), Decode(attribute.value())));
+    std::size_t count = 0;
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) ++count;
+    if (count == 0) return;
+    COXAttribute** list = m_Document->attributeLists.Allocate(count);
+    int made = 0;
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+        list[made++] = m_Document->MakeAttribute(a);
     }
-}
-
-int COXParserElement::NumObjects() const {
-    ExpandObjects();
-    return static_cast<int>(m_Objects.size());
-}
-
-COXParserObject* COXParserElement::Object(int index) const {
-    ExpandObjects();
-    if (index < 0 || static_cast<std::size_t>(index) >= m_Objects.size()) return nullptr;
-    return m_Objects[static_cast<std::size_t>(index)].get();
-}
-
-int COXParserElement::NumAttributes() const {
-    ExpandAttributes();
-    return static_cast<int>(m_Attributes.size());
-}
-
-COXAttribute* COXParserElement::Attribute(int index) const {
-    ExpandAttributes();
-    if (index < 0 || static_cast<std::size_t>(index) >= m_Attributes.size()) return nullptr;
-    return m_Attributes[static_cast<std::size_t>(index)].get();
+    m_Attributes = list;
+    m_AttributeCount = made;
 }
 
 COXParserElement* COXParserElement::FindElement(const String& path, bool caseSensitive) const {
+    return FindPath(path.data(), path.size(), caseSensitive);
+}
+
+COXParserElement* COXParserElement::FindElement(const char16_t* path, bool caseSensitive) const {
+    if (!path) return nullptr;
+    return FindPath(path, std::char_traits<char16_t>::length(path), caseSensitive);
+}
+
+COXParserElement* COXParserElement::FindPath(const char16_t* path, std::size_t size,
+                                             bool caseSensitive) const {
     const COXParserElement* current = this;
     COXParserElement* matched = nullptr;
     std::size_t start = 0;
     for (;;) {
-        std::size_t end = path.find(u'\\', start);
-        if (end == String::npos) end = path.size();
-        const char16_t* segment = path.data() + start;
+        std::size_t end = start;
+        while (end < size && path[end] != u'\\') ++end;
+        const char16_t* segment = path + start;
         const std::size_t segmentSize = end - start;
         matched = nullptr;
         current->ExpandObjects();
-        for (const auto& object : current->m_Objects) {
+        for (int i = 0; i < current->m_ObjectCount; ++i) {
+            COXParserObject* object = current->m_Objects[i];
             if (object->GetType() != ELEMENT) continue;
-            auto* element = static_cast<COXParserElement*>(object.get());
-            if (SameName(element->m_Name.data(), element->m_Name.size(), segment, segmentSize,
-                         caseSensitive)) {
+            auto* element = static_cast<COXParserElement*>(object);
+            const String& name = element->GetName();
+            if (SameName(name.data(), name.size(), segment, segmentSize, caseSensitive)) {
                 matched = element;
                 break;
             }
         }
         // A segment that matches nothing leaves the search where it stands.
         if (matched) current = matched;
-        if (end == path.size()) break;
+        if (end == size) break;
         start = end + 1;
     }
     return matched;
 }
 
 bool COXParserElement::HasChildElement(const char16_t* name) const {
+    if (!name) return false;
     const std::size_t nameSize = std::char_traits<char16_t>::length(name);
     ExpandObjects();
-    for (const auto& object : m_Objects) {
+    for (int i = 0; i < m_ObjectCount; ++i) {
+        const COXParserObject* object = m_Objects[i];
         if (object->GetType() != ELEMENT) continue;
-        const String& childName = static_cast<const COXParserElement*>(object.get())->m_Name;
+        const String& childName = static_cast<const COXParserElement*>(object)->GetName();
         if (SameName(childName.data(), childName.size(), name, nameSize, false)) return true;
     }
     return false;
 }
 
 COXAttribute* COXParserElement::FindAttribute(const String& name, bool caseSensitive) const {
+    return FindAttributeNamed(name.data(), name.size(), caseSensitive);
+}
+
+COXAttribute* COXParserElement::FindAttribute(const char16_t* name, bool caseSensitive) const {
+    if (!name) return nullptr;
+    return FindAttributeNamed(name, std::char_traits<char16_t>::length(name), caseSensitive);
+}
+
+COXAttribute* COXParserElement::FindAttributeNamed(const char16_t* name, std::size_t size,
+                                                   bool caseSensitive) const {
     ExpandAttributes();
-    for (const auto& attribute : m_Attributes) {
+    for (int i = 0; i < m_AttributeCount; ++i) {
+        COXAttribute* attribute = m_Attributes[i];
         const String& attributeName = attribute->GetName();
-        if (SameName(attributeName.data(), attributeName.size(), name.data(), name.size(),
-                     caseSensitive)) {
-            return attribute.get();
+        if (SameName(attributeName.data(), attributeName.size(), name, size, caseSensitive)) {
+            return attribute;
         }
     }
     return nullptr;
 }
 
 void COXParserElement::AddObject(std::unique_ptr<COXParserObject> object) {
+    if (!object) return;
     ExpandObjects();
-    if (object) m_Objects.push_back(std::move(object));
+    xml_detail::AddedObjects& added = Added();
+    if (!added.objectsCopied) {
+        added.objects.assign(m_Objects, m_Objects + m_ObjectCount);
+        added.objectsCopied = true;
+    }
+    added.ownedObjects.push_back(std::move(object));
+    added.objects.push_back(added.ownedObjects.back().get());
+    m_Objects = added.objects.data();
+    m_ObjectCount = static_cast<int>(added.objects.size());
 }
 
 void COXParserElement::AddAttribute(std::unique_ptr<COXAttribute> attribute) {
+    if (!attribute) return;
     ExpandAttributes();
-    if (attribute) m_Attributes.push_back(std::move(attribute));
+    xml_detail::AddedObjects& added = Added();
+    if (!added.attributesCopied) {
+        added.attributes.assign(m_Attributes, m_Attributes + m_AttributeCount);
+        added.attributesCopied = true;
+    }
+    added.ownedAttributes.push_back(std::move(attribute));
+    added.attributes.push_back(added.ownedAttributes.back().get());
+    m_Attributes = added.attributes.data();
+    m_AttributeCount = static_cast<int>(added.attributes.size());
 }
 
 // ---- COXParser -------------------------------------------------------------------------
-
-struct COXParser::Document {
-    std::string bytes;  // the UTF-8 text; the parsed nodes point into it
-    pugi::xml_document document;
-};
 
 COXParser::COXParser() : m_Root(String{}) {}
 
@@ -250,16 +430,17 @@ int COXParser::ParseFile(const String& path) {
 
 int COXParser::ParseText(const String& text) {
     Clear();
-    auto document = std::make_unique<Document>();
-    std::size_t size = text.find(u'\0');
-    if (size == String::npos) size = text.size();
-    AppendXmlBytes(text.data(), size, document->bytes);
-    if (document->bytes.empty()) return 0;
+    if (text.empty()) return 0;
+    auto document = std::make_unique<xml_detail::Document>();
+    // Room for the longest byte form; the untouched tail of a large block costs nothing.
+    document->bytes.reset(new char[text.size() * kMaxXmlBytesPerUnit]);
+    const std::size_t size = WriteXmlBytes(text.data(), text.size(), document->bytes.get());
+    if (size == 0) return 0;
     const pugi::xml_parse_result result = document->document.load_buffer_inplace(
-        &document->bytes[0], document->bytes.size(), kParseOptions, pugi::encoding_utf8);
+        document->bytes.get(), size, kParseOptions, pugi::encoding_utf8);
     if (!result) return 0;
     m_Document = std::move(document);
-    m_Root.AttachSource(m_Document->document.internal_object());
+    m_Root.AttachSource(m_Document.get(), m_Document->document.internal_object());
     return 1;
 }
 

@@ -16,6 +16,7 @@
 // Objects stay valid until the parser parses again or is destroyed.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -50,68 +51,126 @@ class COXParserObject {
     String m_Text;
 };
 
+namespace xml_detail {
+struct Document;
+template <typename T>
+class Pool;
+}  // namespace xml_detail
+
 class COXAttribute {
   public:
-    COXAttribute(String name, String value) : m_Name(std::move(name)), m_Value(std::move(value)) {}
-    const String& GetName() const { return m_Name; }
+    COXAttribute(String name, String value)
+        : m_Name(std::move(name)), m_NameRef(&m_Name), m_Value(std::move(value)) {}
+    COXAttribute(const COXAttribute&) = delete;
+    COXAttribute& operator=(const COXAttribute&) = delete;
+
+    const String& GetName() const { return *m_NameRef; }
     // The value exactly as written between its quotes.
-    const String& GetStringValue() const { return m_Value; }
+    const String& GetStringValue() const {
+        if (m_ValueSource) DecodeValue();
+        return m_Value;
+    }
 
   private:
+    friend struct xml_detail::Document;
+    friend class xml_detail::Pool<COXAttribute>;
+
+    // An attribute of a parsed document, filled in by the document.
+    COXAttribute() : m_NameRef(&m_Name) {}
+    void DecodeValue() const;
+
     String m_Name;
-    String m_Value;
+    // The name shown: m_Name, or the document's one copy of a name that many share.
+    const String* m_NameRef;
+    mutable String m_Value;
+    // A parsed value not yet read: its UTF-8 text in the document.
+    mutable const char* m_ValueSource = nullptr;
 };
+
+namespace xml_detail {
+struct AddedObjects;
+}  // namespace xml_detail
 
 class COXParserElement : public COXParserObject {
   public:
-    explicit COXParserElement(String name) : COXParserObject(ELEMENT), m_Name(std::move(name)) {}
-    // Frees the subtree without recursion, so documents nested to any depth can be dropped.
+    explicit COXParserElement(String name);
+    // Frees what was added by hand without recursion, so trees nested to any depth can be
+    // dropped. Objects of a parsed document belong to the parser.
     ~COXParserElement() override;
 
     // The name as written, prefix included ("command:command"); "" for the document root.
-    const String& GetName() const { return m_Name; }
-    int NumObjects() const;
+    const String& GetName() const { return *m_NameRef; }
+    int NumObjects() const {
+        if (m_ObjectsPending) ExpandObjects();
+        return m_ObjectCount;
+    }
     // Child object i in document order, or null outside 0 to NumObjects() - 1.
-    COXParserObject* Object(int index) const;
-    int NumAttributes() const;
+    COXParserObject* Object(int index) const {
+        if (m_ObjectsPending) ExpandObjects();
+        return index >= 0 && index < m_ObjectCount ? m_Objects[index] : nullptr;
+    }
+    int NumAttributes() const {
+        if (m_AttributesPending) ExpandAttributes();
+        return m_AttributeCount;
+    }
     // Attribute i in document order, or null outside 0 to NumAttributes() - 1.
-    COXAttribute* Attribute(int index) const;
+    COXAttribute* Attribute(int index) const {
+        if (m_AttributesPending) ExpandAttributes();
+        return index >= 0 && index < m_AttributeCount ? m_Attributes[index] : nullptr;
+    }
 
     // Follows a backslash path over direct children (first match in document order; names
     // compared without regard to case unless caseSensitive); a segment that matches nothing
     // is skipped. Returns the element matched by the last segment, or null.
     COXParserElement* FindElement(const String& path, bool caseSensitive) const;
+    COXParserElement* FindElement(const char16_t* path, bool caseSensitive) const;
     // The first attribute whose name matches, or null.
     COXAttribute* FindAttribute(const String& name, bool caseSensitive) const;
-    // True when a direct child element has this name (without regard to case). The same as
-    // a one-segment FindElement that found something, without making a path.
+    COXAttribute* FindAttribute(const char16_t* name, bool caseSensitive) const;
+    // True when a direct child element has this name (without regard to case): a
+    // one-segment FindElement that finds something.
     bool HasChildElement(const char16_t* name) const;
 
+    // Appends a child object or an attribute; null is ignored.
     void AddObject(std::unique_ptr<COXParserObject> object);
     void AddAttribute(std::unique_ptr<COXAttribute> attribute);
 
-    // Makes this element stand for a parsed node whose children and attributes are read on
-    // first use. Used by COXParser.
-    void AttachSource(pugi::xml_node_struct* node);
-
   private:
     friend class COXParser;
+    friend struct xml_detail::Document;
 
     void ExpandObjects() const;
     void ExpandAttributes() const;
+    COXParserElement* FindPath(const char16_t* path, std::size_t size, bool caseSensitive) const;
+    COXAttribute* FindAttributeNamed(const char16_t* name, std::size_t size,
+                                     bool caseSensitive) const;
+    // Makes this element stand for a parsed node whose children and attributes are made on
+    // first use, in the document's storage.
+    void AttachSource(xml_detail::Document* document, pugi::xml_node_struct* node);
+    xml_detail::AddedObjects& Added();
+    // Deletes what was added by hand below an element with an explicit stack: every element
+    // is emptied before it is deleted, so no destructor recurses.
+    static void ReleaseAdded(std::unique_ptr<xml_detail::AddedObjects>& added);
     // Drops every child and attribute and the parsed node.
     void Reset();
-    // Deletes the objects and their subtrees with an explicit stack instead of recursion.
-    static void ReleaseObjects(std::vector<std::unique_ptr<COXParserObject>>& objects);
 
     String m_Name;
-    // The parsed node this element reads its children and attributes from, until each of
-    // them has been expanded; null for elements built by hand.
+    // The name shown: m_Name, or the document's one copy of a name that many elements share.
+    const String* m_NameRef;
+    // The document and parsed node this element reads its children and attributes from,
+    // until each of them has been expanded; null for elements built by hand.
+    xml_detail::Document* m_Document = nullptr;
     pugi::xml_node_struct* m_Source = nullptr;
     mutable bool m_ObjectsPending = false;
     mutable bool m_AttributesPending = false;
-    mutable std::vector<std::unique_ptr<COXParserObject>> m_Objects;
-    mutable std::vector<std::unique_ptr<COXAttribute>> m_Attributes;
+    // The children and attributes in document order: arrays in the document's storage, or
+    // the lists of what was added by hand.
+    mutable COXParserObject* const* m_Objects = nullptr;
+    mutable COXAttribute* const* m_Attributes = nullptr;
+    mutable int m_ObjectCount = 0;
+    mutable int m_AttributeCount = 0;
+    // What AddObject and AddAttribute were given; made on first use.
+    std::unique_ptr<xml_detail::AddedObjects> m_Added;
 };
 
 class COXParser {
@@ -131,13 +190,11 @@ class COXParser {
     COXParserElement* Root() { return &m_Root; }
 
   private:
-    struct Document;
-
     // Forgets the parsed document and empties the root.
     void Clear();
 
-    // Declared before the root: the root's objects read from the document, so they go first.
-    std::unique_ptr<Document> m_Document;
+    // Declared before the root, which points into it.
+    std::unique_ptr<xml_detail::Document> m_Document;
     COXParserElement m_Root;
 };
 

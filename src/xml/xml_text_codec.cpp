@@ -2,6 +2,9 @@
 // surrogates.
 #include "xml/xml_text_codec.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace pshelp {
 
 namespace {
@@ -10,42 +13,39 @@ bool IsLeadSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsTrailSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
-// Bytes the byte form of the text takes.
-std::size_t XmlByteCount(const char16_t* text, std::size_t size) {
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-        const char16_t c = text[i];
-        if (c < 0x80) {
-            count += 1;
-        } else if (c < 0x800) {
-            count += 2;
-        } else if (IsLeadSurrogate(c) && i + 1 < size && IsTrailSurrogate(text[i + 1])) {
-            count += 4;
-            ++i;
-        } else {
-            count += 3;
-        }
-    }
-    return count;
-}
-
 }  // namespace
 
-void AppendXmlBytes(const char16_t* text, std::size_t size, std::string& out) {
-    const std::size_t start = out.size();
-    out.resize(start + XmlByteCount(text, size));
-    char* p = &out[0] + start;
-    for (std::size_t i = 0; i < size; ++i) {
-        const char16_t c = text[i];
+std::size_t WriteXmlBytes(const char16_t* text, std::size_t size, char* out) {
+    char* p = out;
+    const char16_t* s = text;
+    const char16_t* const end = text + size;
+    while (s < end) {
+        // Runs of ASCII, the bulk of any help file, four code units at a time.
+        while (end - s >= 4) {
+            std::uint64_t units;
+            std::memcpy(&units, s, sizeof units);
+            const std::uint64_t zeroLanes =
+                (units - 0x0001000100010001ull) & ~units & 0x8000800080008000ull;
+            if ((units & 0xFF80FF80FF80FF80ull) | zeroLanes) break;
+            p[0] = static_cast<char>(s[0]);
+            p[1] = static_cast<char>(s[1]);
+            p[2] = static_cast<char>(s[2]);
+            p[3] = static_cast<char>(s[3]);
+            p += 4;
+            s += 4;
+        }
+        if (s == end) break;
+        const char16_t c = *s++;
+        if (c == 0) break;
         if (c < 0x80) {
             *p++ = static_cast<char>(c);
         } else if (c < 0x800) {
             *p++ = static_cast<char>(0xC0 | (c >> 6));
             *p++ = static_cast<char>(0x80 | (c & 0x3F));
-        } else if (IsLeadSurrogate(c) && i + 1 < size && IsTrailSurrogate(text[i + 1])) {
+        } else if (IsLeadSurrogate(c) && s < end && IsTrailSurrogate(*s)) {
             const char32_t code = 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) +
-                                  (static_cast<char32_t>(text[i + 1]) - 0xDC00);
-            ++i;
+                                  (static_cast<char32_t>(*s) - 0xDC00);
+            ++s;
             *p++ = static_cast<char>(0xF0 | (code >> 18));
             *p++ = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
             *p++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
@@ -56,6 +56,13 @@ void AppendXmlBytes(const char16_t* text, std::size_t size, std::string& out) {
             *p++ = static_cast<char>(0x80 | (c & 0x3F));
         }
     }
+    return static_cast<std::size_t>(p - out);
+}
+
+void AppendXmlBytes(const char16_t* text, std::size_t size, std::string& out) {
+    const std::size_t start = out.size();
+    out.resize(start + size * kMaxXmlBytesPerUnit);
+    out.resize(start + WriteXmlBytes(text, size, &out[0] + start));
 }
 
 String XmlBytesToUtf16(const char* bytes, std::size_t size) {
@@ -65,6 +72,15 @@ String XmlBytesToUtf16(const char* bytes, std::size_t size) {
     const unsigned char* s = reinterpret_cast<const unsigned char*>(bytes);
     std::size_t i = 0;
     while (i < size) {
+        while (size - i >= 8) {
+            std::uint64_t bytes8;
+            std::memcpy(&bytes8, s + i, sizeof bytes8);
+            if (bytes8 & 0x8080808080808080ull) break;
+            for (int k = 0; k < 8; ++k) p[k] = s[i + k];
+            p += 8;
+            i += 8;
+        }
+        if (i == size) break;
         const unsigned char b = s[i];
         if (b < 0x80) {
             *p++ = b;

@@ -16,7 +16,14 @@
 
 namespace pshelp {
 
-// Appends the byte form of `size` UTF-16 code units to `out`.
+// The most bytes one UTF-16 code unit takes in the byte form.
+constexpr std::size_t kMaxXmlBytesPerUnit = 3;
+
+// Writes the byte form of `size` UTF-16 code units to `out`, which must have room for
+// size * kMaxXmlBytesPerUnit bytes, stopping at the first NUL. Returns the number of bytes
+// written.
+std::size_t WriteXmlBytes(const char16_t* text, std::size_t size, char* out);
+// Appends the byte form of `size` UTF-16 code units to `out`, up to the first NUL.
 void AppendXmlBytes(const char16_t* text, std::size_t size, std::string& out);
 
 // Decodes the byte form (and so all of UTF-8). Each byte that starts no well-formed

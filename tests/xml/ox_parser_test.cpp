@@ -246,22 +246,29 @@ TEST(OXParser, LargeTextNode_KeptWhole) {
     EXPECT_EQ(text.compare(0, 3, u"xxx"), 0);
 }
 
-TEST(XmlTextCodec, RoundTripsAnyCodeUnits) {
+TEST(XmlTextCodec, RoundTripsAnyCodeUnitsUpToNul) {
     std::mt19937 random(7);
     for (int round = 0; round < 200; ++round) {
         String text;
         const int length = static_cast<int>(random() % 40);
         for (int i = 0; i < length; ++i) {
             const unsigned pick = random() % 6;
-            const unsigned value = pick == 0   ? random() % 0x80
+            const unsigned value = pick == 0   ? 1 + random() % 0x7F
                                    : pick == 1 ? 0x80 + random() % 0x780
                                    : pick == 2 ? 0xD800 + random() % 0x800  // surrogates
-                                               : random() % 0x10000;
+                                               : 1 + random() % 0xFFFF;
             text += static_cast<char16_t>(value);
         }
         std::string bytes;
         AppendXmlBytes(text.data(), text.size(), bytes);
         EXPECT_EQ(XmlBytesToUtf16(bytes.data(), bytes.size()), text);
+        // The byte form ends at a NUL, wherever it stands.
+        const std::size_t cut = text.size() / 2;
+        String withNul = text;
+        withNul.insert(withNul.begin() + static_cast<std::ptrdiff_t>(cut), u'\0');
+        bytes.clear();
+        AppendXmlBytes(withNul.data(), withNul.size(), bytes);
+        EXPECT_EQ(XmlBytesToUtf16(bytes.data(), bytes.size()), text.substr(0, cut));
     }
 }
 
