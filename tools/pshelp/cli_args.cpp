@@ -19,9 +19,8 @@ bool WantsHelp(const std::vector<std::string>& args) {
 }
 
 ParsedArgs ParseArgs(const std::string& command, const std::string& synopsis,
-                     const std::vector<std::string>& args,
-                     std::initializer_list<OptionSpec> options, std::size_t minPositionals,
-                     std::size_t maxPositionals) {
+                     const std::vector<std::string>& args, std::initializer_list<OptionDef> options,
+                     std::size_t minPositionals, std::size_t maxPositionals) {
     ParsedArgs parsed;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -36,18 +35,18 @@ ParsedArgs ParseArgs(const std::string& command, const std::string& synopsis,
         }
         const std::size_t equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
-        const OptionSpec* spec = nullptr;
-        for (const OptionSpec& candidate : options) {
-            if (name == candidate.name) spec = &candidate;
+        const OptionDef* known = nullptr;
+        for (const OptionDef& candidate : options) {
+            if (name == candidate.name) known = &candidate;
         }
-        if (spec == nullptr) {
+        if (known == nullptr) {
             throw UsageError("unknown option '" + name + "' for 'pshelp " + command + "'", command);
         }
         if (parsed.m_Options.count(name) != 0) {
             throw UsageError("option '" + name + "' given twice", command);
         }
         std::string value;
-        if (spec->takesValue) {
+        if (known->takesValue) {
             if (equals != std::string::npos) {
                 value = arg.substr(equals + 1);
             } else if (i + 1 < args.size()) {

@@ -31,7 +31,7 @@ class UsageError : public std::runtime_error {
     std::string m_Command;
 };
 
-struct OptionSpec {
+struct OptionDef {
     const char* name;         // "--case"
     bool takesValue = false;  // "--data-home DIR" or "--data-home=DIR"
 };
@@ -46,7 +46,7 @@ class ParsedArgs {
 
   private:
     friend ParsedArgs ParseArgs(const std::string&, const std::string&,
-                                const std::vector<std::string>&, std::initializer_list<OptionSpec>,
+                                const std::vector<std::string>&, std::initializer_list<OptionDef>,
                                 std::size_t, std::size_t);
     std::map<std::string, std::string> m_Options;
 };
@@ -59,9 +59,8 @@ bool WantsHelp(const std::vector<std::string>& args);
 // more than `maxPositionals` positionals.
 // `synopsis` ("pshelp get TYPE NAME [--text]") goes into the message for a missing argument.
 ParsedArgs ParseArgs(const std::string& command, const std::string& synopsis,
-                     const std::vector<std::string>& args,
-                     std::initializer_list<OptionSpec> options, std::size_t minPositionals,
-                     std::size_t maxPositionals);
+                     const std::vector<std::string>& args, std::initializer_list<OptionDef> options,
+                     std::size_t minPositionals, std::size_t maxPositionals);
 
 // UTF-8 argument to engine text; throws UsageError when it is not valid UTF-8.
 pshelp::String ArgText(const std::string& command, const std::string& arg);
