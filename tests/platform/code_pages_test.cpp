@@ -30,6 +30,8 @@ TEST(CodePages, MultiByteToWide) {
         {"UTF-16BE", 1201, std::string("\0A\x20\xAC", 4), u"A\u20ac"},
         {"Shift-JIS", 932, "\x82\xA0", u"\u3042"},
         {"Shift-JIS, lead byte cut off", 932, "a\x82", u"a\uFFFD"},
+        {"UTF-7", 65000, "Hi +AOk-", u"Hi \u00e9"},
+        {"EUC-KR", 51949, "\xC7\xD1", u"\ud55c"},
         {"NUL bytes kept", 1252, std::string("a\0b", 3), String(u"a\0b", 3)},
     };
     for (const Case& c : cases) {

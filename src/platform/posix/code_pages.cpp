@@ -113,6 +113,21 @@ std::string IconvName(std::uint32_t codePage) {
             return "KOI8-U";
         case 10000:
             return "MACINTOSH";
+        // Windows numbers of encodings iconv knows by name.
+        case 12000:
+            return "UTF-32LE";
+        case 12001:
+            return "UTF-32BE";
+        case 50220:
+            return "ISO-2022-JP";
+        case 51932:
+            return "EUC-JP";
+        case 51949:
+            return "EUC-KR";
+        case 54936:
+            return "GB18030";
+        case 65000:
+            return "UTF-7";
         default:
             break;
     }
