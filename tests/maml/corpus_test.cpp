@@ -68,8 +68,14 @@ TEST(MamlCorpus, EveryFileImportsWithItsNamesAndPages) {
     std::sort(files.begin(), files.end());
     ASSERT_FALSE(files.empty());
 
-    // What the import must give, read independently: each usable name once, first one wins.
-    std::map<std::string, Item> expected;
+    // What the import must give, read independently. Each usable name is converted once,
+    // where it first occurs. Files with the same title (compared without regard to case, as
+    // the store index compares its keys) share one bundle: a later one replaces it, keeping
+    // the records of the names it skipped as imported before; a later one that converts
+    // nothing leaves it as it is.
+    std::map<std::string, Item> items;
+    std::map<std::string, std::vector<std::string>> bundles;
+    std::set<std::string> imported;
     for (const auto& file : files) {
         pugi::xml_document document;
         // No escape decoding: names and texts as written.
@@ -77,6 +83,8 @@ TEST(MamlCorpus, EveryFileImportsWithItsNamesAndPages) {
                                                          pugi::parse_pi | pugi::parse_declaration |
                                                          pugi::parse_eol))
             << file;
+        std::vector<std::string> converted;
+        std::set<std::string> skipped;
         for (pugi::xml_node node : Child(document, "helpItems").children()) {
             Item item;
             std::string name;
@@ -94,9 +102,30 @@ TEST(MamlCorpus, EveryFileImportsWithItsNamesAndPages) {
                 name = FirstText(Child(node, "Name"));
                 item.provider = true;
             }
-            if (!name.empty()) expected.emplace(name, item);
+            if (name.empty()) continue;
+            if (imported.insert(name).second) {
+                converted.push_back(name);
+                items.emplace(name, item);
+            } else if (std::find(converted.begin(), converted.end(), name) == converted.end()) {
+                skipped.insert(name);
+            }
         }
+        std::string title = file.stem().string();
+        for (char& c : title) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const auto existing = bundles.find(title);
+        if (converted.empty() && !skipped.empty() && existing != bundles.end()) continue;
+        std::vector<std::string> bundle;
+        if (existing != bundles.end()) {
+            for (const std::string& name : existing->second) {
+                if (skipped.count(name)) bundle.push_back(name);
+            }
+        }
+        bundle.insert(bundle.end(), converted.begin(), converted.end());
+        bundles[title] = bundle;
     }
+    std::multiset<std::string> expectedNames;
+    for (const auto& bundle : bundles)
+        expectedNames.insert(bundle.second.begin(), bundle.second.end());
 
     PrivateDataHome home;
     CPowerShellHelpManager manager;
@@ -111,8 +140,6 @@ TEST(MamlCorpus, EveryFileImportsWithItsNamesAndPages) {
     listed.insert(listed.end(), providers.begin(), providers.end());
     std::multiset<std::string> listedNames;
     for (const String& name : listed) listedNames.insert(Narrow(name));
-    std::multiset<std::string> expectedNames;
-    for (const auto& entry : expected) expectedNames.insert(entry.first);
     std::vector<std::string> missing;
     std::vector<std::string> extra;
     std::set_difference(expectedNames.begin(), expectedNames.end(), listedNames.begin(),
@@ -135,7 +162,9 @@ TEST(MamlCorpus, EveryFileImportsWithItsNamesAndPages) {
                                       "Detailed Description", "Capabilities", "Tasks",
                                       "Dynamic Parameters",   "Notes",        "Related Links"};
     int paragraphsWithReferences = 0;
-    for (const auto& entry : expected) {
+    for (const std::string& name :
+         std::set<std::string>(expectedNames.begin(), expectedNames.end())) {
+        const auto entry = *items.find(name);
         SCOPED_TRACE(entry.first);
         const std::string page = Narrow(manager.GetHelp(2, Wide(entry.first)));
         if (page.empty()) {

@@ -213,9 +213,9 @@ TEST(OXParser, DeepNesting_WalksAndFreesWithoutRecursion) {
         EXPECT_EQ(Describe(*parser.Root()), "E(a)");
         ASSERT_NE(parser.ParseText(xml), 0);
         element = parser.Root();
-        while (element->NumObjects() > 0) {
+        while (element->NumObjects() > 0 &&
+               element->Object(0)->GetType() == COXParserObject::ELEMENT) {
             element = static_cast<const COXParserElement*>(element->Object(0));
-            if (element->GetType() != COXParserObject::ELEMENT) break;
         }
     }  // destroyed fully expanded
 
