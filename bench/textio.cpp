@@ -1,7 +1,9 @@
 // textio.cpp: reading a 100 MB ASCII file with CR LF line ends, against the system's tools:
 // CTextFileRead::ReadAll with "\r\n" against `wc -l FILE`, and LoadWholeText against
-// `cat FILE > /dev/null`. Each figure is the median of three runs, after one warm-up run;
-// the reader's string is reused between runs, as a caller reading many files does.
+// `cat FILE > /dev/null`, run as those command lines through the shell (the same commands
+// started without a shell are shown too). Each figure is the median of three runs, after
+// one warm-up run; the reader's string is reused between runs, as a caller reading many
+// files does (the first runs, into new strings, are shown apart).
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -53,6 +55,24 @@ bool RunQuiet(const std::vector<std::string>& command) {
     while (waitpid(pid, &status, 0) < 0) {
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The command line run through the shell; its output is discarded.
+bool RunShell(const std::string& commandLine) {
+    return std::system((commandLine + " > /dev/null").c_str()) == 0;
+}
+
+// The path quoted for the shell.
+std::string Quoted(const std::string& path) {
+    std::string quoted = "'";
+    for (const char c : path) {
+        if (c == '\'') {
+            quoted += "'\\''";
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "'";
 }
 
 // Lines of 0 to 120 characters, words and spaces, every one ended by CR LF.
@@ -116,9 +136,15 @@ int main() {
         if (!reader.LoadWholeText(wholeText)) status = 1;
     };
     const auto wc = [&] {
-        if (!RunQuiet({"wc", "-l", file})) status = 1;
+        if (!RunShell("wc -l " + Quoted(file))) status = 1;
     };
     const auto cat = [&] {
+        if (!RunShell("cat " + Quoted(file))) status = 1;
+    };
+    const auto wcDirect = [&] {
+        if (!RunQuiet({"wc", "-l", file})) status = 1;
+    };
+    const auto catDirect = [&] {
         if (!RunQuiet({"cat", file})) status = 1;
     };
 
@@ -133,17 +159,21 @@ int main() {
                          static_cast<unsigned long long>(size));
             status = 1;
         }
-        std::vector<double> tWc, tCat, tReadAll, tLoad;
+        std::vector<double> tWc, tCat, tWcDirect, tCatDirect, tReadAll, tLoad;
         for (int round = 0; round < 3; ++round) {
             tWc.push_back(Seconds(wc));
+            tWcDirect.push_back(Seconds(wcDirect));
             tReadAll.push_back(Seconds(readAll));
             tCat.push_back(Seconds(cat));
+            tCatDirect.push_back(Seconds(catDirect));
             tLoad.push_back(Seconds(loadWhole));
         }
         const double wcS = Median(tWc), catS = Median(tCat);
         const double readAllS = Median(tReadAll), loadS = Median(tLoad);
         std::printf("ReadAll %.4f s, wc -l %.4f s, LoadWholeText %.4f s, cat %.4f s (100 MB)\n",
                     readAllS, wcS, loadS, catS);
+        std::printf("without a shell: wc -l %.4f s, cat %.4f s\n", Median(tWcDirect),
+                    Median(tCatDirect));
         std::printf("first runs, into new strings: ReadAll %.4f s, LoadWholeText %.4f s\n",
                     coldReadAll, coldLoad);
         std::printf("ratio ReadAll/wc-l: %.2f (target <= 4)\n", readAllS / wcS);

@@ -80,12 +80,28 @@ const unsigned char* FindNonAscii(const unsigned char* begin, const unsigned cha
     return end;
 }
 
-bool WidenBytes(const unsigned char* bytes, std::size_t size, char16_t* out) {
+bool WidenBytes(const unsigned char* bytes, std::size_t size, char16_t* out, bool streaming) {
     std::size_t i = 0;
     unsigned high = 0;
 #if PSHELP_TEXTIO_SSE2
     const __m128i zero = _mm_setzero_si128();
     __m128i seen = zero;
+    if (streaming && size >= 64) {
+        // Up to the first 16-byte aligned unit in the ordinary way, then aligned streaming
+        // stores.
+        const std::size_t head = (16 - (reinterpret_cast<std::uintptr_t>(out) & 15)) / 2 & 7;
+        for (; i < head; ++i) {
+            high |= bytes[i] & 0x80u;
+            out[i] = bytes[i];
+        }
+        for (; i + 16 <= size; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+            seen = _mm_or_si128(seen, v);
+            _mm_stream_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(v, zero));
+            _mm_stream_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(v, zero));
+        }
+        _mm_sfence();
+    }
     for (; i + 16 <= size; i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
         seen = _mm_or_si128(seen, v);
@@ -100,7 +116,9 @@ bool WidenBytes(const unsigned char* bytes, std::size_t size, char16_t* out) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + size - 8), _mm_unpackhi_epi8(v, zero));
         i = size;
     }
-    high = static_cast<unsigned>(_mm_movemask_epi8(seen));
+    high |= static_cast<unsigned>(_mm_movemask_epi8(seen));
+#else
+    (void)streaming;
 #endif
     for (; i < size; ++i) {
         high |= bytes[i] & 0x80u;
@@ -109,27 +127,50 @@ bool WidenBytes(const unsigned char* bytes, std::size_t size, char16_t* out) {
     return high == 0;
 }
 
-bool WidenBytesStreaming(const unsigned char* bytes, std::size_t size, char16_t* out) {
+std::size_t WidenUntilZero(const unsigned char* bytes, std::size_t size, char16_t* out,
+                           bool streaming, bool& ascii) {
+    std::size_t i = 0;
+    unsigned high = 0;
 #if PSHELP_TEXTIO_SSE2
-    // Up to the first 16-byte aligned unit in the ordinary way, then aligned streaming stores.
-    std::size_t head = (16 - (reinterpret_cast<std::uintptr_t>(out) & 15)) / 2 & 7;
-    if (head > size) head = size;
-    bool ascii = WidenBytes(bytes, head, out);
-    std::size_t i = head;
     const __m128i zero = _mm_setzero_si128();
     __m128i seen = zero;
+    if (streaming) {
+        // Up to the first 16-byte aligned unit one by one, then aligned streaming stores.
+        std::size_t head = (16 - (reinterpret_cast<std::uintptr_t>(out) & 15)) / 2 & 7;
+        if (head > size) head = size;
+        for (; i < head && bytes[i]; ++i) {
+            high |= bytes[i] & 0x80u;
+            out[i] = bytes[i];
+        }
+        if (i < head) {
+            ascii &= high == 0;
+            return i;
+        }
+    }
     for (; i + 16 <= size; i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero))) break;
         seen = _mm_or_si128(seen, v);
-        _mm_stream_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(v, zero));
-        _mm_stream_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(v, zero));
+        const __m128i lo = _mm_unpacklo_epi8(v, zero), hi = _mm_unpackhi_epi8(v, zero);
+        if (streaming) {
+            _mm_stream_si128(reinterpret_cast<__m128i*>(out + i), lo);
+            _mm_stream_si128(reinterpret_cast<__m128i*>(out + i + 8), hi);
+        } else {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), lo);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), hi);
+        }
     }
-    _mm_sfence();
-    ascii &= _mm_movemask_epi8(seen) == 0;
-    return WidenBytes(bytes + i, size - i, out + i) && ascii;
+    if (streaming) _mm_sfence();
+    high |= static_cast<unsigned>(_mm_movemask_epi8(seen));
 #else
-    return WidenBytes(bytes, size, out);
+    (void)streaming;
 #endif
+    for (; i < size && bytes[i]; ++i) {
+        high |= bytes[i] & 0x80u;
+        out[i] = bytes[i];
+    }
+    ascii &= high == 0;
+    return i;
 }
 
 std::size_t CrLfAsciiPrefix(const unsigned char* bytes, std::size_t size) {

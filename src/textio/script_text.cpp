@@ -213,21 +213,23 @@ bool CTextFileRead::StreamWholeText(std::uint64_t limit, String& text) {
         got = static_cast<std::size_t>(std::min<std::uint64_t>(got, left));
         left -= got;
         const unsigned char* end = p + got;
-        const unsigned char* zero = textio::FindZeroByte(p, end);
-        sawZero = zero != end;
         if (ascii) {
-            const std::size_t n = static_cast<std::size_t>(zero - p);
-            if (text.size() - length < n) text.resize(length + n);
-            char16_t* out = &text[0] + length;
-            if (large ? textio::WidenBytesStreaming(p, n, out) : textio::WidenBytes(p, n, out)) {
+            char16_t* out = textio::Room(text, length, got);
+            const std::size_t n = textio::WidenUntilZero(p, got, out, large, ascii);
+            sawZero = n != got;
+            if (ascii) {
                 length += n;
                 continue;
             }
-            const unsigned char* high = textio::FindNonAscii(p, zero);
+            // The code page decides from here on.
+            const unsigned char* high = textio::FindNonAscii(p, p + n);
             length += static_cast<std::size_t>(high - p);
-            p = high;
-            ascii = false;
+            rest.append(reinterpret_cast<const char*>(high),
+                        static_cast<std::size_t>(p + n - high));
+            continue;
         }
+        const unsigned char* zero = textio::FindZeroByte(p, end);
+        sawZero = zero != end;
         rest.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(zero - p));
     }
     // Unmarked text without a zero byte is never UTF-16 (the platform's test wants zero

@@ -9,6 +9,8 @@ namespace pshelp {
 
 namespace {
 
+using textio::Room;
+
 constexpr char32_t kCr = u'\r';
 constexpr char32_t kLf = u'\n';
 constexpr char32_t kReplacement = 0xFFFD;
@@ -16,13 +18,6 @@ constexpr char32_t kReplacement = 0xFFFD;
 constexpr std::size_t kPieceUnits = 1024;
 // From this file size on, ReadAll stores text past the processor's caches.
 constexpr std::uint64_t kStreamingRead = 4u << 20;
-
-// Makes room for `extra` code units at out[length] and returns where they go. `out` serves
-// as its own staging area: its size is what is allocated, `length` what is used.
-inline char16_t* Room(String& out, std::size_t length, std::size_t extra) {
-    if (out.size() - length < extra) out.resize(std::max(length + extra, out.size() * 2));
-    return &out[0] + length;
-}
 
 inline void AppendChar(String& out, std::size_t& length, char32_t c) {
     char16_t* d = Room(out, length, 2);
@@ -326,10 +321,7 @@ bool CTextFileRead::ReadAll(String& text, const String& separator) {
                     textio::CrLfAsciiPrefix(p, static_cast<std::size_t>(m_Fill - m_Position));
                 if (run == 0) break;
                 char16_t* out = Room(text, length, run);
-                if (large)
-                    textio::WidenBytesStreaming(p, run, out);
-                else
-                    textio::WidenBytes(p, run, out);
+                textio::WidenBytes(p, run, out, large);
                 length += run;
                 m_Position += static_cast<std::int32_t>(run);
                 // Now at the start of a line again, maybe in the next block.

@@ -145,6 +145,8 @@ TEST_F(Loaders, LoadScriptText_DetectsEncodingAndCodePage) {
 TEST_F(Loaders, LoadWholeText_KeepsLineEnds) {
     const std::string block(100000, 'a');
     const String wideBlock(block.begin(), block.end());
+    const std::string large((5 << 20) + 3, 'b');  // large files are stored differently
+    const String wideLarge(large.begin(), large.end());
     struct Case {
         const char* name;
         std::string bytes;
@@ -166,6 +168,9 @@ TEST_F(Loaders, LoadWholeText_KeepsLineEnds) {
          Utf16BigEndian},
         {"ends at nul", Bytes("ab\0cd"), u"ab", Ansi},
         {"long text ends at nul", block + std::string(1, '\0') + "b", wideBlock, Ansi},
+        {"large text ends at nul", large + std::string(1, '\0') + "b", wideLarge, Ansi},
+        {"large text then utf-8", large + "\xE2\x82\xAC", wideLarge + u"\u20AC", Ansi},
+        {"large utf8 with mark", "\xEF\xBB\xBF" + large, wideLarge, Utf8},
         {"empty file", "", u"", Ansi},
     };
     for (const Case& c : cases) {
