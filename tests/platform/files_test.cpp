@@ -95,6 +95,18 @@ TEST(Files, OpenFailures) {
     EXPECT_TRUE(bytes.empty());
 }
 
+// A named pipe without a writer would block an open or a read forever.
+TEST(Files, NamedPipeIsRefusedWithoutBlocking) {
+    TempFolder dir;
+    const std::string fifo = dir.Bytes("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    File file;
+    EXPECT_FALSE(file.Open(dir.Wide("pipe"), File::Mode::ReadShareRead));
+    EXPECT_FALSE(file.Open(dir.Wide("pipe"), File::Mode::WriteCreateExclusive));
+    std::string bytes;
+    EXPECT_FALSE(ReadFileBytes(dir.Wide("pipe"), bytes));
+}
+
 TEST(Files, ReadFileBytesReadsFilesWithoutSize) {
     std::string bytes;
     ASSERT_TRUE(ReadFileBytes(u"/proc/self/status", bytes));

@@ -47,6 +47,21 @@ bool IsDirectory(const String& path) {
     return ::stat(posix::OsPath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+namespace {
+
+// Files are opened without blocking so that a named pipe without a writer cannot hang the
+// caller; pipes, sockets and folders (which Windows would not open as files) are refused,
+// and every other file gets its blocking mode back.
+bool IsOrdinaryOpenable(int fd) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return false;
+    if (S_ISDIR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) return false;
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
+}  // namespace
+
 File::File() : m_Handle(-1) {}
 
 File::~File() { Close(); }
@@ -57,21 +72,24 @@ bool File::Open(const String& path, Mode mode) {
     int fd;
     if (mode == Mode::ReadShareRead) {
         do {
-            fd = ::open(osPath.c_str(), O_RDONLY | O_CLOEXEC);
+            fd = ::open(osPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         } while (fd < 0 && errno == EINTR);
         if (fd < 0) return false;
-        struct stat st;
-        // A folder opens for reading on POSIX but not on Windows.
-        if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        if (!IsOrdinaryOpenable(fd)) {
             ::close(fd);
             return false;
         }
         TryAdvisoryLock(fd, F_RDLCK);
     } else {
         do {
-            fd = ::open(osPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+            fd =
+                ::open(osPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
         } while (fd < 0 && errno == EINTR);
         if (fd < 0) return false;
+        if (!IsOrdinaryOpenable(fd)) {
+            ::close(fd);
+            return false;
+        }
         TryAdvisoryLock(fd, F_WRLCK);
     }
     m_Handle = fd;
@@ -133,11 +151,11 @@ bool ReadFileBytes(const String& path, std::string& bytes) {
     bytes.clear();
     int fd;
     do {
-        fd = ::open(posix::OsPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(posix::OsPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return false;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (!IsOrdinaryOpenable(fd) || ::fstat(fd, &st) != 0) {
         ::close(fd);
         return false;
     }
