@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,12 @@ class TempFolder : public ::testing::Test {
   protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        // A random part keeps runs of the same test in other processes (other builds, a
+        // parallel test run) out of this folder.
+        std::random_device random;
         m_Folder = std::filesystem::temp_directory_path() /
-                   (std::string("pshelp_textio_") + info->test_suite_name() + "_" + info->name());
+                   (std::string("pshelp_textio_") + info->test_suite_name() + "_" + info->name() +
+                    "_" + std::to_string(random()) + std::to_string(random()));
         std::filesystem::remove_all(m_Folder);
         std::filesystem::create_directories(m_Folder);
     }
