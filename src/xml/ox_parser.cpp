@@ -26,14 +26,34 @@ namespace {
 constexpr unsigned int kParseOptions = pugi::parse_pi | pugi::parse_comments | pugi::parse_cdata |
                                        pugi::parse_declaration | pugi::parse_doctype;
 
-String Decode(const char* text) { return XmlBytesToUtf16(text, std::strlen(text)); }
+String Decode(const char* text) {
+    // Short ASCII texts, most names and values, in one pass.
+    constexpr std::size_t kShort = 128;
+    char16_t units[kShort];
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    std::size_t n = 0;
+    while (n < kShort && bytes[n] != 0 && bytes[n] < 0x80) {
+        units[n] = bytes[n];
+        ++n;
+    }
+    if (n < kShort && bytes[n] == 0) return String(units, n);
+    return XmlBytesToUtf16(text, std::strlen(text));
+}
+
+// Same character without regard to case; ASCII, nearly every name, is folded here.
+inline bool SameLetter(char16_t a, char16_t b) {
+    if (a < 0x80 && b < 0x80) {
+        return (a | 0x20) == (b | 0x20) && ((a | 0x20) >= u'a' && (a | 0x20) <= u'z');
+    }
+    return platform::ToUpper(a) == platform::ToUpper(b);
+}
 
 bool SameName(const char16_t* a, std::size_t aSize, const char16_t* b, std::size_t bSize,
               bool caseSensitive) {
     if (aSize != bSize) return false;
     for (std::size_t i = 0; i < aSize; ++i) {
         if (a[i] == b[i]) continue;
-        if (caseSensitive || platform::ToUpper(a[i]) != platform::ToUpper(b[i])) return false;
+        if (caseSensitive || !SameLetter(a[i], b[i])) return false;
     }
     return true;
 }
