@@ -87,10 +87,14 @@ inline bool InRange(unsigned char b, unsigned lo, unsigned hi) { return b >= lo 
 bool LooksLikeUtf8(const char* bytes, std::size_t size) {
     if (!bytes) return false;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
-    const std::size_t n = std::find(p, p + size, 0) - p;
+    const std::size_t n = static_cast<std::size_t>(textio::FindZeroByte(p, p + size) - p);
     std::size_t i = 0;
     while (i < n) {
         const unsigned char lead = p[i];
+        if (lead < 0x80) {
+            i = static_cast<std::size_t>(textio::FindNonAscii(p + i, p + n) - p);
+            continue;
+        }
         const auto at = [&](std::size_t k) -> unsigned char { return i + k < n ? p[i + k] : 0; };
         if (lead >= 0xE0 && lead <= 0xEF) {
             const unsigned lo = lead == 0xE0 ? 0xA0 : 0x80;

@@ -100,6 +100,7 @@ class CTextFileRead : public CTextFileBase {
     bool StreamWholeText(std::uint64_t limit, String& text);
 
     std::string m_LineBytes;  // bytes of an Ansi line that is not plain ASCII
+    String m_LineStaging;     // ReadLine gathers each line here
 };
 
 class CTextFileWrite : public CTextFileBase {

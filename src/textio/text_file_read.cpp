@@ -219,6 +219,16 @@ void CTextFileRead::ReadLineInto(String& out, std::size_t& length) {
                 m_Position += static_cast<std::int32_t>(2 * i);
             }
         }
+        if (m_Encoding == Utf8 && m_Position < m_Fill) {
+            // A run of plain ASCII straight from the buffer.
+            const unsigned char* p = m_Buffer.get() + m_Position;
+            const unsigned char* ascii =
+                textio::FindNonAscii(p, textio::FindLineEnd(p, m_Buffer.get() + m_Fill));
+            const std::size_t n = static_cast<std::size_t>(ascii - p);
+            textio::WidenBytes(p, n, Room(out, length, n));
+            length += n;
+            m_Position += static_cast<std::int32_t>(n);
+        }
         c = ReadChar();
     }
     m_PushedBack = static_cast<char16_t>(c);
@@ -279,9 +289,10 @@ void CTextFileRead::ReadAnsiLineInto(String& out, std::size_t& length) {
 
 bool CTextFileRead::ReadLine(String& line) {
     if (!IsOpen() || m_EndOfFile) return false;
+    // Gathered in the reader's own staging string, which keeps its size from line to line.
     std::size_t length = 0;
-    ReadLineInto(line, length);
-    line.resize(length);
+    ReadLineInto(m_LineStaging, length);
+    line.assign(m_LineStaging.data(), length);
     return true;
 }
 
