@@ -1,5 +1,5 @@
 # The two commands a newcomer runs: `make demo` and `make test`.
-.PHONY: all deps build demo test test-release test-asan check-portable bench clean
+.PHONY: all deps build demo test test-release test-asan check-portable bench fuzz clean
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -33,5 +33,17 @@ check-portable: deps
 bench: build
 	@bench/run build
 
+# Each fuzz target runs FUZZ_SECONDS (default 30) from an empty corpus in build-fuzz/corpus.
+FUZZ_SECONDS ?= 30
+fuzz:
+	@scripts/install-deps --fuzz
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	@for f in build-fuzz/bin/fuzz_*; do \
+		mkdir -p build-fuzz/corpus/$$(basename $$f); \
+		echo "== $$(basename $$f)"; \
+		$$f -max_total_time=$(FUZZ_SECONDS) -max_len=4096 build-fuzz/corpus/$$(basename $$f) || exit 1; \
+	done
+
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz
