@@ -69,6 +69,67 @@ void NormaliseLineEnds(String& text) {
     text.resize(out);
 }
 
+// The same for UTF-8 bytes (CR and LF are never part of a multi-byte sequence), moving the
+// runs between CRs whole.
+void NormaliseLineEndBytes(std::string& bytes) {
+    const std::size_t size = bytes.size();
+    char* const data = &bytes[0];
+    const void* cr = std::memchr(data, '\r', size);
+    if (!cr) return;
+    std::size_t i = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
+    std::size_t out = i;
+    while (i < size) {
+        // data[i] is a CR.
+        if (i + 1 < size && (data[i + 1] == '\n' || data[i + 1] == '\r')) {
+            ++i;
+        } else {
+            data[out++] = '\n';
+            ++i;
+            if (i == size) break;
+        }
+        cr = std::memchr(data + i, '\r', size - i);
+        const std::size_t next =
+            cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - data) : size;
+        std::memmove(data + out, data + i, next - i);
+        out += next - i;
+        i = next;
+    }
+    bytes.resize(out);
+}
+
+// True when the bytes are well-formed UTF-8: no overlong forms, no surrogates, nothing
+// above U+10FFFF, no sequence cut off.
+bool IsWellFormedUtf8(const unsigned char* p, std::size_t n) {
+    const unsigned char* const end = p + n;
+    for (;;) {
+        p = textio::FindNonAscii(p, end);
+        if (p == end) return true;
+        const unsigned char lead = *p;
+        std::size_t need;
+        unsigned lo = 0x80, hi = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            need = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            need = 2;
+            if (lead == 0xE0) lo = 0xA0;
+            if (lead == 0xED) hi = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            need = 3;
+            if (lead == 0xF0) lo = 0x90;
+            if (lead == 0xF4) hi = 0x8F;
+        } else {
+            return false;
+        }
+        if (static_cast<std::size_t>(end - p) <= need) return false;
+        for (std::size_t i = 1; i <= need; ++i) {
+            if (p[i] < lo || p[i] > hi) return false;
+            lo = 0x80;
+            hi = 0xBF;
+        }
+        p += need + 1;
+    }
+}
+
 void CutAtNul(String& text) {
     const std::size_t nul = text.find(u'\0');
     if (nul != String::npos) text.resize(nul);
@@ -153,10 +214,9 @@ bool CTextFileRead::ReadRawBytes(std::uint64_t limit, std::string& bytes) {
     return true;
 }
 
-bool CTextFileRead::LoadScriptText(String& text) {
+bool CTextFileRead::ReadScriptBytes(std::string& bytes) {
     if (!IsOpen()) return false;
     const std::uint64_t limit = std::max(m_File->Length(), kMinimumLoad);
-    std::string bytes;
     try {
         ReadRawBytes(limit, bytes);
     } catch (const std::bad_alloc&) {
@@ -165,7 +225,10 @@ bool CTextFileRead::LoadScriptText(String& text) {
     m_EndOfFile = true;
     m_HasPushedBack = false;
     m_Position = m_Fill = 0;
+    return true;
+}
 
+void CTextFileRead::DecodeScriptBytes(const std::string& bytes, String& text) {
     const char* raw = bytes.data();
     const std::size_t n = bytes.size();
     const std::size_t textBytes = TextLength(bytes);
@@ -191,6 +254,44 @@ bool CTextFileRead::LoadScriptText(String& text) {
         AppendUnits(bytes, m_Encoding == Utf16BigEndian, text);
     CutAtNul(text);
     NormaliseLineEnds(text);
+}
+
+bool CTextFileRead::LoadScriptText(String& text) {
+    std::string bytes;
+    if (!ReadScriptBytes(bytes)) return false;
+    DecodeScriptBytes(bytes, text);
+    return true;
+}
+
+bool CTextFileRead::ReadsAsUtf8(const std::string& bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    // Empty text is left to the decoding path too, which decides the encoding it reports.
+    if ((m_Encoding != Utf8 && m_Encoding != Ansi) || n == 0) return false;
+    // A zero byte ends the text (and may make unmarked text UTF-16); that is left to the
+    // decoding path, as are bytes that UTF-8 decoding would replace.
+    if (textio::FindZeroByte(p, p + n) != p + n || !IsWellFormedUtf8(p, n)) return false;
+    if (m_Encoding == Utf8) return true;
+    if (LooksLikeUtf8(bytes.data(), n)) {
+        m_Encoding = Utf8;
+        return true;
+    }
+    // Unmarked text in the ANSI code page, which reads well-formed UTF-8 as UTF-8.
+    return m_CodePage == platform::kCodePageAnsi && !NamesBatchFile(m_FileName) &&
+           FindForcedCodePage(bytes.data(), n) == 0;
+}
+
+bool CTextFileRead::LoadScriptTextOrUtf8(String& text, std::string& utf8) {
+    text.clear();
+    utf8.clear();
+    std::string bytes;
+    if (!ReadScriptBytes(bytes)) return false;
+    if (ReadsAsUtf8(bytes)) {
+        NormaliseLineEndBytes(bytes);
+        utf8.swap(bytes);
+        return true;
+    }
+    DecodeScriptBytes(bytes, text);
     return true;
 }
 

@@ -70,6 +70,12 @@ class CTextFileRead : public CTextFileBase {
     // False when the text cannot be loaded. The text ends at the first NUL. Afterwards the
     // reader is at its end.
     bool LoadScriptText(String& text);
+    // LoadScriptText for callers that work on UTF-8: when the file holds the text as
+    // well-formed UTF-8 without a zero byte (marked, or unmarked and read as UTF-8), `utf8`
+    // gets those bytes with every line end turned into LF and `text` stays empty; otherwise
+    // `text` gets what LoadScriptText gives and `utf8` stays empty. False when the text cannot
+    // be loaded.
+    bool LoadScriptTextOrUtf8(String& text, std::string& utf8);
     // The whole file: byte order mark, else unmarked UTF-16, else the ANSI code page; line
     // ends kept. False when the text cannot be loaded. The text ends at the first NUL.
     // Afterwards the reader is at its end.
@@ -95,6 +101,12 @@ class CTextFileRead : public CTextFileBase {
     void ReadAnsiLineInto(String& out, std::size_t& length);
     // Reads the bytes after the byte order mark, at most `limit` of them.
     bool ReadRawBytes(std::uint64_t limit, std::string& bytes);
+    // The bytes after the mark for the script-text loaders, reader left at its end.
+    bool ReadScriptBytes(std::string& bytes);
+    // The script text of those bytes: encoding and code page detected, line ends made LF.
+    void DecodeScriptBytes(const std::string& bytes, String& text);
+    // True when DecodeScriptBytes would decode the bytes as UTF-8 and keep every one of them.
+    bool ReadsAsUtf8(const std::string& bytes);
     // The streaming path of LoadWholeText for 8-bit and UTF-8 text; false when it met a zero
     // byte in unmarked text, which needs the whole-buffer path.
     bool StreamWholeText(std::uint64_t limit, String& text);
@@ -129,6 +141,8 @@ class CTextFileWrite : public CTextFileBase {
     void PutBytes(const unsigned char* bytes, std::size_t size);
     void Flush();
     void WriteUnits(const char16_t* text, std::size_t size);
+    // WriteUnits for the units before the first NUL.
+    void WriteUntilNul(const char16_t* text, std::size_t size);
 
     bool m_WriteFailed = false;
     char16_t m_PendingHigh = 0;  // UTF-8: a high surrogate waiting for its low half

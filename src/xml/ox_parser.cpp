@@ -176,7 +176,10 @@ class ListArena {
 // A parsed document: the UTF-8 text the parsed nodes point into, the nodes, and the objects
 // made from them. The objects are freed all together, so no destructor walks a subtree.
 struct Document {
+    // The byte form of the text, made from UTF-16 text (bytes) or read from the file as it
+    // stands (fileBytes).
     std::unique_ptr<char[]> bytes;
+    std::string fileBytes;
     pugi::xml_document document;
     Pool<COXParserElement> elements;
     Pool<COXParserObject> objects;
@@ -443,9 +446,17 @@ int COXParser::ParseFile(const String& path) {
     CTextFileRead reader(path);
     if (!reader.IsOpen()) return 0;
     String text;
-    if (!reader.LoadScriptText(text)) return 0;
+    std::string utf8;
+    if (!reader.LoadScriptTextOrUtf8(text, utf8)) return 0;
     reader.Close();
-    return ParseText(text);
+    if (!text.empty()) return ParseText(text);
+    // Text that is UTF-8 in the file is its own byte form, parsed without a round trip.
+    if (utf8.empty()) return 0;
+    auto document = std::make_unique<xml_detail::Document>();
+    document->fileBytes.swap(utf8);
+    char* bytes = &document->fileBytes[0];
+    const std::size_t size = document->fileBytes.size();
+    return Parse(std::move(document), bytes, size);
 }
 
 int COXParser::ParseText(const String& text) {
@@ -454,10 +465,16 @@ int COXParser::ParseText(const String& text) {
     auto document = std::make_unique<xml_detail::Document>();
     // Room for the longest byte form; the untouched tail of a large block costs nothing.
     document->bytes.reset(new char[text.size() * kMaxXmlBytesPerUnit]);
-    const std::size_t size = WriteXmlBytes(text.data(), text.size(), document->bytes.get());
+    char* bytes = document->bytes.get();
+    const std::size_t size = WriteXmlBytes(text.data(), text.size(), bytes);
     if (size == 0) return 0;
-    const pugi::xml_parse_result result = document->document.load_buffer_inplace(
-        document->bytes.get(), size, kParseOptions, pugi::encoding_utf8);
+    return Parse(std::move(document), bytes, size);
+}
+
+int COXParser::Parse(std::unique_ptr<xml_detail::Document> document, char* bytes,
+                     std::size_t size) {
+    const pugi::xml_parse_result result =
+        document->document.load_buffer_inplace(bytes, size, kParseOptions, pugi::encoding_utf8);
     if (!result) return 0;
     m_Document = std::move(document);
     m_Root.AttachSource(m_Document.get(), m_Document->document.internal_object());

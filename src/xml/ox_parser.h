@@ -192,6 +192,8 @@ class COXParser {
   private:
     // Forgets the parsed document and empties the root.
     void Clear();
+    // Parses `size` bytes of the byte form in place; they belong to `document`.
+    int Parse(std::unique_ptr<xml_detail::Document> document, char* bytes, std::size_t size);
 
     // Declared before the root, which points into it.
     std::unique_ptr<xml_detail::Document> m_Document;

@@ -142,6 +142,81 @@ TEST_F(Loaders, LoadScriptText_DetectsEncodingAndCodePage) {
     }
 }
 
+TEST_F(Loaders, LoadScriptTextOrUtf8_GivesUtf8OnlyWhenItIsTheSameText) {
+    const std::string block(70000, 'a');  // longer than a read block
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string bytes;
+        bool utf8;
+    } cases[] = {
+        {"utf8 mark", "a.xml", "\xEF\xBB\xBF<a>\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80</a>", true},
+        {"utf8 mark, line ends", "a.xml",
+         "\xEF\xBB\xBF"
+         "a\r\nb\rc\nd\r\r\ne\r\rf\r",
+         true},
+        {"line ends around a long run", "a.xml", "\r" + block + "\r\r\n" + block + "\r", true},
+        {"unmarked, long sequence", "a.xml", "x\r\n\xE2\x82\xAC", true},
+        {"unmarked two-byte only", "a.xml", "caf\xC3\xA9\r\n", true},
+        {"unmarked ascii", "a.xml", "<a>plain</a>", true},
+        {"unmarked ascii, batch file", "a.cmd", "plain", false},
+        {"forced code page", "a.xml", "%ForceCodePage%=1252\ncaf\xC3\xA9", false},
+        {"forced code page, long sequence", "a.xml", "%ForceCodePage%=1252\n\xE2\x82\xAC", true},
+        {"utf8 mark, invalid byte", "a.xml",
+         "\xEF\xBB\xBF"
+         "a\xFF"
+         "b",
+         false},
+        {"utf8 mark, cut off sequence", "a.xml",
+         "\xEF\xBB\xBF"
+         "a\xE2\x82",
+         false},
+        {"utf8 mark, surrogate", "a.xml",
+         "\xEF\xBB\xBF"
+         "a\xED\xA0\x80",
+         false},
+        {"utf8 mark, overlong", "a.xml",
+         "\xEF\xBB\xBF"
+         "a\xC0\xAF",
+         false},
+        {"unmarked invalid", "a.xml",
+         "a\xFF"
+         "b",
+         false},
+        {"zero byte", "a.xml",
+         Bytes("\xEF\xBB\xBF"
+               "ab\0cd"),
+         false},
+        {"utf16le mark", "a.xml", "\xFF\xFE" + Utf16Le(u"<a/>"), false},
+        {"unmarked utf16", "a.xml", Utf16Le(u"Hello, world: a line of text"), false},
+        {"empty", "a.xml", "", false},
+        {"utf8 mark only", "a.xml", "\xEF\xBB\xBF", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result expected = Load(true, c.file, c.bytes);
+        CTextFileRead reader(WriteBytes(c.file, c.bytes));
+        String text = u"untouched";
+        std::string utf8 = "untouched";
+        ASSERT_TRUE(reader.LoadScriptTextOrUtf8(text, utf8));
+        EXPECT_EQ(!utf8.empty(), c.utf8);
+        if (c.utf8) {
+            EXPECT_TRUE(text.empty());
+            EXPECT_TRUE(platform::Utf8ToUtf16(utf8) == expected.text);
+        } else {
+            EXPECT_TRUE(utf8.empty());
+            EXPECT_TRUE(text == expected.text);
+        }
+        EXPECT_EQ(reader.GetEncoding(), expected.encoding);
+        String line;
+        EXPECT_FALSE(reader.ReadLine(line)) << "the reader is at its end after loading";
+    }
+    CTextFileRead closed;
+    String text;
+    std::string utf8;
+    EXPECT_FALSE(closed.LoadScriptTextOrUtf8(text, utf8));
+}
+
 TEST_F(Loaders, LoadWholeText_KeepsLineEnds) {
     const std::string block(100000, 'a');
     const String wideBlock(block.begin(), block.end());
