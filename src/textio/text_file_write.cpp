@@ -1,6 +1,8 @@
 // text_file_write.cpp: CTextFileWrite: creating a file with its byte order mark and writing
 // wide text in one of the four encodings through a write-behind buffer.
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "textio/text_file.h"
@@ -11,6 +13,13 @@ namespace {
 
 inline bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 inline bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+bool HostIsLittleEndian() {
+    const std::uint16_t probe = 1;
+    unsigned char first;
+    std::memcpy(&first, &probe, 1);
+    return first == 1;
+}
 
 }  // namespace
 
@@ -48,13 +57,43 @@ bool CTextFileWrite::Create(const String& path) {
     return true;
 }
 
-void CTextFileWrite::Write(const String& text) {
-    const std::size_t end = text.find(u'\0');
-    WriteUnits(text.data(), end == String::npos ? text.size() : end);
-}
+void CTextFileWrite::Write(const String& text) { WriteUntilNul(text.data(), text.size()); }
 
 void CTextFileWrite::Write(const char16_t* text) {
     if (text) WriteUnits(text, std::char_traits<char16_t>::length(text));
+}
+
+void CTextFileWrite::WriteUntilNul(const char16_t* text, std::size_t size) {
+    if (!IsOpen()) return;
+    if (m_Encoding != (HostIsLittleEndian() ? Utf16LittleEndian : Utf16BigEndian)) {
+        const char16_t* nul = std::find(text, text + size, u'\0');
+        WriteUnits(text, static_cast<std::size_t>(nul - text));
+        return;
+    }
+    // The host's own byte order: the units are copied as they are, four at a time, until
+    // the first NUL.
+    while (size > 0) {
+        if (kBufferSize - m_Position < 2) Flush();
+        const std::size_t n = std::min<std::size_t>(size, (kBufferSize - m_Position) / 2);
+        unsigned char* d = m_Buffer.get() + m_Position;
+        std::size_t i = 0;
+        for (; i + 4 <= n; i += 4) {
+            std::uint64_t units;
+            std::memcpy(&units, text + i, sizeof units);
+            if ((units - 0x0001000100010001ull) & ~units & 0x8000800080008000ull) break;
+            std::memcpy(d + 2 * i, &units, sizeof units);
+        }
+        for (; i < n; ++i) {
+            if (text[i] == 0) {
+                m_Position += static_cast<std::int32_t>(2 * i);
+                return;
+            }
+            std::memcpy(d + 2 * i, text + i, 2);
+        }
+        m_Position += static_cast<std::int32_t>(2 * n);
+        text += n;
+        size -= n;
+    }
 }
 
 void CTextFileWrite::Close() {

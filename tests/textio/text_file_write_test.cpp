@@ -45,6 +45,14 @@ TEST_F(TextFileWrite, Write_GivesTheEncodingsBytes) {
          {String(u"ab\0cd", 5)},
          Bytes("\xFF\xFE"
                "a\0b\0")},
+        {"long text ends at a nul past a buffer",
+         Utf16LittleEndian,
+         {String(40000, u'x') + String(1, u'\0') + u"cd", u"e"},
+         "\xFF\xFE" + Utf16Le(String(40000, u'x') + u"e")},
+        {"utf16be text ends at a nul",
+         Utf16BigEndian,
+         {String(u"abcdef\0gh", 9)},
+         Bytes("\xFE\xFF\0a\0b\0c\0d\0e\0f")},
         {"mark only", Utf16LittleEndian, {}, "\xFF\xFE"},
     };
     for (const Case& c : cases) {
