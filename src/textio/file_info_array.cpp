@@ -73,8 +73,11 @@ int CFileInfoArray::AddDir(const String& folder, const String& mask, bool recurs
                            bool addFolders, const volatile int* stopFlag,
                            std::atomic<int>* counter) {
     int count = 0;
-    // Pass one: the sub-folders, found through "*" whatever the mask.
-    for (const platform::DirectoryEntry& entry : Search(folder, u"*")) {
+    // Pass one: the sub-folders, found through "*" whatever the mask. A listing that neither
+    // adds nor enters them has nothing to do there.
+    const bool wantFolders = recurse || addFolders;
+    for (const platform::DirectoryEntry& entry :
+         wantFolders ? Search(folder, u"*") : std::vector<platform::DirectoryEntry>()) {
         if (entry.name == u"." || entry.name == u"..") continue;
         if (!(entry.attributes & platform::kAttributeDirectory)) continue;
         if (addFolders) {
