@@ -7,6 +7,7 @@
 // begins with "<!-- END ITEM:", so a page reads back with one LF more than was written.
 #include "engine/content_store.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
@@ -359,13 +360,23 @@ StoreIndexSnapshots& Snapshots() {
     return *snapshots;
 }
 
+// The values of IDMAP 1, 2, ... up to the first missing or empty one. The numbers are asked
+// for a batch at a time, each batch from one reading of the file.
 StringArray ReadIdMapRun(const String& storeIndexPath) {
     StringArray names;
-    for (int k = 1; k < INT32_MAX; ++k) {
-        String name =
-            platform::ReadProfileString(kIdMapSection, ToDecimal(k), String(), storeIndexPath);
-        if (name.empty()) break;
-        names.push_back(std::move(name));
+    constexpr int kBatch = 64;
+    StringArray keys;
+    for (int first = 1; first < INT32_MAX;) {
+        keys.clear();
+        const int last = first + std::min(kBatch, INT32_MAX - first);
+        for (int k = first; k < last; ++k) keys.push_back(ToDecimal(k));
+        StringArray values =
+            platform::ReadProfileStrings(kIdMapSection, keys, String(), storeIndexPath);
+        for (String& name : values) {
+            if (name.empty()) return names;
+            names.push_back(std::move(name));
+        }
+        first = last;
     }
     return names;
 }

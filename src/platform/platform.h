@@ -183,6 +183,10 @@ std::string Utf16ToUtf8(const String& text);
 // one pair of surrounding quotes, cut at 259 characters; `defaultValue` when absent.
 String ReadProfileString(const String& section, const String& key, const String& defaultValue,
                          const String& file);
+// ReadProfileString for several keys of one section, all from one reading of the file:
+// element i is the value of keys[i].
+StringArray ReadProfileStrings(const String& section, const StringArray& keys,
+                               const String& defaultValue, const String& file);
 // GetPrivateProfileIntW: the leading decimal number of the value, or `defaultValue`.
 int ReadProfileInt(const String& section, const String& key, int defaultValue, const String& file);
 // WritePrivateProfileStringW: replaces the key in place or appends it at the end of its

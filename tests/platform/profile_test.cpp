@@ -77,8 +77,16 @@ TEST(Profile, ReadMatchesTrimsAndStripsQuotes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(Utf16ToUtf8(c.section + u"/" + c.key));
         EXPECT_EQ(ReadProfileString(c.section, c.key, u"<default>", file), c.value);
+        // Several keys at once give what each gives alone.
+        const StringArray keys{c.key, u"1", c.key};
+        const StringArray expected{c.value, ReadProfileString(c.section, u"1", u"<default>", file),
+                                   c.value};
+        EXPECT_EQ(ReadProfileStrings(c.section, keys, u"<default>", file), expected);
     }
     EXPECT_EQ(ReadProfileString(u"X", u"Y", u"def  ", dir.Wide("absent.idx")), u"def");
+    EXPECT_EQ(ReadProfileStrings(u"X", {u"Y", u"Z"}, u"def  ", dir.Wide("absent.idx")),
+              (StringArray{u"def", u"def"}));
+    EXPECT_TRUE(ReadProfileStrings(u"IDMAP", {}, u"", file).empty());
 }
 
 TEST(Profile, ValuesAreCutAt259Characters) {

@@ -227,25 +227,59 @@ bool Store(const std::string& path, ProfileText&& text) {
 
 }  // namespace
 
+namespace {
+
+// The value index of the file as it is now, or null. The caller holds g_CacheLock.
+const profile::ValueIndex* LoadValues(const String& file) {
+    bool exists;
+    CachedProfile* cached = Load(posix::OsPath(file), exists);
+    if (!cached) return nullptr;
+    if (!cached->indexed) {
+        profile::IndexValues(cached->profile.text, cached->values);
+        cached->indexed = true;
+    }
+    return &cached->values;
+}
+
+// The default comes back without trailing blanks and cut like a value.
+String DefaultValue(const String& defaultValue) {
+    std::size_t end = defaultValue.size();
+    while (end > 0 && IsBlank(defaultValue[end - 1])) --end;
+    return defaultValue.substr(0, std::min(end, kValueLimit));
+}
+
+}  // namespace
+
 String ReadProfileString(const String& section, const String& key, const String& defaultValue,
                          const String& file) {
     {
         std::lock_guard<std::mutex> guard(g_CacheLock);
-        bool exists;
-        CachedProfile* cached = Load(posix::OsPath(file), exists);
-        if (cached) {
-            if (!cached->indexed) {
-                profile::IndexValues(cached->profile.text, cached->values);
-                cached->indexed = true;
-            }
-            auto found = cached->values.find(profile::IndexKey(section, key));
-            if (found != cached->values.end()) return found->second;
+        if (const profile::ValueIndex* values = LoadValues(file)) {
+            auto found = values->find(profile::IndexKey(section, key));
+            if (found != values->end()) return found->second;
         }
     }
-    // The default comes back without trailing blanks and cut like a value.
-    std::size_t end = defaultValue.size();
-    while (end > 0 && IsBlank(defaultValue[end - 1])) --end;
-    return defaultValue.substr(0, std::min(end, kValueLimit));
+    return DefaultValue(defaultValue);
+}
+
+StringArray ReadProfileStrings(const String& section, const StringArray& keys,
+                               const String& defaultValue, const String& file) {
+    const String absent = DefaultValue(defaultValue);
+    StringArray result;
+    result.reserve(keys.size());
+    std::lock_guard<std::mutex> guard(g_CacheLock);
+    const profile::ValueIndex* values = LoadValues(file);
+    for (const String& key : keys) {
+        if (values) {
+            auto found = values->find(profile::IndexKey(section, key));
+            if (found != values->end()) {
+                result.push_back(found->second);
+                continue;
+            }
+        }
+        result.push_back(absent);
+    }
+    return result;
 }
 
 int ReadProfileInt(const String& section, const String& key, int defaultValue, const String& file) {
