@@ -449,6 +449,48 @@ void CollectKeptRecords(const String& path, const StringArray& skipped,
     }
 }
 
+// Appends the item list line of a name as CStdioTextFile::WriteString(name + LF) writes it:
+// the text ends at its first NUL, LF included.
+void AppendListLine(String& list, const String& name) {
+    const std::size_t nul = name.find(u'\0');
+    if (nul != String::npos) {
+        list.append(name, 0, nul);
+        return;
+    }
+    list += name;
+    list += kLF;
+}
+
+// Adds the record to `written` as the bundle reader will read it back, or clears
+// written.known when the reader would see something else: a NUL (the writer stops there), a
+// line break in the name, or a line of the page that begins with the END marker.
+void NoteWrittenRecord(WrittenBundle& written, const String& name, String&& page) {
+    if (!written.known) return;
+    const char16_t* p = page.data();
+    const char16_t* end = p + page.size();
+    const char16_t* n = name.data();
+    const char16_t* nameEnd = n + name.size();
+    if (FindUnit(n, nameEnd, u'\0') != nameEnd || FindUnit(n, nameEnd, kCR) != nameEnd ||
+        FindUnit(n, nameEnd, kLF) != nameEnd || FindUnit(p, end, u'\0') != end ||
+        EndSearch().Find(p, page.size(), 0) != page.size()) {
+        written.known = false;
+        written.pages.clear();
+        written.upperNames.clear();
+        return;
+    }
+    // The page reads back with its line ends made LF and the LF before the END line.
+    if (FindUnit(p, end, kCR) == end) {
+        page.push_back(kLF);
+        written.pages.push_back(std::move(page));
+    } else {
+        String read;
+        AppendWithLf(read, p, end);
+        if (page.back() != kCR) read.push_back(kLF);  // a closing CR is that LF already
+        written.pages.push_back(std::move(read));
+    }
+    written.upperNames.push_back(platform::ToUpper(name.substr(0, name.find(u' '))));
+}
+
 void WriteRecord(CTextFileWrite& bundle, const String& name, const String& page) {
     bundle.Write(kItemMarker);
     bundle.Write(name);
@@ -496,7 +538,9 @@ String StoredBundleName(const String& indexPath, const String& bundleName) {
 
 }  // namespace
 
-bool WriteCommandBundle(CHelpImporter& importer, const StringArray& skippedNames) {
+bool WriteCommandBundle(CHelpImporter& importer, const StringArray& skippedNames,
+                        WrittenBundle* written) {
+    if (written) *written = WrittenBundle();
     const String& folder = importer.m_PowerShellFolder;
     const String indexPath = platform::JoinPath(folder, kStoreIndexFileName);
     importer.m_BundleFileName =
@@ -506,7 +550,7 @@ bool WriteCommandBundle(CHelpImporter& importer, const StringArray& skippedNames
     const String bundlePath = platform::JoinPath(folder, importer.m_BundleFileName);
     const String listPath = platform::JoinPath(folder, importer.m_ItemListFileName);
     const StringArray& names = importer.m_ItemNames;
-    const StringArray& pages = importer.m_ItemPages;
+    StringArray& pages = importer.m_ItemPages;
     const std::size_t count = names.size() < pages.size() ? names.size() : pages.size();
 
     std::vector<KeptRecord> kept;
@@ -516,7 +560,7 @@ bool WriteCommandBundle(CHelpImporter& importer, const StringArray& skippedNames
     }
     const bool unchanged = count == 0 && allKept && platform::FileExists(listPath);
 
-    bool listWritten = true;
+    bool filesWritten = true;
     if (!unchanged) {
         CStdioTextFile list;
         if (!list.Open(listPath, CStdioTextFile::Mode::Write)) return false;
@@ -526,21 +570,36 @@ bool WriteCommandBundle(CHelpImporter& importer, const StringArray& skippedNames
             NoteStoreFileWritten(listPath);
             return false;
         }
-        for (const KeptRecord& record : kept) {
-            listWritten = list.WriteString(record.name + u"\n") && listWritten;
-            WriteRecord(bundle, record.name, record.page);
+        // The item list goes out in one write: its lines are converted one by one all the
+        // same.
+        String listText;
+        WrittenBundle record;
+        record.known = written != nullptr;
+        for (KeptRecord& keptRecord : kept) {
+            AppendListLine(listText, keptRecord.name);
+            WriteRecord(bundle, keptRecord.name, keptRecord.page);
+            NoteWrittenRecord(record, keptRecord.name, std::move(keptRecord.page));
         }
         for (std::size_t i = 0; i < count; ++i) {
-            listWritten = list.WriteString(names[i] + u"\n") && listWritten;
+            AppendListLine(listText, names[i]);
             WriteRecord(bundle, names[i], pages[i]);
+            // The pages are handed to `written`; the importer keeps them otherwise.
+            if (record.known) NoteWrittenRecord(record, names[i], std::move(pages[i]));
         }
+        filesWritten = listText.empty() || list.WriteString(listText);
         list.Close();
         bundle.Close();
+        // A failed write (a full disk, say) leaves the bundle cut short.
+        if (bundle.WriteFailed()) filesWritten = false;
         NoteStoreFileWritten(listPath);
         NoteStoreFileWritten(bundlePath);
+        if (record.known && filesWritten) {
+            record.path = bundlePath;
+            *written = std::move(record);
+        }
     }
     const bool entered = EnterInStoreIndex(indexPath, importer.m_BundleFileName);
-    return listWritten && entered;
+    return filesWritten && entered;
 }
 
 bool WriteAboutPages(const CHelpImporter& importer) {

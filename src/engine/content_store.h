@@ -18,6 +18,14 @@ namespace pshelp {
 
 class CHelpImporter;
 
+// A bundle file as its writer knows it: the records ReadBundleFile will give for it.
+struct WrittenBundle {
+    bool known = false;      // the file was written and its records are the ones below
+    String path;             // the bundle file
+    StringArray pages;       // each page as read back
+    StringArray upperNames;  // each name as read back (cut at its first blank), upper-cased
+};
+
 // Name of the store index inside the PowerShell folder.
 extern const char16_t kStoreIndexFileName[];
 
@@ -32,9 +40,14 @@ extern const char16_t kStoreIndexFileName[];
 // the converted items. When nothing was converted and every stored record is kept, the two
 // files are left as they are.
 //
-// False when a file cannot be opened (the store index is then untouched) or the store index
-// cannot be written.
-bool WriteCommandBundle(CHelpImporter& importer, const StringArray& skippedNames);
+// False when a file cannot be opened (the store index is then untouched), a write to the
+// bundle or the item list file fails, or the store index cannot be written.
+//
+// With `written`, the writer also tells the records of the bundle file it wrote as
+// ReadBundleFile will read them back, when it can tell them exactly (written->known). The
+// importer's pages may be moved into it.
+bool WriteCommandBundle(CHelpImporter& importer, const StringArray& skippedNames,
+                        WrittenBundle* written = nullptr);
 
 // Writes each about page (importer.m_AboutPages[i]) to importer.m_PowerShellFolder /
 // importer.m_AboutFileNames[i] as UTF-16LE with mark; pages that cannot be created are

@@ -116,6 +116,66 @@ TEST_F(ContentStoreTest, Writer_FileThatCannotBeOpened_FailsAndLeavesStoreIndexA
     }
 }
 
+TEST_F(ContentStoreTest, Writer_FailedWrite_IsReported) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    struct Case {
+        const char* full;  // the file that is made a link to a device without room
+    } cases[] = {{"T.html"}, {"T.index"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.full);
+        std::filesystem::remove_all(m_Store);
+        std::filesystem::create_directories(m_Store);
+        std::filesystem::create_symlink("/dev/full", m_Store / c.full);
+        WrittenBundle written;
+        EXPECT_FALSE(WriteBundle("T", {u"Get-T"}, {String(100000, u't')}, {}, &written));
+        EXPECT_FALSE(written.known);
+    }
+}
+
+// What the writer says it wrote is what the reader reads back, whenever it says it knows.
+TEST_F(ContentStoreTest, Writer_WrittenRecordsAreWhatTheReaderReads) {
+    struct Case {
+        const char* what;
+        String name, page;
+        bool known;
+    } cases[] = {
+        {"plain", u"Get-A", u"<p>a</p>", true},
+        {"empty page", u"Get-A", u"", true},
+        {"line ends", u"Get-A", u"a\r\nb\rc\n\nd\r\r\n", true},
+        {"closing CR", u"Get-A", u"a\r", true},
+        {"closing LF", u"Get-A", u"a\n", true},
+        {"name with blanks", u"Get-A  and more", u"a", true},
+        {"end marker inside a line", u"Get-A", u"x <!-- END ITEM:Get-A -->", true},
+        {"item marker at a line start", u"Get-A", u"x\n<!-- ITEM:Other -->\ny", true},
+        {"end marker at the page start", u"Get-A", u"<!-- END ITEM:x\nrest", false},
+        {"end marker after LF", u"Get-A", u"x\n<!-- END ITEM:x\nrest", false},
+        {"end marker after CR", u"Get-A", u"x\r<!-- END ITEM:x", false},
+        {"NUL in the page", u"Get-A", String(u"a\0b", 3), false},
+        {"NUL in the name", String(u"Get\0A", 5), u"a", false},
+        {"line break in the name", u"Get\nA", u"a", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(m_Store);
+        // A stored record kept ahead of the converted ones goes through the same rules.
+        ASSERT_TRUE(WriteBundle("W", {u"Kept"}, {u"kept\r\n"}));
+        WrittenBundle written;
+        ASSERT_TRUE(WriteBundle("W", {u"Other", c.name}, {u"o", c.page}, {u"Kept"}, &written));
+        EXPECT_EQ(written.known, c.known);
+        if (!written.known) continue;
+        EXPECT_EQ(written.path, StorePath("W.html"));
+        std::vector<BundleRecord> records;
+        ASSERT_TRUE(ReadBundleFile(written.path, records));
+        StringArray pages, upperNames;
+        for (const BundleRecord& record : records) {
+            pages.push_back(record.page);
+            upperNames.push_back(platform::ToUpper(record.name));
+        }
+        EXPECT_EQ(written.pages, pages);
+        EXPECT_EQ(written.upperNames, upperNames);
+    }
+}
+
 TEST_F(ContentStoreTest, AboutPageWriter_WritesMarkedPages_SkipsOnesThatCannotBeCreated) {
     std::filesystem::create_directories(m_Store / "about_Blocked.help.html");
     CHelpImporter importer;

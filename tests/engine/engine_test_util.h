@@ -106,12 +106,12 @@ class EngineTest : public ::testing::Test {
 
     // Runs the command bundle writer as an import of `title`.xml would.
     bool WriteBundle(const std::string& title, const StringArray& names, const StringArray& pages,
-                     const StringArray& skipped = StringArray()) {
+                     const StringArray& skipped = StringArray(), WrittenBundle* written = nullptr) {
         CHelpImporter importer;
         importer.m_SourceFile = Wide((m_Home / "source" / (title + ".xml")).string());
         importer.m_ItemNames = names;
         importer.m_ItemPages = pages;
-        return WriteCommandBundle(importer, skipped);
+        return WriteCommandBundle(importer, skipped, written);
     }
 
     String IdMap(int number) const {
