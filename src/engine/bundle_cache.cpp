@@ -44,6 +44,7 @@ void BundleCache::Clear() {
     m_Valid = false;
     m_Bundles.clear();
     m_About.clear();
+    m_Written.clear();
     m_BundleStash.clear();
     m_AboutStash.clear();
     itemLists.Clear();
@@ -52,6 +53,9 @@ void BundleCache::Clear() {
 }
 
 void BundleCache::BeginLoad(StringArray& itemPages, StringArray& aboutPages) {
+    // What was written since the last load stays whatever happens to the rest.
+    std::vector<std::pair<String, StashedBundle>> written;
+    written.swap(m_Written);
     m_BundleStash.clear();
     m_AboutStash.clear();
     bool usable = m_Valid && !m_Loading && itemPages.size() == m_ItemPageCount &&
@@ -81,6 +85,8 @@ void BundleCache::BeginLoad(StringArray& itemPages, StringArray& aboutPages) {
             m_AboutStash.emplace(std::move(m_About[i].path), std::move(stashed));
         }
     }
+    for (auto& bundle : written)
+        m_BundleStash.emplace(std::move(bundle.first), std::move(bundle.second));
     m_Bundles.clear();
     m_About.clear();
     m_Valid = false;
@@ -121,6 +127,23 @@ void BundleCache::NoteBundleLoaded(const String& path, const FileKey& key, std::
     bundle.first = first;
     bundle.upperNames = std::move(upperNames);
     m_Bundles.push_back(std::move(bundle));
+}
+
+void BundleCache::NoteBundleWritten(const String& path, const FileKey& key, StringArray pages,
+                                    StringArray upperNames) {
+    if (pages.size() != upperNames.size()) return;
+    // An earlier write of the same file is out of date.
+    for (auto it = m_Written.begin(); it != m_Written.end(); ++it) {
+        if (it->first == path) {
+            m_Written.erase(it);
+            break;
+        }
+    }
+    StashedBundle bundle;
+    bundle.key = key;
+    bundle.pages = std::move(pages);
+    bundle.upperNames = std::move(upperNames);
+    m_Written.emplace_back(path, std::move(bundle));
 }
 
 bool BundleCache::TakeAboutPage(const String& path, const FileKey& key, AboutPageEntry& entry) {

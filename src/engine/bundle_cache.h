@@ -108,6 +108,12 @@ class BundleCache {
     void NoteBundleLoaded(const String& path, const FileKey& key, std::size_t first,
                           StringArray upperNames);
 
+    // Records that this process has just written the bundle file at `path`, now at `key`,
+    // with these records as ReadBundleFile reads them: the next load takes them instead of
+    // reading the file, as long as the file is still at that key.
+    void NoteBundleWritten(const String& path, const FileKey& key, StringArray pages,
+                           StringArray upperNames);
+
     // The same for about pages: one entry per page in the about lists' order.
     bool TakeAboutPage(const String& path, const FileKey& key, AboutPageEntry& entry);
     void NoteAboutPageLoaded(const String& path, const FileKey& key, String description);
@@ -145,6 +151,7 @@ class BundleCache {
     std::size_t m_AboutPageCount = 0;
     std::vector<LoadedBundle> m_Bundles;
     std::vector<LoadedAbout> m_About;
+    std::vector<std::pair<String, StashedBundle>> m_Written;  // bundles written since the load
     std::unordered_multimap<String, StashedBundle> m_BundleStash;
     std::unordered_multimap<String, StashedAbout> m_AboutStash;
 };

@@ -1,5 +1,7 @@
 // import_file.cpp: ImportFile, the import of one MAML help file into the content store.
+#include "engine/bundle_cache.h"
 #include "engine/content_store.h"
+#include "engine/manager_cache.h"
 #include "import/help_importer.h"
 #include "import/maml_sections.h"
 #include "platform/platform.h"
@@ -43,7 +45,17 @@ bool CPowerShellHelpManager::ImportFile(const String& path, int flag) {
     bool result = true;
     const bool keepStoredBundle =
         importer.m_ItemNames.empty() && !skippedNames.empty() && BundleFilesExist(importer);
-    if (!keepStoredBundle) result = WriteCommandBundle(importer, skippedNames);
+    if (!keepStoredBundle) {
+        // The reload below takes the records just written from the writer instead of reading
+        // the file back, while the file is as the writer left it.
+        WrittenBundle written;
+        result = WriteCommandBundle(importer, skippedNames, &written);
+        FileKey key;
+        if (written.known && CurrentFileKey(written.path, key)) {
+            m_Cache->bundles.NoteBundleWritten(written.path, key, std::move(written.pages),
+                                               std::move(written.upperNames));
+        }
+    }
     Init();
     return result;
 }

@@ -224,6 +224,34 @@ TEST_F(ImportFileTest, UpdatedFileKeepsPagesOfNamesImportedBefore) {
     EXPECT_NE(Narrow(m_Manager->GetHelp(2, u"Get-A")).find("English"), std::string::npos);
 }
 
+// Each import ends with a reload that takes the bundle just written from the writer; the
+// catalog is then what a fresh load of the store gives.
+TEST_F(ImportFileTest, CatalogAfterEachImportEqualsAFreshLoad) {
+    const String sample = Wide((kData / "sample-help.xml").string());
+    const String a = m_Files.Write("A-help.xml", HelpItems(Command("Get-A") + Command("Get-B")));
+    const String shared = m_Files.Write("en/M-help.xml", HelpItems(Command("Get-A", "English")));
+    const String updated =
+        m_Files.Write("de/M-help.xml", HelpItems(Command("Get-A", "Deutsch") + Command("Get-C")));
+    const String imports[] = {sample, a, shared, updated, a, sample};
+    for (const String& path : imports) {
+        SCOPED_TRACE(Narrow(path));
+        ASSERT_TRUE(m_Manager->ImportFile(path, 0));
+        CPowerShellHelpManager fresh;
+        fresh.Init();
+        StringArray commands, freshCommands, providers, freshProviders;
+        m_Manager->GetCmdLets(commands);
+        fresh.GetCmdLets(freshCommands);
+        m_Manager->GetProviderHelp(providers);
+        fresh.GetProviderHelp(freshProviders);
+        EXPECT_EQ(commands, freshCommands);
+        EXPECT_EQ(providers, freshProviders);
+        commands.insert(commands.end(), providers.begin(), providers.end());
+        for (const String& name : commands) {
+            EXPECT_EQ(m_Manager->GetHelp(2, name), fresh.GetHelp(2, name)) << Narrow(name);
+        }
+    }
+}
+
 TEST_F(ImportFileTest, FileWithoutItemsStillWritesItsBundle) {
     const String path = m_Files.Write("none.xml", "<?xml version=\"1.0\"?><other/>");
     EXPECT_TRUE(m_Manager->ImportFile(path, 0));
