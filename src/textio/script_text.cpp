@@ -102,7 +102,10 @@ void NormaliseLineEndBytes(std::string& bytes) {
 bool IsWellFormedUtf8(const unsigned char* p, std::size_t n) {
     const unsigned char* const end = p + n;
     for (;;) {
-        p = textio::FindNonAscii(p, end);
+        // Text between non-ASCII characters is often short: a few bytes are looked at here
+        // before the block scan.
+        for (int k = 0; k < 8 && p != end && *p < 0x80; ++k) ++p;
+        if (p != end && *p < 0x80) p = textio::FindNonAscii(p, end);
         if (p == end) return true;
         const unsigned char lead = *p;
         std::size_t need;
@@ -179,8 +182,21 @@ std::uint32_t FindForcedCodePage(const char* bytes, std::size_t size) {
     static const char kMarker[] = "%ForceCodePage%";
     const std::size_t markerLength = sizeof kMarker - 1;
     if (!bytes) return 0;
-    const char* end = std::find(bytes, bytes + size, '\0');
-    const char* marker = std::search(bytes, end, kMarker, kMarker + markerLength);
+    const void* zero = std::memchr(bytes, 0, size);
+    const char* end = zero ? static_cast<const char*>(zero) : bytes + size;
+    // The first '%' that starts the marker; memchr finds each candidate.
+    const char* marker = end;
+    for (const char* p = bytes; static_cast<std::size_t>(end - p) >= markerLength;) {
+        const void* percent = std::memchr(p, '%', static_cast<std::size_t>(end - p));
+        if (!percent) break;
+        p = static_cast<const char*>(percent);
+        if (static_cast<std::size_t>(end - p) < markerLength) break;
+        if (std::memcmp(p, kMarker, markerLength) == 0) {
+            marker = p;
+            break;
+        }
+        ++p;
+    }
     if (marker == end) return 0;
     const char* p = std::find(marker + markerLength, end, '=');
     if (p == end) return 0;
