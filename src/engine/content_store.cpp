@@ -515,11 +515,11 @@ bool EnterInStoreIndex(const String& indexPath, const String& bundleName) {
         number = -1;
     }
     if (number == -1) number = static_cast<int>(ReadStoreIndex(indexPath).size()) + 1;
-    bool written =
-        platform::WriteProfileValue(kIdMapSection, ToDecimal(number), bundleName, indexPath);
-    written =
-        platform::WriteProfileValue(kFileMapSection, bundleName, ToDecimal(number), indexPath) &&
-        written;
+    const String decimal = ToDecimal(number);
+    const bool written =
+        platform::WriteProfileValues({platform::ProfileEntry{kIdMapSection, decimal, bundleName},
+                                      platform::ProfileEntry{kFileMapSection, bundleName, decimal}},
+                                     indexPath);
     NoteStoreFileWritten(indexPath);
     return written;
 }

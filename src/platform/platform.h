@@ -194,6 +194,16 @@ int ReadProfileInt(const String& section, const String& key, int defaultValue, c
 // is UTF-16LE with mark. False when the file cannot be written.
 bool WriteProfileValue(const String& section, const String& key, const String& value,
                        const String& file);
+// One key of a profile file and its value.
+struct ProfileEntry {
+    String section;
+    String key;
+    String value;
+};
+// WriteProfileValue for each entry in order, in one replacement of the file: the file ends
+// as the single writes would leave it, or unchanged when the write fails. An entry with a
+// line break is left out and makes the result false.
+bool WriteProfileValues(const std::vector<ProfileEntry>& entries, const String& file);
 // Removes a key (WritePrivateProfileStringW with a null value).
 bool DeleteProfileKey(const String& section, const String& key, const String& file);
 

@@ -190,6 +190,25 @@ TEST(Profile, NewFileIsUtf16LeWithMarkAndKeepsItsMode) {
     EXPECT_EQ(ListDirectory(dir.Wide(), u"*").size(), 3u);
 }
 
+TEST(Profile, BatchWriteEndsAsSingleWritesInOneReplacement) {
+    TempFolder dir;
+    const String file = dir.Wide("x.idx");
+    dir.Write("x.idx", "[FILEMAP]\r\nOld.html=1\r\n");
+    ASSERT_TRUE(WriteProfileValues({{u"IDMAP", u"2", u"Core.html"},
+                                    {u"FILEMAP", u"Core.html", u"2"},
+                                    {u"IDMAP", u"2", u"Core2.html"}},
+                                   file));
+    EXPECT_EQ(dir.Read("x.idx"),
+              "[FILEMAP]\r\nOld.html=1\r\nCore.html=2\r\n[IDMAP]\r\n2=Core2.html\r\n");
+    EXPECT_EQ(ReadProfileString(u"IDMAP", u"2", u"", file), u"Core2.html");
+    EXPECT_EQ(ListDirectory(dir.Wide(), u"*").size(), 3u);  // with . and .., no temporary file
+    // An entry with a line break is left out; the others are written.
+    EXPECT_FALSE(WriteProfileValues({{u"A", u"k", u"v\n[B]"}, {u"A", u"j", u"w"}}, file));
+    EXPECT_EQ(ReadProfileString(u"A", u"j", u"", file), u"w");
+    EXPECT_EQ(ReadProfileString(u"A", u"k", u"none", file), u"none");
+    EXPECT_FALSE(WriteProfileValues({{u"A", u"k", u"v"}}, dir.Wide("absent/x.idx")));
+}
+
 TEST(Profile, DeleteKeyRemovesItsLine) {
     TempFolder dir;
     dir.Write("x.ini", "[A]\r\nx=1\r\ny=2\r\n[B]\r\nx=3\r\n");

@@ -297,23 +297,16 @@ int ReadProfileInt(const String& section, const String& key, int defaultValue, c
     return static_cast<int>(number);
 }
 
-bool WriteProfileValue(const String& section, const String& key, const String& value,
-                       const String& file) {
-    // A line break would split the entry into lines of its own and corrupt the file.
-    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return false;
-    const std::string path = posix::OsPath(file);
-    if (path.empty()) return false;
-    std::lock_guard<std::mutex> guard(g_CacheLock);
-    bool exists;
-    const CachedProfile* cached = Load(path, exists);
-    if (exists && !cached) return false;  // there, but unreadable
-    ProfileText profile = cached ? cached->profile : ProfileText();
+namespace {
+
+// Sets the key in the text as WriteProfileValue does; false when the value was there already.
+bool SetValue(ProfileText& profile, const String& section, const String& key, const String& value) {
     String& text = profile.text;
     const KeyLocation where = profile::LocateKey(text, section, key);
     if (where.keyFound) {
         if (where.valueEnd - where.valueBegin == value.size() &&
             text.compare(where.valueBegin, value.size(), value) == 0)
-            return true;  // unchanged
+            return false;  // unchanged
         // The key keeps its spelling; the rest of the line is rewritten.
         std::size_t lineEnd = where.lineNext;
         while (lineEnd > where.lineBegin &&
@@ -331,7 +324,39 @@ bool WriteProfileValue(const String& section, const String& key, const String& v
         if (!text.empty() && text.back() != u'\n' && text.back() != u'\r') text += profile.lineEnd;
         text += u"[" + section + u"]" + profile.lineEnd + key + u"=" + value + profile.lineEnd;
     }
-    return Store(path, std::move(profile));
+    return true;
+}
+
+}  // namespace
+
+bool WriteProfileValue(const String& section, const String& key, const String& value,
+                       const String& file) {
+    return WriteProfileValues({ProfileEntry{section, key, value}}, file);
+}
+
+bool WriteProfileValues(const std::vector<ProfileEntry>& entries, const String& file) {
+    // A line break would split the entry into lines of its own and corrupt the file.
+    bool refused = false;
+    for (const ProfileEntry& entry : entries) {
+        if (HasLineBreak(entry.section) || HasLineBreak(entry.key) || HasLineBreak(entry.value))
+            refused = true;
+    }
+    if (refused && entries.size() == 1) return false;
+    const std::string path = posix::OsPath(file);
+    if (path.empty()) return false;
+    std::lock_guard<std::mutex> guard(g_CacheLock);
+    bool exists;
+    const CachedProfile* cached = Load(path, exists);
+    if (exists && !cached) return false;  // there, but unreadable
+    ProfileText profile = cached ? cached->profile : ProfileText();
+    bool changed = false;
+    for (const ProfileEntry& entry : entries) {
+        if (HasLineBreak(entry.section) || HasLineBreak(entry.key) || HasLineBreak(entry.value))
+            continue;
+        if (SetValue(profile, entry.section, entry.key, entry.value)) changed = true;
+    }
+    if (changed && !Store(path, std::move(profile))) return false;
+    return !refused;
 }
 
 bool DeleteProfileKey(const String& section, const String& key, const String& file) {
