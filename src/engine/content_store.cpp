@@ -67,6 +67,26 @@ const char16_t* FindUnit(const char16_t* p, const char16_t* end, char16_t c) {
     return end;
 }
 
+// The first unit a or b at or after p, or end, four units at a time.
+const char16_t* FindEitherUnit(const char16_t* p, const char16_t* end, char16_t a, char16_t b) {
+    const std::uint64_t ones = 0x0001000100010001ull;
+    const std::uint64_t highs = 0x8000800080008000ull;
+    const std::uint64_t patternA = ones * a;
+    const std::uint64_t patternB = ones * b;
+    while (end - p >= 4) {
+        std::uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        const std::uint64_t x = word ^ patternA;
+        const std::uint64_t y = word ^ patternB;
+        if ((((x - ones) & ~x) | ((y - ones) & ~y)) & highs) break;
+        p += 4;
+    }
+    for (; p < end; ++p) {
+        if (*p == a || *p == b) return p;
+    }
+    return end;
+}
+
 // The end of the line that holds position p: the first CR or LF at or after p, or size.
 std::size_t LineEnd(const char16_t* text, std::size_t size, std::size_t p) {
     while (p < size && text[p] != kCR && text[p] != kLF) ++p;
@@ -470,8 +490,12 @@ void NoteWrittenRecord(WrittenBundle& written, const String& name, String&& page
     const char16_t* end = p + page.size();
     const char16_t* n = name.data();
     const char16_t* nameEnd = n + name.size();
+    // One pass finds the first NUL or CR of the page; past a CR a NUL is looked for on its
+    // own. Without a NUL, cr is the first CR or end.
+    const char16_t* cr = FindEitherUnit(p, end, u'\0', kCR);
+    const bool hasNul = cr != end && (*cr == u'\0' || FindUnit(cr, end, u'\0') != end);
     if (FindUnit(n, nameEnd, u'\0') != nameEnd || FindUnit(n, nameEnd, kCR) != nameEnd ||
-        FindUnit(n, nameEnd, kLF) != nameEnd || FindUnit(p, end, u'\0') != end ||
+        FindUnit(n, nameEnd, kLF) != nameEnd || hasNul ||
         EndSearch().Find(p, page.size(), 0) != page.size()) {
         written.known = false;
         written.pages.clear();
@@ -479,7 +503,7 @@ void NoteWrittenRecord(WrittenBundle& written, const String& name, String&& page
         return;
     }
     // The page reads back with its line ends made LF and the LF before the END line.
-    if (FindUnit(p, end, kCR) == end) {
+    if (cr == end) {
         page.push_back(kLF);
         written.pages.push_back(std::move(page));
     } else {

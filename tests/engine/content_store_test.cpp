@@ -151,6 +151,8 @@ TEST_F(ContentStoreTest, Writer_WrittenRecordsAreWhatTheReaderReads) {
         {"end marker after LF", u"Get-A", u"x\n<!-- END ITEM:x\nrest", false},
         {"end marker after CR", u"Get-A", u"x\r<!-- END ITEM:x", false},
         {"NUL in the page", u"Get-A", String(u"a\0b", 3), false},
+        {"NUL after a CR", u"Get-A", String(u"abcdefgh\r\nijklmnop\0q", 20), false},
+        {"CR past the first units", u"Get-A", u"abcdefghijklmnop\rq", true},
         {"NUL in the name", String(u"Get\0A", 5), u"a", false},
         {"line break in the name", u"Get\nA", u"a", false},
     };
