@@ -60,7 +60,7 @@ bool AppendFirstText(String& out, const COXParserElement* element) {
     if (!element) return false;
     const COXParserObject* first = element->Object(0);
     if (!IsText(first)) return false;
-    AppendTrimmed(out, first->GetText());
+    first->AppendTrimmedText(out);
     return true;
 }
 
@@ -80,7 +80,7 @@ void AppendElementText(String& out, const COXParserElement& element, const char1
         taken = found->Object(1);
         if (!IsText(taken)) return;
     }
-    AppendTrimmed(out, taken->GetText());
+    taken->AppendTrimmedText(out);
 }
 
 String GetElementText(const COXParserElement& element, const char16_t* path) {
@@ -99,7 +99,7 @@ void AppendParagraphs(String& out, const COXParserElement& element) {
         const COXParserObject* first = child.Object(0);
         if (!IsText(first)) continue;
         out += kParagraphOpen;
-        AppendTrimmed(out, first->GetText());
+        first->AppendTrimmedText(out);
         out += kParagraphClose;
     }
 }

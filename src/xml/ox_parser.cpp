@@ -40,6 +40,11 @@ String Decode(const char* text) {
     return XmlBytesToUtf16(text, std::strlen(text));
 }
 
+template <typename C>
+bool IsTrimmedBlank(C c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
 // Same character without regard to case; ASCII, nearly every name, is folded here.
 inline bool SameLetter(char16_t a, char16_t b) {
     if (a < 0x80 && b < 0x80) {
@@ -226,7 +231,12 @@ struct Document {
             return &element;
         }
         COXParserObject& object = objects.Make(type);
-        object.SetText(NodeText(node));
+        const pugi::xml_node_type nodeType = node.type();
+        if (nodeType == pugi::node_pi || nodeType == pugi::node_declaration) {
+            object.SetText(NodeText(node));
+        } else {
+            object.m_TextSource = node.value();  // decoded when asked for
+        }
         return &object;
     }
 };
@@ -243,6 +253,30 @@ struct AddedObjects {
 };
 
 }  // namespace xml_detail
+
+// ---- COXParserObject -------------------------------------------------------------------
+
+void COXParserObject::DecodeText() const {
+    m_Text = Decode(m_TextSource);
+    m_TextSource = nullptr;
+}
+
+void COXParserObject::AppendTrimmedText(String& out) const {
+    if (m_TextSource) {
+        // The blanks are ASCII, so trimming the UTF-8 bytes trims the decoded text.
+        const char* begin = m_TextSource;
+        const char* end = begin + std::strlen(begin);
+        while (begin < end && IsTrimmedBlank(*begin)) ++begin;
+        while (end > begin && IsTrimmedBlank(end[-1])) --end;
+        AppendXmlBytesAsUtf16(begin, static_cast<std::size_t>(end - begin), out);
+        return;
+    }
+    std::size_t start = 0;
+    std::size_t end = m_Text.size();
+    while (start < end && IsTrimmedBlank(m_Text[start])) ++start;
+    while (end > start && IsTrimmedBlank(m_Text[end - 1])) --end;
+    out.append(m_Text, start, end - start);
+}
 
 // ---- COXAttribute ----------------------------------------------------------------------
 

@@ -30,6 +30,10 @@ namespace pshelp {
 
 class COXParserElement;
 
+namespace xml_detail {
+struct Document;
+}
+
 class COXParserObject {
   public:
     enum Type { ELEMENT, TEXT, CDATA, COMMENT, PROCESSING_INSTRUCTION, MARKUP_DECLARATION };
@@ -43,12 +47,26 @@ class COXParserObject {
     // The characters of a text, CDATA, comment or other non-element object, as written
     // ("" for an element). A processing instruction reads "target data"; a document type
     // declaration its content after "DOCTYPE"; the XML declaration "xml" and its attributes.
-    const String& GetText() const { return m_Text; }
-    void SetText(String text) { m_Text = std::move(text); }
+    const String& GetText() const {
+        if (m_TextSource) DecodeText();
+        return m_Text;
+    }
+    void SetText(String text) {
+        m_Text = std::move(text);
+        m_TextSource = nullptr;
+    }
+    // Appends GetText() without the blanks (space, tab, CR, LF) at its start and end.
+    void AppendTrimmedText(String& out) const;
 
   private:
+    friend struct xml_detail::Document;
+    void DecodeText() const;
+
     Type m_Type;
-    String m_Text;
+    mutable String m_Text;
+    // The parsed characters, until they are first asked for (many texts are only ever
+    // appended to a page, straight from here), or null.
+    mutable const char* m_TextSource = nullptr;
 };
 
 namespace xml_detail {

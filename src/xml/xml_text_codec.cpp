@@ -66,9 +66,16 @@ void AppendXmlBytes(const char16_t* text, std::size_t size, std::string& out) {
 }
 
 String XmlBytesToUtf16(const char* bytes, std::size_t size) {
+    String out;
+    AppendXmlBytesAsUtf16(bytes, size, out);
+    return out;
+}
+
+void AppendXmlBytesAsUtf16(const char* bytes, std::size_t size, String& out) {
     // Never more code units than bytes.
-    String out(size, u'\0');
-    char16_t* p = &out[0];
+    const std::size_t start = out.size();
+    out.resize(start + size);
+    char16_t* p = &out[start];
     const unsigned char* s = reinterpret_cast<const unsigned char*>(bytes);
     std::size_t i = 0;
     while (i < size) {
@@ -119,7 +126,6 @@ String XmlBytesToUtf16(const char* bytes, std::size_t size) {
         ++i;
     }
     out.resize(static_cast<std::size_t>(p - out.data()));
-    return out;
 }
 
 }  // namespace pshelp

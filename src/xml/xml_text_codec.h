@@ -29,5 +29,7 @@ void AppendXmlBytes(const char16_t* text, std::size_t size, std::string& out);
 // Decodes the byte form (and so all of UTF-8). Each byte that starts no well-formed
 // sequence becomes one U+FFFD.
 String XmlBytesToUtf16(const char* bytes, std::size_t size);
+// XmlBytesToUtf16 appended to `out`.
+void AppendXmlBytesAsUtf16(const char* bytes, std::size_t size, String& out);
 
 }  // namespace pshelp

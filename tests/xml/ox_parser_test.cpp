@@ -94,6 +94,33 @@ TEST(OXParser, ParseText_OddCodeUnitsSurviveExactly) {
     EXPECT_EQ(a->Object(0)->GetText(), text);
 }
 
+TEST(OXParser, AppendTrimmedText_DropsOuterBlanksBeforeOrAfterDecoding) {
+    struct Case {
+        String text, trimmed;
+    } cases[] = {
+        {u" \t\r\n Gr\u00fc\u00df \u2014 x\u00a0 \r\n", u"Gr\u00fc\u00df \u2014 x\u00a0"},
+        {u"\u3000a b\u3000", u"\u3000a b\u3000"},  // only ASCII blanks are trimmed
+        {u"&amp; \xe9", u"&amp; \xe9"},
+        {String(u"\xd800 x ") + char16_t(0xDC01), String(u"\xd800 x ") + char16_t(0xDC01)},
+    };
+    for (const Case& c : cases) {
+        COXParser parser;
+        ASSERT_NE(parser.ParseText(u"<a>" + c.text + u"</a><b>" + c.text + u"</b>"), 0);
+        const COXParserObject* fresh =
+            static_cast<COXParserElement*>(parser.Root()->Object(0))->Object(0);
+        const COXParserObject* decoded =
+            static_cast<COXParserElement*>(parser.Root()->Object(1))->Object(0);
+        ASSERT_TRUE(fresh && decoded);
+        EXPECT_EQ(decoded->GetText(), c.text);
+        String fromSource = u"[", fromText = u"[";
+        fresh->AppendTrimmedText(fromSource);
+        decoded->AppendTrimmedText(fromText);
+        EXPECT_EQ(fromSource, u"[" + c.trimmed);
+        EXPECT_EQ(fromText, u"[" + c.trimmed);
+        EXPECT_EQ(fresh->GetText(), c.text);
+    }
+}
+
 TEST(OXParser, Attributes_ValuesAsWrittenAndFoundWithoutCase) {
     COXParser parser;
     ASSERT_NE(parser.ParseText(u"<a required=\"True\" b='&amp;&quot; x' Pos=\"  1\t2\n3 \" e=''/>"),
