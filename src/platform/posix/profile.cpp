@@ -6,7 +6,10 @@
 // recently used files are kept parsed in memory. A cached file is used while its identity,
 // size and times are unchanged; when it changed too recently for its times to tell (file
 // times advance in coarse steps), its bytes are read again and compared, so a change by any
-// writer is seen.
+// writer is seen. A file this process itself has just replaced is the exception: its bytes
+// are known, the new file gets the precise time of the write as its modification time, and
+// the stamp taken right after the rename belongs to it (the inode is the one written), so
+// that copy is used while the stamp holds.
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -76,6 +79,7 @@ struct CachedProfile {
     std::string path;  // as given to the operating system
     Stamp stamp;
     std::int64_t readNs = 0;  // when the bytes were read (or written)
+    bool ownWrite = false;    // the stamp was taken from the file this process wrote
     std::string bytes;        // the file's bytes at that time
     ProfileText profile;
     bool indexed = false;
@@ -95,6 +99,7 @@ bool ReadBytes(const std::string& path, std::string& bytes) {
 // Whether the cached entry still shows the file with this stamp without reading it.
 bool Settled(const CachedProfile& entry, const Stamp& stamp) {
     if (!(entry.stamp == stamp)) return false;
+    if (entry.ownWrite) return true;
     const std::int64_t changed = std::max(Nanoseconds(stamp.changed), Nanoseconds(stamp.written));
     return changed + kTimeStepNs < entry.readNs;
 }
@@ -134,20 +139,22 @@ CachedProfile* Load(const std::string& path, bool& exists) {
         // Unchanged: keep the parsed text.
         entry->stamp = stamp;
         entry->readNs = readNs;
+        entry->ownWrite = false;
         cache.splice(cache.begin(), cache, entry);
         return &cache.front();
     }
     if (entry != cache.end()) cache.erase(entry);
     CachedProfile fresh{
-        path, stamp, readNs, std::move(bytes), ProfileText(), false, profile::ValueIndex()};
+        path, stamp, readNs, false, std::move(bytes), ProfileText(), false, profile::ValueIndex()};
     profile::DecodeProfile(fresh.bytes, fresh.profile);
     Push(std::move(fresh));
     return &cache.front();
 }
 
-// Records the text just written to the file at path.
-void Remember(const std::string& path, std::int64_t writtenNs, std::string&& bytes,
-              ProfileText&& text) {
+// Records the text just written to the file at path. `written` is the stamp of the new
+// file taken right after the rename, or null when it could not be told apart.
+void Remember(const std::string& path, const struct stat* written, std::int64_t writtenNs,
+              std::string&& bytes, ProfileText&& text) {
     std::list<CachedProfile>& cache = Cache();
     for (auto entry = cache.begin(); entry != cache.end(); ++entry) {
         if (entry->path == path) {
@@ -156,9 +163,13 @@ void Remember(const std::string& path, std::int64_t writtenNs, std::string&& byt
         }
     }
     struct stat st;
-    if (::stat(path.c_str(), &st) != 0) return;
-    Push(CachedProfile{path, Stamp(st), writtenNs, std::move(bytes), std::move(text), false,
-                       profile::ValueIndex()});
+    if (written) {
+        st = *written;
+    } else if (::stat(path.c_str(), &st) != 0) {
+        return;
+    }
+    Push(CachedProfile{path, Stamp(st), writtenNs, written != nullptr, std::move(bytes),
+                       std::move(text), false, profile::ValueIndex()});
 }
 
 // A symbolic link is followed, so that the file it points to is replaced, not the link.
@@ -174,8 +185,13 @@ std::string WriteTarget(const std::string& path) {
 std::atomic<unsigned> g_TempCounter{0};
 
 // Writes the bytes to a temporary file beside `target` and renames it over the target,
-// keeping the target's permission bits.
-bool ReplaceFileAtomically(const std::string& target, const std::string& bytes) {
+// keeping the target's permission bits. `written` is set (and `ownStamp` true) when the file
+// at target right after the rename is the one written: same device, inode, size and the
+// exact modification time given to it (a file system that cannot hold that time gives no
+// own stamp).
+bool ReplaceFileAtomically(const std::string& target, const std::string& bytes,
+                           struct stat& written, bool& ownStamp) {
+    ownStamp = false;
     struct stat existing;
     const bool exists = ::stat(target.c_str(), &existing) == 0;
     const std::size_t slash = target.find_last_of('/');
@@ -205,10 +221,29 @@ bool ReplaceFileAtomically(const std::string& target, const std::string& bytes) 
         p += n;
         left -= static_cast<std::size_t>(n);
     }
+    // The new file's modification time is set to the precise time now. The file system
+    // stamps a later write by anyone with its own (coarser or later) time, so the stamp
+    // taken below tells this version from any other, even within one clock step.
+    struct timespec times[2];
+    ::clock_gettime(CLOCK_REALTIME, &times[1]);
+    times[0] = times[1];
+    struct stat temporary;
+    const bool known = ok && ::futimens(fd, times) == 0 && ::fstat(fd, &temporary) == 0 &&
+                       temporary.st_mtim.tv_sec == times[1].tv_sec &&
+                       temporary.st_mtim.tv_nsec == times[1].tv_nsec;
     if (::close(fd) != 0) ok = false;
     if (ok && ::rename(temp.c_str(), target.c_str()) != 0) ok = false;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // The rename itself may change the file's times, so the stamp is taken after it.
+    if (known && ::stat(target.c_str(), &written) == 0 && written.st_dev == temporary.st_dev &&
+        written.st_ino == temporary.st_ino && written.st_size == temporary.st_size &&
+        written.st_mtim.tv_sec == temporary.st_mtim.tv_sec &&
+        written.st_mtim.tv_nsec == temporary.st_mtim.tv_nsec)
+        ownStamp = true;
+    return true;
 }
 
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\v' || c == u'\f'; }
@@ -220,8 +255,10 @@ bool Store(const std::string& path, ProfileText&& text) {
     const std::string target = WriteTarget(path);
     const std::int64_t writtenNs = NowNs();
     std::string bytes = profile::EncodeProfile(text);
-    if (!ReplaceFileAtomically(target, bytes)) return false;
-    Remember(path, writtenNs, std::move(bytes), std::move(text));
+    struct stat written;
+    bool ownStamp;
+    if (!ReplaceFileAtomically(target, bytes, written, ownStamp)) return false;
+    Remember(path, ownStamp ? &written : nullptr, writtenNs, std::move(bytes), std::move(text));
     return true;
 }
 
