@@ -211,16 +211,31 @@ std::uint32_t FindForcedCodePage(const char* bytes, std::size_t size) {
 
 bool CTextFileRead::ReadRawBytes(std::uint64_t limit, std::string& bytes) {
     bytes.clear();
-    if (!IsOpen() || !m_File->SeekToStart()) return false;
-    unsigned char mark[3];
+    if (!IsOpen()) return false;
     const std::size_t markLength = MarkLength(m_Encoding);
-    if (markLength && m_File->Read(mark, markLength) < markLength) return true;
+    // The first block read when the file was opened is taken from the buffer, not read again.
+    const bool fromBuffer = m_BufferHoldsStart && static_cast<std::size_t>(m_Fill) >= markLength;
+    m_BufferHoldsStart = false;
+    if (!fromBuffer) {
+        if (!m_File->SeekToStart()) return false;
+        unsigned char mark[3];
+        if (markLength && m_File->Read(mark, markLength) < markLength) return true;
+    }
     try {
         bytes.resize(static_cast<std::size_t>(limit));
     } catch (const std::length_error&) {
         throw std::bad_alloc();
     }
     std::size_t got = 0;
+    if (fromBuffer) {
+        got = std::min(static_cast<std::size_t>(m_Fill) - markLength, bytes.size());
+        std::memcpy(&bytes[0], m_Buffer.get() + markLength, got);
+        // Bytes of the block past the limit are not the caller's; the rest is not read.
+        if (got < static_cast<std::size_t>(m_Fill) - markLength) {
+            bytes.resize(got);
+            return true;
+        }
+    }
     while (got < bytes.size()) {
         const std::size_t n = m_File->Read(&bytes[got], bytes.size() - got);
         if (n == 0) break;
@@ -312,6 +327,7 @@ bool CTextFileRead::LoadScriptTextOrUtf8(String& text, std::string& utf8) {
 }
 
 bool CTextFileRead::StreamWholeText(std::uint64_t limit, String& text) {
+    m_BufferHoldsStart = false;
     if (!m_File->SeekToStart()) return false;
     const std::uint32_t codePage = m_Encoding == Utf8 ? platform::kCodePageUtf8 : m_CodePage;
     std::size_t skip = MarkLength(m_Encoding);

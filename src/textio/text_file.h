@@ -113,6 +113,8 @@ class CTextFileRead : public CTextFileBase {
 
     std::string m_LineBytes;  // bytes of an Ansi line that is not plain ASCII
     String m_LineStaging;     // ReadLine gathers each line here
+    // The buffer holds the file's first block and the file is positioned right after it.
+    bool m_BufferHoldsStart = false;
 };
 
 class CTextFileWrite : public CTextFileBase {

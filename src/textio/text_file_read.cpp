@@ -76,6 +76,7 @@ bool CTextFileRead::Open(const String& path) {
     m_Position = 0;
     m_Fill = 0;
     m_EndOfFile = false;
+    m_BufferHoldsStart = false;
     m_File = new platform::File();
     m_OwnsFile = true;
     if (!m_File->Open(path, platform::File::Mode::ReadShareRead)) {
@@ -86,6 +87,7 @@ bool CTextFileRead::Open(const String& path) {
         return false;
     }
     DetectEncoding();
+    m_BufferHoldsStart = m_Fill > 0;
     return true;
 }
 
@@ -120,6 +122,7 @@ bool CTextFileRead::FillBuffer() {
     }
     m_Fill = static_cast<std::int32_t>(m_File->Read(m_Buffer.get(), kBufferSize));
     m_Position = 0;
+    m_BufferHoldsStart = false;
     if (m_Fill == 0) {
         m_EndOfFile = true;
         return false;

@@ -1,5 +1,7 @@
 // script_text_test.cpp: the whole-file loaders LoadScriptText and LoadWholeText and their
 // helpers LooksLikeUtf8 and FindForcedCodePage.
+#include <algorithm>
+
 #include "textio/text_file.h"
 #include "textio_test_util.h"
 
@@ -257,6 +259,23 @@ TEST_F(Loaders, LoadWholeText_KeepsLineEnds) {
     }
 }
 
+TEST_F(Loaders, LoadScriptText_FilesAroundTheBlockSize) {
+    // Each size lands the end of the text before, on and after a 64 KiB block boundary, with
+    // and without a mark before it.
+    const std::size_t block = 64 * 1024;
+    for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
+        for (std::size_t size :
+             {std::size_t{1}, block - 4, block - 3, block - 1, block, block + 1, 3 * block + 7}) {
+            std::string body(size, 'a');
+            for (std::size_t i = 0; i < size; i += 97) body[i] = static_cast<char>('A' + i % 26);
+            SCOPED_TRACE(mark.size() + size);
+            const Result result = Load(true, "b.txt", mark + body);
+            EXPECT_TRUE(result.loaded);
+            EXPECT_EQ(result.text, String(body.begin(), body.end()));
+        }
+    }
+}
+
 TEST_F(Loaders, Loaders_ReadTheWholeFileAfterLinesWereRead) {
     const String path = WriteBytes("part.txt", "one\r\ntwo\r\n");
     for (bool script : {true, false}) {
@@ -266,6 +285,15 @@ TEST_F(Loaders, Loaders_ReadTheWholeFileAfterLinesWereRead) {
         ASSERT_TRUE(script ? reader.LoadScriptText(text) : reader.LoadWholeText(text));
         EXPECT_EQ(text, script ? u"one\ntwo\n" : u"one\r\ntwo\r\n");
     }
+    // Lines read past the first block: the loaders still start at the top of the file.
+    std::string lines;
+    while (lines.size() < 150000) lines += "line " + std::to_string(lines.size()) + "\r\n";
+    CTextFileRead reader(WriteBytes("lines.txt", lines));
+    String line, whole;
+    while (reader.ReadLine(line) && line != u"line 140000") {
+    }
+    ASSERT_TRUE(reader.LoadScriptText(whole));
+    EXPECT_EQ(whole.size(), lines.size() - std::count(lines.begin(), lines.end(), '\r'));
     CTextFileRead closed;
     String text = u"kept";
     EXPECT_FALSE(closed.LoadScriptText(text));
