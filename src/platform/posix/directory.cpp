@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/posix/directory_stream.h"
 #include "platform/posix/os_path.h"
 
 namespace pshelp {
@@ -62,17 +63,9 @@ bool NameLess(const DirectoryEntry& a, const DirectoryEntry& b) {
 
 std::vector<DirectoryEntry> ListDirectory(const String& folder, const String& mask) {
     std::vector<DirectoryEntry> entries;
-    const std::string osFolder = posix::OsPath(folder.empty() ? String(u".") : folder);
-    int fd;
-    do {
-        fd = ::open(osFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return entries;
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return entries;
-    }
+    DIR* dir = posix::OpenDirectoryStream(folder);
+    if (!dir) return entries;
+    const int fd = ::dirfd(dir);
     while (struct dirent* item = ::readdir(dir)) {
         DirectoryEntry entry;
         entry.name = posix::FromOs(item->d_name);

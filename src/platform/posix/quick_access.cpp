@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/posix/directory_stream.h"
 #include "platform/posix/os_path.h"
 
 namespace pshelp {
@@ -34,17 +35,9 @@ bool StatKind(int dirFd, const char* name, std::uint32_t& attributes) {
 
 std::vector<EntryKind> ListEntryKinds(const String& folder) {
     std::vector<EntryKind> entries;
-    const std::string osFolder = posix::OsPath(folder.empty() ? String(u".") : folder);
-    int fd;
-    do {
-        fd = ::open(osFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return entries;
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return entries;
-    }
+    DIR* dir = posix::OpenDirectoryStream(folder);
+    if (!dir) return entries;
+    const int fd = ::dirfd(dir);
     while (struct dirent* item = ::readdir(dir)) {
         const char* name = item->d_name;
         if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
