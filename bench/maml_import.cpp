@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -47,7 +48,9 @@ int main() {
 
     const fs::path base =
         fs::temp_directory_path() / ("pshelp_bench_maml_" + std::to_string(::getpid()));
-    const int rounds = 5;
+    // PSHELP_BENCH_ROUNDS sets the counted rounds (for a run under a profiler, say).
+    int rounds = 5;
+    if (const char* wanted = std::getenv("PSHELP_BENCH_ROUNDS")) rounds = std::max(1, std::atoi(wanted));
     double bestParse = 1e9;
     double bestImport = 1e9;
     int failures = 0;
