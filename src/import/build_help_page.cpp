@@ -10,37 +10,37 @@ namespace {
 
 struct CommandSection {
     const char16_t* heading;
-    String (*writer)(const COXParserElement&);
+    void (*writer)(String&, const COXParserElement&);
 };
 
 // The sections of a command page, in the order they are written.
 const CommandSection kCommandSections[] = {
-    {u"Name", FormatName},
-    {u"Synopsis", FormatSynopsis},
-    {u"Syntax", FormatSyntax},
-    {u"Detailed Description", FormatDescription},
-    {u"Parameters", FormatParameters},
-    {u"Input Type", FormatInputTypes},
-    {u"Return Type", FormatReturnValues},
-    {u"Notes", FormatNotes},
-    {u"Examples", FormatExamples},
-    {u"Related Links", FormatRelatedLinks},
+    {u"Name", AppendName},
+    {u"Synopsis", AppendSynopsis},
+    {u"Syntax", AppendSyntax},
+    {u"Detailed Description", AppendDescription},
+    {u"Parameters", AppendParameters},
+    {u"Input Type", AppendInputTypes},
+    {u"Return Type", AppendReturnValues},
+    {u"Notes", AppendNotes},
+    {u"Examples", AppendExamples},
+    {u"Related Links", AppendRelatedLinks},
 };
 
 }  // namespace
 
 String BuildHelpPage(const CHelpImporter& importer, const COXParserElement& item) {
-    const bool provider = NameIs(item.GetName(), u"providerHelp");
+    const bool provider = item.HasName(u"providerHelp");
     const String pageName = provider ? GetElementText(item, u"Name") : CommandPageName(item);
     String page;
     page.reserve(8192);
-    page += CommandPageHead(importer, pageName);
+    AppendCommandPageHead(page, importer, pageName);
     if (provider) {
         page += FormatProviderBody(item);
     } else {
         for (const CommandSection& section : kCommandSections) {
-            page += SectionHeading(section.heading);
-            page += section.writer(item);
+            AppendSectionHeading(page, section.heading);
+            section.writer(page, item);
         }
     }
     page += kPageEnd;

@@ -12,10 +12,10 @@ namespace {
 // The item's name, or false when it has no usable one (missing or empty name element, or
 // one whose content does not start with text).
 bool GetItemName(const COXParserElement& item, String& name) {
-    if (NameIs(item.GetName(), u"command:command")) {
+    if (item.HasName(u"command:command")) {
         return GetFirstText(item.FindElement(u"command:details\\command:name", false), name);
     }
-    if (NameIs(item.GetName(), u"providerHelp")) {
+    if (item.HasName(u"providerHelp")) {
         return GetFirstText(item.FindElement(u"Name", false), name);
     }
     return false;

@@ -12,7 +12,9 @@ void AppendExample(const COXParserElement& example, String& result) {
     AppendElementText(result, example, u"maml:title");
     result += u"<BR>";
     if (const COXParserElement* introduction = example.FindElement(u"maml:introduction", false)) {
-        result += JoinParagraphs(*introduction);
+        ForEachChildElement(*introduction, u"maml:para", [&result](const COXParserElement& para) {
+            AppendFirstText(result, &para);
+        });
     }
     if (example.HasChildElement(u"dev:code")) {
         result += u"<pre><code>";
@@ -28,14 +30,19 @@ void AppendExample(const COXParserElement& example, String& result) {
 
 }  // namespace
 
-String FormatExamples(const COXParserElement& command) {
-    String result;
+void AppendExamples(String& result, const COXParserElement& command) {
+    const std::size_t start = result.size();
     if (const COXParserElement* examples = command.FindElement(u"command:examples", false)) {
         ForEachChildElement(
             *examples, u"command:example",
             [&result](const COXParserElement& example) { AppendExample(example, result); });
     }
-    if (result.empty()) return kEmptySection;
+    if (result.size() == start) result += kEmptySection;
+}
+
+String FormatExamples(const COXParserElement& command) {
+    String result;
+    AppendExamples(result, command);
     return result;
 }
 

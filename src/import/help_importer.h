@@ -8,19 +8,19 @@
 namespace pshelp {
 
 class CHelpImporter {
-public:
+  public:
     // Resolves and creates the content root's PowerShell folder; default fonts and indents.
     CHelpImporter();
     CHelpImporter(const CHelpImporter&) = delete;
     CHelpImporter& operator=(const CHelpImporter&) = delete;
 
     COXParser m_Parser;
-    String m_SourceFile;        // full path of the file being imported
-    String m_BundleFileName;    // set by the bundle writer: title + ".html"
-    String m_ItemListFileName;  // set by the bundle writer: title + ".index"
-    String m_PowerShellFolder;  // content root + "PowerShell", no trailing separator
-    StringArray m_ItemNames;    // trimmed name of each converted item, document order
-    StringArray m_ItemPages;    // page of each converted item
+    String m_SourceFile;           // full path of the file being imported
+    String m_BundleFileName;       // set by the bundle writer: title + ".html"
+    String m_ItemListFileName;     // set by the bundle writer: title + ".index"
+    String m_PowerShellFolder;     // content root + "PowerShell", no trailing separator
+    StringArray m_ItemNames;       // trimmed name of each converted item, document order
+    StringArray m_ItemPages;       // page of each converted item
     StringArray m_AboutFileNames;  // about import: page file names
     StringArray m_AboutPages;      // about import: page texts
     String m_HelpFontFace;

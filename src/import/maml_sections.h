@@ -55,7 +55,7 @@ void ForEachChildElement(const COXParserElement& element, const char16_t* name, 
         COXParserObject* object = element.Object(i);
         if (object->GetType() != COXParserObject::ELEMENT) continue;
         const auto& child = static_cast<const COXParserElement&>(*object);
-        if (NameIs(child.GetName(), name)) visit(child);
+        if (child.HasName(name)) visit(child);
     }
 }
 
@@ -86,6 +86,19 @@ String FormatProviderTask(const COXParserElement& task);
 String FormatDynamicParameters(const COXParserElement& provider);
 String FormatDynamicParameter(const COXParserElement& parameter);
 String FormatProviderLinks(const COXParserElement& provider);
+
+// The section writers above, appending to `out` (the page builder writes straight into the
+// page).
+void AppendName(String& out, const COXParserElement& command);
+void AppendSynopsis(String& out, const COXParserElement& command);
+void AppendDescription(String& out, const COXParserElement& command);
+void AppendSyntax(String& out, const COXParserElement& command);
+void AppendParameters(String& out, const COXParserElement& command);
+void AppendInputTypes(String& out, const COXParserElement& command);
+void AppendReturnValues(String& out, const COXParserElement& command);
+void AppendNotes(String& out, const COXParserElement& command);
+void AppendExamples(String& out, const COXParserElement& command);
+void AppendRelatedLinks(String& out, const COXParserElement& command);
 
 // ---- the page and the walk -------------------------------------------------------------
 

@@ -7,13 +7,12 @@ namespace pshelp {
 namespace {
 
 // The paragraphs of the element at `path`, or the placeholder when there are none.
-String ParagraphsAt(const COXParserElement& command, const char16_t* path) {
-    String result;
+void AppendParagraphsAt(String& out, const COXParserElement& command, const char16_t* path) {
+    const std::size_t start = out.size();
     if (const COXParserElement* found = command.FindElement(path, false)) {
-        AppendParagraphs(result, *found);
+        AppendParagraphs(out, *found);
     }
-    if (result.empty()) return kEmptySection;
-    return result;
+    if (out.size() == start) out += kEmptySection;
 }
 
 }  // namespace
@@ -24,19 +23,36 @@ String CommandPageName(const COXParserElement& command) {
     return name;
 }
 
+void AppendName(String& out, const COXParserElement& command) {
+    out += u"<P CLASS=\"indented\">";
+    AppendFirstText(out, command.FindElement(u"command:details\\command:name", false));
+    out += u"</P>\n";
+}
+
+void AppendSynopsis(String& out, const COXParserElement& command) {
+    AppendParagraphsAt(out, command, u"command:details\\maml:description");
+}
+
+void AppendDescription(String& out, const COXParserElement& command) {
+    AppendParagraphsAt(out, command, u"maml:description");
+}
+
 String FormatName(const COXParserElement& command) {
-    String result = u"<P CLASS=\"indented\">";
-    AppendFirstText(result, command.FindElement(u"command:details\\command:name", false));
-    result += u"</P>\n";
+    String result;
+    AppendName(result, command);
     return result;
 }
 
 String FormatSynopsis(const COXParserElement& command) {
-    return ParagraphsAt(command, u"command:details\\maml:description");
+    String result;
+    AppendSynopsis(result, command);
+    return result;
 }
 
 String FormatDescription(const COXParserElement& command) {
-    return ParagraphsAt(command, u"maml:description");
+    String result;
+    AppendDescription(result, command);
+    return result;
 }
 
 }  // namespace pshelp

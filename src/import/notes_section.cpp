@@ -4,14 +4,19 @@
 
 namespace pshelp {
 
-String FormatNotes(const COXParserElement& command) {
-    String result;
+void AppendNotes(String& result, const COXParserElement& command) {
+    const std::size_t start = result.size();
     if (const COXParserElement* alertSet = command.FindElement(u"maml:alertSet", false)) {
         ForEachChildElement(*alertSet, u"maml:alert", [&result](const COXParserElement& alert) {
             AppendParagraphs(result, alert);
         });
     }
-    if (result.empty()) return kEmptySection;
+    if (result.size() == start) result += kEmptySection;
+}
+
+String FormatNotes(const COXParserElement& command) {
+    String result;
+    AppendNotes(result, command);
     return result;
 }
 

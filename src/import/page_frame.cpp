@@ -27,26 +27,30 @@ const char16_t kHyperlinkRules[] =
     u"a:link:tab-focus { outline-width:1px; outline-offset:0px; outline-style:dotted; }\n";
 
 // Rows 5 to 9: the base font, the title, and the font rules of BODY, P, DIV and TD.
-String FontRows(const String& face, int size, const String& title) {
+void AppendFontRows(String& rows, const String& face, int size, const String& title) {
     const String sizeText = FormatInt(size);
-    String rows;
-    rows += u"<BASEFONT face=\"" + face + u"\" size=\"2\">\n";
-    rows += u"<TITLE>" + title + u"</TITLE><STYLE>BODY { FONT-FAMILY:" + face +
-            u"; FONT-SIZE:" + sizeText + u"pt }\n";
-    for (const char16_t* tag : {u"P", u"DIV", u"TD"}) {
-        rows += String(tag) + u" { FONT-FAMILY:" + face + u"; FONT-SIZE:" + sizeText + u"pt }\n";
+    rows += u"<BASEFONT face=\"";
+    rows += face;
+    rows += u"\" size=\"2\">\n<TITLE>";
+    rows += title;
+    rows += u"</TITLE><STYLE>BODY";
+    for (const char16_t* tag : {u"", u"P", u"DIV", u"TD"}) {
+        rows += tag;
+        rows += u" { FONT-FAMILY:";
+        rows += face;
+        rows += u"; FONT-SIZE:";
+        rows += sizeText;
+        rows += u"pt }\n";
     }
-    return rows;
 }
 
 // Rows 16 to 27: the .indented class and the start of the body.
-String IndentRows(const CHelpImporter& importer) {
-    String rows;
-    rows += u"</STYLE>\n<STYLE TYPE=\"text/css\">\n<!--\n.indented\n   {\n";
-    rows += u"   padding-left: " + FormatInt(importer.m_LeftIndent) + u"pt;\n";
-    rows += u"   padding-right: " + FormatInt(importer.m_RightIndent) + u"pt;\n";
-    rows += u"   }\n-->\n</STYLE>\n</HEAD>\n<BODY>\n";
-    return rows;
+void AppendIndentRows(String& rows, const CHelpImporter& importer) {
+    rows += u"</STYLE>\n<STYLE TYPE=\"text/css\">\n<!--\n.indented\n   {\n   padding-left: ";
+    rows += FormatInt(importer.m_LeftIndent);
+    rows += u"pt;\n   padding-right: ";
+    rows += FormatInt(importer.m_RightIndent);
+    rows += u"pt;\n   }\n-->\n</STYLE>\n</HEAD>\n<BODY>\n";
 }
 
 }  // namespace
@@ -55,8 +59,8 @@ String FormatInt(int value) {
     // Widen via long long so the most negative int formats correctly.
     long long v = value;
     bool negative = v < 0;
-    unsigned long long magnitude = negative ? static_cast<unsigned long long>(-v)
-                                            : static_cast<unsigned long long>(v);
+    unsigned long long magnitude =
+        negative ? static_cast<unsigned long long>(-v) : static_cast<unsigned long long>(v);
     String digits;
     do {
         digits.insert(digits.begin(), static_cast<char16_t>(u'0' + magnitude % 10));
@@ -67,17 +71,36 @@ String FormatInt(int value) {
 }
 
 String SectionHeading(const String& heading) {
-    return u"<DIV><STRONG>" + heading + u"</STRONG></DIV>\n";
+    String row = u"<DIV><STRONG>";
+    row += heading;
+    row += u"</STRONG></DIV>\n";
+    return row;
+}
+
+void AppendSectionHeading(String& out, const char16_t* heading) {
+    out += u"<DIV><STRONG>";
+    out += heading;
+    out += u"</STRONG></DIV>\n";
 }
 
 String CommandPageHead(const CHelpImporter& importer, const String& pageName) {
-    return kHeadOpen + FontRows(importer.m_HelpFontFace, importer.m_HelpFontSize, pageName) +
-           kHyperlinkRules + IndentRows(importer);
+    String head;
+    AppendCommandPageHead(head, importer, pageName);
+    return head;
+}
+
+void AppendCommandPageHead(String& out, const CHelpImporter& importer, const String& pageName) {
+    out += kHeadOpen;
+    AppendFontRows(out, importer.m_HelpFontFace, importer.m_HelpFontSize, pageName);
+    out += kHyperlinkRules;
+    AppendIndentRows(out, importer);
 }
 
 String AboutPageHead(const CHelpImporter& importer) {
-    return kHeadOpen + FontRows(importer.m_AboutFontFace, importer.m_AboutFontSize, kAboutTitle) +
-           IndentRows(importer);
+    String head = kHeadOpen;
+    AppendFontRows(head, importer.m_AboutFontFace, importer.m_AboutFontSize, kAboutTitle);
+    AppendIndentRows(head, importer);
+    return head;
 }
 
 }  // namespace pshelp

@@ -47,16 +47,19 @@ void AppendParameterRow(const COXParserElement& parameter, String& table) {
 
 }  // namespace
 
-String FormatParameters(const COXParserElement& command) {
+void AppendParameters(String& table, const COXParserElement& command) {
     const COXParserElement* parameters = command.FindElement(u"command:parameters", false);
-    if (!parameters) return String();
-    String table;
-    table.reserve(4096);
+    if (!parameters) return;
     table += u"<TABLE BORDER=0 CLASS=\"indented\">\n";
     ForEachChildElement(
         *parameters, u"command:parameter",
         [&table](const COXParserElement& parameter) { AppendParameterRow(parameter, table); });
     table += u"</TABLE>\n";
+}
+
+String FormatParameters(const COXParserElement& command) {
+    String table;
+    AppendParameters(table, command);
     return table;
 }
 

@@ -5,10 +5,13 @@
 
 namespace pshelp {
 
-String FormatRelatedLinks(const COXParserElement& command) {
+void AppendRelatedLinks(String& result, const COXParserElement& command) {
     const COXParserElement* links = command.FindElement(u"maml:relatedLinks", false);
-    if (!links) return kEmptySection;
-    String result = u"<P CLASS=\"indented\">";
+    if (!links) {
+        result += kEmptySection;
+        return;
+    }
+    result += u"<P CLASS=\"indented\">";
     ForEachChildElement(*links, u"maml:navigationLink", [&result](const COXParserElement& link) {
         if (!link.HasChildElement(u"maml:linkText")) return;
         const String text = GetElementText(link, u"maml:linkText");
@@ -25,6 +28,11 @@ String FormatRelatedLinks(const COXParserElement& command) {
         result += u"<BR>";
     });
     result += u"</P>";
+}
+
+String FormatRelatedLinks(const COXParserElement& command) {
+    String result;
+    AppendRelatedLinks(result, command);
     return result;
 }
 

@@ -29,31 +29,39 @@ void AppendParameter(const COXParserElement& parameter, String& line) {
     }
 }
 
-}  // namespace
-
-String FormatSyntaxItem(const COXParserElement& syntaxItem) {
-    String line;
-    line.reserve(256);
-    if (!AppendFirstText(line, syntaxItem.FindElement(u"maml:name", false))) line = u"Unknown";
+// The line of one syntax item, appended.
+void AppendSyntaxItem(String& line, const COXParserElement& syntaxItem) {
+    if (!AppendFirstText(line, syntaxItem.FindElement(u"maml:name", false))) line += u"Unknown";
     ForEachChildElement(
         syntaxItem, u"command:parameter",
         [&line](const COXParserElement& parameter) { AppendParameter(parameter, line); });
     line += u" [&lt;CommonParameters&gt;]";
+}
+
+}  // namespace
+
+String FormatSyntaxItem(const COXParserElement& syntaxItem) {
+    String line;
+    AppendSyntaxItem(line, syntaxItem);
     return line;
 }
 
-String FormatSyntax(const COXParserElement& command) {
-    String result;
-    result.reserve(1024);
+void AppendSyntax(String& result, const COXParserElement& command) {
+    const std::size_t start = result.size();
     if (const COXParserElement* syntax = command.FindElement(u"command:syntax", false)) {
         ForEachChildElement(*syntax, u"command:syntaxItem",
                             [&result](const COXParserElement& item) {
                                 result += u"<P CLASS=\"indented\">";
-                                result += FormatSyntaxItem(item);
+                                AppendSyntaxItem(result, item);
                                 result += u"</P>\n";
                             });
     }
-    if (result.empty()) return kEmptySection;
+    if (result.size() == start) result += kEmptySection;
+}
+
+String FormatSyntax(const COXParserElement& command) {
+    String result;
+    AppendSyntax(result, command);
     return result;
 }
 

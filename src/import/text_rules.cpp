@@ -95,7 +95,7 @@ void AppendParagraphs(String& out, const COXParserElement& element) {
         const COXParserObject* object = element.Object(i);
         if (object->GetType() != COXParserObject::ELEMENT) continue;
         const auto& child = static_cast<const COXParserElement&>(*object);
-        if (!NameIs(child.GetName(), u"maml:para") && !NameIs(child.GetName(), u"para")) continue;
+        if (!child.HasName(u"maml:para") && !child.HasName(u"para")) continue;
         const COXParserObject* first = child.Object(0);
         if (!IsText(first)) continue;
         out += kParagraphOpen;

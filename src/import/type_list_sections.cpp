@@ -7,9 +7,9 @@ namespace pshelp {
 
 namespace {
 
-String FormatTypeList(const COXParserElement& command, const char16_t* container,
-                      const char16_t* entryName) {
-    String result;
+void AppendTypeList(String& result, const COXParserElement& command, const char16_t* container,
+                    const char16_t* entryName) {
+    const std::size_t start = result.size();
     if (const COXParserElement* list = command.FindElement(container, false)) {
         ForEachChildElement(*list, entryName, [&result](const COXParserElement& entry) {
             result += u"<P CLASS=\"indented\">";
@@ -19,18 +19,29 @@ String FormatTypeList(const COXParserElement& command, const char16_t* container
             result += u"</P>";
         });
     }
-    if (result.empty()) return kEmptySection;
-    return result;
+    if (result.size() == start) result += kEmptySection;
 }
 
 }  // namespace
 
+void AppendInputTypes(String& out, const COXParserElement& command) {
+    AppendTypeList(out, command, u"command:inputTypes", u"command:inputType");
+}
+
+void AppendReturnValues(String& out, const COXParserElement& command) {
+    AppendTypeList(out, command, u"command:returnValues", u"command:returnValue");
+}
+
 String FormatInputTypes(const COXParserElement& command) {
-    return FormatTypeList(command, u"command:inputTypes", u"command:inputType");
+    String result;
+    AppendInputTypes(result, command);
+    return result;
 }
 
 String FormatReturnValues(const COXParserElement& command) {
-    return FormatTypeList(command, u"command:returnValues", u"command:returnValue");
+    String result;
+    AppendReturnValues(result, command);
+    return result;
 }
 
 }  // namespace pshelp

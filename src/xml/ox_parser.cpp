@@ -9,8 +9,6 @@
 #include <new>
 #include <pugixml.hpp>
 #include <string>
-#include <string_view>
-#include <unordered_map>
 
 #include "platform/platform.h"
 #include "textio/text_file.h"
@@ -53,14 +51,29 @@ inline bool SameLetter(char16_t a, char16_t b) {
     return platform::ToUpper(a) == platform::ToUpper(b);
 }
 
-bool SameName(const char16_t* a, std::size_t aSize, const char16_t* b, std::size_t bSize,
-              bool caseSensitive) {
-    if (aSize != bSize) return false;
-    for (std::size_t i = 0; i < aSize; ++i) {
-        if (a[i] == b[i]) continue;
-        if (caseSensitive || !SameLetter(a[i], b[i])) return false;
+// A name looked for: counted (from a String, which may hold any unit) or ending at its
+// first NUL (a literal, measured while it is compared).
+struct CountedKey {
+    const char16_t* units;
+    std::size_t size;
+    bool EndsAt(std::size_t i) const { return i == size; }
+};
+struct TerminatedKey {
+    const char16_t* units;
+    bool EndsAt(std::size_t i) const { return units[i] == u'\0'; }
+};
+
+template <typename Key>
+bool SameName(const String& name, const Key& key, bool caseSensitive) {
+    std::size_t i = 0;
+    for (; i < name.size(); ++i) {
+        if (key.EndsAt(i)) return false;
+        const char16_t a = name[i];
+        const char16_t b = key.units[i];
+        if (a == b) continue;
+        if (caseSensitive || !SameLetter(a, b)) return false;
     }
-    return true;
+    return key.EndsAt(i);
 }
 
 // The text a non-element node shows as an object.
@@ -192,46 +205,44 @@ struct Document {
     ListArena<COXParserObject*> objectLists;
     ListArena<COXAttribute*> attributeLists;
     std::vector<COXParserObject*> scratch;
-    // One copy of each element and attribute name (keys point into `bytes`); most names
-    // occur many times. A small cache in front of the map catches the names just seen.
-    std::unordered_map<std::string_view, String> names;
-    struct CachedName {
-        std::string_view key;
-        const String* name = nullptr;
-    };
-    CachedName recentNames[64];
 
-    const String* Name(const char* text) {
-        const std::string_view key(text);
-        if (key.empty()) return &names[key];
-        CachedName& slot =
-            recentNames[(key.size() * 31 + static_cast<unsigned char>(key.back())) & 63];
-        if (slot.name && slot.key == key) return slot.name;
-        auto found = names.find(key);
-        if (found == names.end()) found = names.emplace(key, Decode(text)).first;
-        slot.key = found->first;
-        slot.name = &found->second;
-        return slot.name;
+    // Compares the name of an element or attribute with `key`. A parsed name is compared in
+    // its UTF-8 bytes while they are ASCII (names nearly always are), so most names are
+    // never decoded; from the first other byte on, the decoded name is compared.
+    template <typename Named, typename Key>
+    static bool NameMatches(const Named& named, const Key& key, bool caseSensitive) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(named.m_NameSource);
+        if (!bytes) return SameName(named.m_Name, key, caseSensitive);
+        for (std::size_t i = 0;; ++i) {
+            const unsigned char c = bytes[i];
+            if (c == 0) return key.EndsAt(i);
+            // Bytes before this one were ASCII, so unit i of the name starts here too.
+            if (c >= 0x80) return SameName(named.GetName(), key, caseSensitive);
+            if (key.EndsAt(i)) return false;
+            const char16_t k = key.units[i];
+            if (c == k) continue;
+            if (caseSensitive || !SameLetter(c, k)) return false;
+        }
     }
 
     COXAttribute* MakeAttribute(const pugi::xml_attribute& attribute) {
         COXAttribute& made = attributes.Make();
-        made.m_NameRef = Name(attribute.name());
+        made.m_NameSource = attribute.name();
         made.m_ValueSource = attribute.value();
         return &made;
     }
 
     COXParserObject* MakeObject(const pugi::xml_node& node) {
+        const pugi::xml_node_type nodeType = node.type();
         COXParserObject::Type type;
-        if (!ObjectType(node.type(), type)) return nullptr;
+        if (!ObjectType(nodeType, type)) return nullptr;
         if (type == COXParserObject::ELEMENT) {
             COXParserElement& element = elements.Make(String());
-            element.m_NameRef = Name(node.name());
+            element.m_NameSource = node.name();
             element.AttachSource(this, node.internal_object());
             return &element;
         }
         COXParserObject& object = objects.Make(type);
-        const pugi::xml_node_type nodeType = node.type();
         if (nodeType == pugi::node_pi || nodeType == pugi::node_declaration) {
             object.SetText(NodeText(node));
         } else {
@@ -280,6 +291,11 @@ void COXParserObject::AppendTrimmedText(String& out) const {
 
 // ---- COXAttribute ----------------------------------------------------------------------
 
+void COXAttribute::DecodeName() const {
+    m_Name = Decode(m_NameSource);
+    m_NameSource = nullptr;
+}
+
 void COXAttribute::DecodeValue() const {
     m_Value = Decode(m_ValueSource);
     m_ValueSource = nullptr;
@@ -288,7 +304,16 @@ void COXAttribute::DecodeValue() const {
 // ---- COXParserElement ------------------------------------------------------------------
 
 COXParserElement::COXParserElement(String name)
-    : COXParserObject(ELEMENT), m_Name(std::move(name)), m_NameRef(&m_Name) {}
+    : COXParserObject(ELEMENT), m_Name(std::move(name)) {}
+
+void COXParserElement::DecodeName() const {
+    m_Name = Decode(m_NameSource);
+    m_NameSource = nullptr;
+}
+
+bool COXParserElement::HasName(const char16_t* name) const {
+    return name && xml_detail::Document::NameMatches(*this, TerminatedKey{name}, false);
+}
 
 COXParserElement::~COXParserElement() {
     if (m_Added) ReleaseAdded(m_Added);
@@ -363,39 +388,37 @@ void COXParserElement::ExpandAttributes() const {
 }
 
 COXParserElement* COXParserElement::FindElement(const String& path, bool caseSensitive) const {
-    return FindPath(path.data(), path.size(), caseSensitive);
+    return FindPath(CountedKey{path.data(), path.size()}, caseSensitive);
 }
 
 COXParserElement* COXParserElement::FindElement(const char16_t* path, bool caseSensitive) const {
     if (!path) return nullptr;
-    return FindPath(path, std::char_traits<char16_t>::length(path), caseSensitive);
+    return FindPath(TerminatedKey{path}, caseSensitive);
 }
 
-COXParserElement* COXParserElement::FindPath(const char16_t* path, std::size_t size,
-                                             bool caseSensitive) const {
+template <typename Key>
+COXParserElement* COXParserElement::FindPath(const Key& path, bool caseSensitive) const {
     const COXParserElement* current = this;
     COXParserElement* matched = nullptr;
     std::size_t start = 0;
     for (;;) {
         std::size_t end = start;
-        while (end < size && path[end] != u'\\') ++end;
-        const char16_t* segment = path + start;
-        const std::size_t segmentSize = end - start;
+        while (!path.EndsAt(end) && path.units[end] != u'\\') ++end;
+        const CountedKey segment{path.units + start, end - start};
         matched = nullptr;
         current->ExpandObjects();
         for (int i = 0; i < current->m_ObjectCount; ++i) {
             COXParserObject* object = current->m_Objects[i];
             if (object->GetType() != ELEMENT) continue;
             auto* element = static_cast<COXParserElement*>(object);
-            const String& name = element->GetName();
-            if (SameName(name.data(), name.size(), segment, segmentSize, caseSensitive)) {
+            if (xml_detail::Document::NameMatches(*element, segment, caseSensitive)) {
                 matched = element;
                 break;
             }
         }
         // A segment that matches nothing leaves the search where it stands.
         if (matched) current = matched;
-        if (end == size) break;
+        if (path.EndsAt(end)) break;
         start = end + 1;
     }
     return matched;
@@ -403,35 +426,32 @@ COXParserElement* COXParserElement::FindPath(const char16_t* path, std::size_t s
 
 bool COXParserElement::HasChildElement(const char16_t* name) const {
     if (!name) return false;
-    const std::size_t nameSize = std::char_traits<char16_t>::length(name);
     ExpandObjects();
+    const TerminatedKey key{name};
     for (int i = 0; i < m_ObjectCount; ++i) {
         const COXParserObject* object = m_Objects[i];
         if (object->GetType() != ELEMENT) continue;
-        const String& childName = static_cast<const COXParserElement*>(object)->GetName();
-        if (SameName(childName.data(), childName.size(), name, nameSize, false)) return true;
+        const auto& child = static_cast<const COXParserElement&>(*object);
+        if (xml_detail::Document::NameMatches(child, key, false)) return true;
     }
     return false;
 }
 
 COXAttribute* COXParserElement::FindAttribute(const String& name, bool caseSensitive) const {
-    return FindAttributeNamed(name.data(), name.size(), caseSensitive);
+    return FindAttributeNamed(CountedKey{name.data(), name.size()}, caseSensitive);
 }
 
 COXAttribute* COXParserElement::FindAttribute(const char16_t* name, bool caseSensitive) const {
     if (!name) return nullptr;
-    return FindAttributeNamed(name, std::char_traits<char16_t>::length(name), caseSensitive);
+    return FindAttributeNamed(TerminatedKey{name}, caseSensitive);
 }
 
-COXAttribute* COXParserElement::FindAttributeNamed(const char16_t* name, std::size_t size,
-                                                   bool caseSensitive) const {
+template <typename Key>
+COXAttribute* COXParserElement::FindAttributeNamed(const Key& name, bool caseSensitive) const {
     ExpandAttributes();
     for (int i = 0; i < m_AttributeCount; ++i) {
         COXAttribute* attribute = m_Attributes[i];
-        const String& attributeName = attribute->GetName();
-        if (SameName(attributeName.data(), attributeName.size(), name, size, caseSensitive)) {
-            return attribute;
-        }
+        if (xml_detail::Document::NameMatches(*attribute, name, caseSensitive)) return attribute;
     }
     return nullptr;
 }

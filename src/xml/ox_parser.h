@@ -77,12 +77,14 @@ class Pool;
 
 class COXAttribute {
   public:
-    COXAttribute(String name, String value)
-        : m_Name(std::move(name)), m_NameRef(&m_Name), m_Value(std::move(value)) {}
+    COXAttribute(String name, String value) : m_Name(std::move(name)), m_Value(std::move(value)) {}
     COXAttribute(const COXAttribute&) = delete;
     COXAttribute& operator=(const COXAttribute&) = delete;
 
-    const String& GetName() const { return *m_NameRef; }
+    const String& GetName() const {
+        if (m_NameSource) DecodeName();
+        return m_Name;
+    }
     // The value exactly as written between its quotes.
     const String& GetStringValue() const {
         if (m_ValueSource) DecodeValue();
@@ -94,12 +96,14 @@ class COXAttribute {
     friend class xml_detail::Pool<COXAttribute>;
 
     // An attribute of a parsed document, filled in by the document.
-    COXAttribute() : m_NameRef(&m_Name) {}
+    COXAttribute() = default;
+    void DecodeName() const;
     void DecodeValue() const;
 
-    String m_Name;
-    // The name shown: m_Name, or the document's one copy of a name that many share.
-    const String* m_NameRef;
+    mutable String m_Name;
+    // A parsed name not yet read (lookups compare these bytes): its UTF-8 text in the
+    // document.
+    mutable const char* m_NameSource = nullptr;
     mutable String m_Value;
     // A parsed value not yet read: its UTF-8 text in the document.
     mutable const char* m_ValueSource = nullptr;
@@ -117,7 +121,12 @@ class COXParserElement : public COXParserObject {
     ~COXParserElement() override;
 
     // The name as written, prefix included ("command:command"); "" for the document root.
-    const String& GetName() const { return *m_NameRef; }
+    const String& GetName() const {
+        if (m_NameSource) DecodeName();
+        return m_Name;
+    }
+    // True when the name is `name` without regard to case.
+    bool HasName(const char16_t* name) const;
     int NumObjects() const {
         if (m_ObjectsPending) ExpandObjects();
         return m_ObjectCount;
@@ -157,11 +166,14 @@ class COXParserElement : public COXParserObject {
     friend class COXParser;
     friend struct xml_detail::Document;
 
+    void DecodeName() const;
     void ExpandObjects() const;
     void ExpandAttributes() const;
-    COXParserElement* FindPath(const char16_t* path, std::size_t size, bool caseSensitive) const;
-    COXAttribute* FindAttributeNamed(const char16_t* name, std::size_t size,
-                                     bool caseSensitive) const;
+    // `Key` is a counted name or one that ends at its first NUL (xml_detail).
+    template <typename Key>
+    COXParserElement* FindPath(const Key& path, bool caseSensitive) const;
+    template <typename Key>
+    COXAttribute* FindAttributeNamed(const Key& name, bool caseSensitive) const;
     // Makes this element stand for a parsed node whose children and attributes are made on
     // first use, in the document's storage.
     void AttachSource(xml_detail::Document* document, pugi::xml_node_struct* node);
@@ -172,9 +184,10 @@ class COXParserElement : public COXParserObject {
     // Drops every child and attribute and the parsed node.
     void Reset();
 
-    String m_Name;
-    // The name shown: m_Name, or the document's one copy of a name that many elements share.
-    const String* m_NameRef;
+    mutable String m_Name;
+    // A parsed name not yet read (lookups compare these bytes): its UTF-8 text in the
+    // document.
+    mutable const char* m_NameSource = nullptr;
     // The document and parsed node this element reads its children and attributes from,
     // until each of them has been expanded; null for elements built by hand.
     xml_detail::Document* m_Document = nullptr;
