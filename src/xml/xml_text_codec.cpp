@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace pshelp {
 
 namespace {
@@ -72,60 +76,70 @@ String XmlBytesToUtf16(const char* bytes, std::size_t size) {
 }
 
 void AppendXmlBytesAsUtf16(const char* bytes, std::size_t size, String& out) {
-    // Never more code units than bytes.
-    const std::size_t start = out.size();
-    out.resize(start + size);
-    char16_t* p = &out[start];
+    // Decoded into a block on the stack and appended a block at a time: most texts are
+    // short, and growing the string first would fill it with zeros only to overwrite them.
+    constexpr std::size_t kBlock = 512;
+    char16_t units[kBlock];
     const unsigned char* s = reinterpret_cast<const unsigned char*>(bytes);
     std::size_t i = 0;
     while (i < size) {
-        while (size - i >= 8) {
-            std::uint64_t bytes8;
-            std::memcpy(&bytes8, s + i, sizeof bytes8);
-            if (bytes8 & 0x8080808080808080ull) break;
-            for (int k = 0; k < 8; ++k) p[k] = s[i + k];
-            p += 8;
-            i += 8;
-        }
-        if (i == size) break;
-        const unsigned char b = s[i];
-        if (b < 0x80) {
-            *p++ = b;
+        std::size_t n = 0;
+        // Room is left for the two units of a four-byte sequence.
+        while (i < size && n < kBlock - 1) {
+#if defined(__SSE2__)
+            // Runs of ASCII, the bulk of help text, sixteen bytes at a time.
+            while (size - i >= 16 && kBlock - n >= 16) {
+                const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+                if (_mm_movemask_epi8(block) != 0) break;
+                const __m128i zero = _mm_setzero_si128();
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(units + n),
+                                 _mm_unpacklo_epi8(block, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(units + n + 8),
+                                 _mm_unpackhi_epi8(block, zero));
+                n += 16;
+                i += 16;
+            }
+            if (i == size || n >= kBlock - 1) break;
+#endif
+            const unsigned char b = s[i];
+            if (b < 0x80) {
+                units[n++] = b;
+                ++i;
+                continue;
+            }
+            if (b >= 0xC2 && b <= 0xDF && i + 1 < size && IsContinuation(s[i + 1])) {
+                units[n++] = static_cast<char16_t>(((b & 0x1F) << 6) | (s[i + 1] & 0x3F));
+                i += 2;
+                continue;
+            }
+            if (b >= 0xE0 && b <= 0xEF && i + 2 < size && IsContinuation(s[i + 1]) &&
+                IsContinuation(s[i + 2])) {
+                const char16_t c = static_cast<char16_t>(
+                    ((b & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F));
+                if (c >= 0x800) {  // not overlong; surrogate values are the kept lone ones
+                    units[n++] = c;
+                    i += 3;
+                    continue;
+                }
+            }
+            if (b >= 0xF0 && b <= 0xF4 && i + 3 < size && IsContinuation(s[i + 1]) &&
+                IsContinuation(s[i + 2]) && IsContinuation(s[i + 3])) {
+                const char32_t code = (static_cast<char32_t>(b & 0x07) << 18) |
+                                      (static_cast<char32_t>(s[i + 1] & 0x3F) << 12) |
+                                      (static_cast<char32_t>(s[i + 2] & 0x3F) << 6) |
+                                      static_cast<char32_t>(s[i + 3] & 0x3F);
+                if (code >= 0x10000 && code <= 0x10FFFF) {
+                    units[n++] = static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
+                    units[n++] = static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+                    i += 4;
+                    continue;
+                }
+            }
+            units[n++] = 0xFFFD;
             ++i;
-            continue;
         }
-        if (b >= 0xC2 && b <= 0xDF && i + 1 < size && IsContinuation(s[i + 1])) {
-            *p++ = static_cast<char16_t>(((b & 0x1F) << 6) | (s[i + 1] & 0x3F));
-            i += 2;
-            continue;
-        }
-        if (b >= 0xE0 && b <= 0xEF && i + 2 < size && IsContinuation(s[i + 1]) &&
-            IsContinuation(s[i + 2])) {
-            const char16_t c = static_cast<char16_t>(((b & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) |
-                                                     (s[i + 2] & 0x3F));
-            if (c >= 0x800) {  // not overlong; surrogate values are the kept lone ones
-                *p++ = c;
-                i += 3;
-                continue;
-            }
-        }
-        if (b >= 0xF0 && b <= 0xF4 && i + 3 < size && IsContinuation(s[i + 1]) &&
-            IsContinuation(s[i + 2]) && IsContinuation(s[i + 3])) {
-            const char32_t code = (static_cast<char32_t>(b & 0x07) << 18) |
-                                  (static_cast<char32_t>(s[i + 1] & 0x3F) << 12) |
-                                  (static_cast<char32_t>(s[i + 2] & 0x3F) << 6) |
-                                  static_cast<char32_t>(s[i + 3] & 0x3F);
-            if (code >= 0x10000 && code <= 0x10FFFF) {
-                *p++ = static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
-                *p++ = static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
-                i += 4;
-                continue;
-            }
-        }
-        *p++ = 0xFFFD;
-        ++i;
+        out.append(units, n);
     }
-    out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
 }  // namespace pshelp

@@ -277,9 +277,20 @@ TEST(XmlTextCodec, RoundTripsAnyCodeUnitsUpToNul) {
     std::mt19937 random(7);
     for (int round = 0; round < 200; ++round) {
         String text;
-        const int length = static_cast<int>(random() % 40);
-        for (int i = 0; i < length; ++i) {
-            const unsigned pick = random() % 6;
+        // Some texts are long enough to cross the decoder's blocks, with ASCII runs and
+        // surrogate pairs that may straddle a block's end.
+        const int length = static_cast<int>(round % 4 == 0 ? random() % 3000 : random() % 40);
+        while (static_cast<int>(text.size()) < length) {
+            const unsigned pick = random() % 7;
+            if (pick == 5) {
+                text.append(1 + random() % 40, static_cast<char16_t>(u'a' + random() % 26));
+                continue;
+            }
+            if (pick == 6) {
+                text += static_cast<char16_t>(0xD800 + random() % 0x400);
+                text += static_cast<char16_t>(0xDC00 + random() % 0x400);
+                continue;
+            }
             const unsigned value = pick == 0   ? 1 + random() % 0x7F
                                    : pick == 1 ? 0x80 + random() % 0x780
                                    : pick == 2 ? 0xD800 + random() % 0x800  // surrogates
