@@ -16,9 +16,9 @@ void AppendExample(const COXParserElement& example, String& result) {
             AppendFirstText(result, &para);
         });
     }
-    if (example.HasChildElement(u"dev:code")) {
+    if (const COXParserElement* code = example.FindElement(u"dev:code", false)) {
         result += u"<pre><code>";
-        AppendElementText(result, example, u"dev:code");
+        AppendFoundText(result, code);
         result += u"</code></pre>";
     }
     result += u"<BR>";

@@ -32,6 +32,8 @@ bool AppendFirstText(String& out, const COXParserElement* element);
 // its second when that is text, else "". "" when there is no such element.
 String GetElementText(const COXParserElement& element, const char16_t* path);
 void AppendElementText(String& out, const COXParserElement& element, const char16_t* path);
+// The same for an element already found (null appends nothing).
+void AppendFoundText(String& out, const COXParserElement* found);
 // One "<P CLASS=\"indented\">text</P>\n" per direct "maml:para" or "para" child whose first
 // child object is text; "" when there is none.
 String FormatParagraphs(const COXParserElement& element);

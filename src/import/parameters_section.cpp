@@ -12,20 +12,20 @@ void AppendAttributeFact(const COXParserElement& parameter, const char16_t* attr
                          const char16_t* label, String& row) {
     if (const COXAttribute* found = parameter.FindAttribute(attribute, false)) {
         row += label;
-        row += found->GetStringValue();
+        found->AppendStringValue(row);
         row += u"<BR>";
     }
 }
 
 void AppendParameterRow(const COXParserElement& parameter, String& table) {
     table += u"<TR><TD><P>";
-    if (parameter.HasChildElement(u"maml:name")) {
+    if (const COXParserElement* name = parameter.FindElement(u"maml:name", false)) {
         table += u'-';
-        AppendElementText(table, parameter, u"maml:name");
+        AppendFoundText(table, name);
     }
-    if (parameter.HasChildElement(u"command:parameterValue")) {
+    if (const COXParserElement* value = parameter.FindElement(u"command:parameterValue", false)) {
         table += u" &lt;";
-        AppendElementText(table, parameter, u"command:parameterValue");
+        AppendFoundText(table, value);
         table += u"&gt;";
     }
     table += u"</P>";
@@ -35,9 +35,9 @@ void AppendParameterRow(const COXParserElement& parameter, String& table) {
     table += u"<P CLASS=\"indented\">";
     AppendAttributeFact(parameter, u"required", u"Required: ", table);
     AppendAttributeFact(parameter, u"position", u"Position: ", table);
-    if (parameter.HasChildElement(u"dev:defaultValue")) {
+    if (const COXParserElement* value = parameter.FindElement(u"dev:defaultValue", false)) {
         table += u"Default value: ";
-        AppendElementText(table, parameter, u"dev:defaultValue");
+        AppendFoundText(table, value);
         table += u"<BR>";
     }
     AppendAttributeFact(parameter, u"pipelineInput", u"Accept pipeline input: ", table);

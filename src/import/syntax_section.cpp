@@ -19,10 +19,10 @@ void AppendParameter(const COXParserElement& parameter, String& line) {
     const bool bare = required && named;
     line += bare ? u" -" : u" [-";
     AppendElementText(line, parameter, u"maml:name");
-    if (parameter.HasChildElement(u"command:parameterValue")) {
+    if (const COXParserElement* value = parameter.FindElement(u"command:parameterValue", false)) {
         // -N <T> when required and named, [-N] <T> when required and positional, else [-N <T>]
         line += !required || bare ? u" &lt;" : u"] &lt;";
-        AppendElementText(line, parameter, u"command:parameterValue");
+        AppendFoundText(line, value);
         line += required ? u"&gt;" : u"&gt;]";
     } else if (!bare) {
         line += u']';

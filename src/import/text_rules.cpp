@@ -72,7 +72,10 @@ bool GetFirstText(const COXParserElement* element, String& text) {
 }
 
 void AppendElementText(String& out, const COXParserElement& element, const char16_t* path) {
-    const COXParserElement* found = element.FindElement(path, false);
+    AppendFoundText(out, element.FindElement(path, false));
+}
+
+void AppendFoundText(String& out, const COXParserElement* found) {
     if (!found) return;
     const COXParserObject* taken = found->Object(0);
     if (!IsText(taken)) {

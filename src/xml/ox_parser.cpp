@@ -296,6 +296,14 @@ void COXAttribute::DecodeName() const {
     m_NameSource = nullptr;
 }
 
+void COXAttribute::AppendStringValue(String& out) const {
+    if (m_ValueSource) {
+        AppendXmlBytesAsUtf16(m_ValueSource, std::strlen(m_ValueSource), out);
+    } else {
+        out += m_Value;
+    }
+}
+
 void COXAttribute::DecodeValue() const {
     m_Value = Decode(m_ValueSource);
     m_ValueSource = nullptr;

@@ -90,6 +90,8 @@ class COXAttribute {
         if (m_ValueSource) DecodeValue();
         return m_Value;
     }
+    // Appends GetStringValue().
+    void AppendStringValue(String& out) const;
 
   private:
     friend struct xml_detail::Document;
