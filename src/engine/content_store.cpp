@@ -19,6 +19,11 @@
 #include "textio/stdio_text_file.h"
 #include "textio/text_file.h"
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define PSHELP_STORE_SSE2 1
+#endif
+
 namespace pshelp {
 
 const char16_t kStoreIndexFileName[] = u"PowerShellIndex.idx";
@@ -63,26 +68,6 @@ const char16_t* FindUnit(const char16_t* p, const char16_t* end, char16_t c) {
     }
     for (; p < end; ++p) {
         if (*p == c) return p;
-    }
-    return end;
-}
-
-// The first unit a or b at or after p, or end, four units at a time.
-const char16_t* FindEitherUnit(const char16_t* p, const char16_t* end, char16_t a, char16_t b) {
-    const std::uint64_t ones = 0x0001000100010001ull;
-    const std::uint64_t highs = 0x8000800080008000ull;
-    const std::uint64_t patternA = ones * a;
-    const std::uint64_t patternB = ones * b;
-    while (end - p >= 4) {
-        std::uint64_t word;
-        std::memcpy(&word, p, sizeof word);
-        const std::uint64_t x = word ^ patternA;
-        const std::uint64_t y = word ^ patternB;
-        if ((((x - ones) & ~x) | ((y - ones) & ~y)) & highs) break;
-        p += 4;
-    }
-    for (; p < end; ++p) {
-        if (*p == a || *p == b) return p;
     }
     return end;
 }
@@ -481,29 +466,103 @@ void AppendListLine(String& list, const String& name) {
     list += kLF;
 }
 
+inline int LowestBit(unsigned mask) {
+#if defined(__GNUC__)
+    return __builtin_ctz(mask);
+#else
+    int n = 0;
+    while (!(mask & 1u)) {
+        mask >>= 1;
+        ++n;
+    }
+    return n;
+#endif
+}
+
+inline bool IsEndLineAt(const char16_t* p, const char16_t* end) {
+    return static_cast<std::size_t>(end - p) >= kEndMarkerLength &&
+           std::memcmp(p, kEndMarker, kEndMarkerLength * sizeof(char16_t)) == 0;
+}
+
+// What the bundle reader makes of a written page, found in one pass: whether it holds a
+// NUL (where the writer stops), whether one of its lines begins with the END marker (where
+// the reader would end the record), and, when neither, where its first CR is.
+struct PageScan {
+    bool readsBack = true;  // no NUL and no END line
+    const char16_t* firstCr = nullptr;
+};
+
+PageScan ScanWrittenPage(const char16_t* p, const char16_t* end) {
+    PageScan scan;
+    scan.firstCr = end;
+    bool lineStart = true;  // the unit at p begins a line
+#if PSHELP_STORE_SSE2
+    // Eight units a time. Each unit has two bits in a byte mask; only the low one of each
+    // pair is kept, so that one bit stands for one unit.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i cr = _mm_set1_epi16(static_cast<short>(kCR));
+    const __m128i lf = _mm_set1_epi16(static_cast<short>(kLF));
+    const __m128i open = _mm_set1_epi16(static_cast<short>(u'<'));
+    for (; end - p >= 8; p += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(v, zero)) != 0) {
+            scan.readsBack = false;
+            return scan;
+        }
+        const unsigned crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(v, cr)));
+        const unsigned breaks =
+            crs | static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(v, lf)));
+        const unsigned opens =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(v, open))) & 0x5555u;
+        if (crs != 0 && scan.firstCr == end) scan.firstCr = p + LowestBit(crs) / 2;
+        // A '<' that begins a line: the page start, or right after a CR or LF.
+        unsigned starts = opens & ((breaks << 2) | (lineStart ? 1u : 0u));
+        while (starts != 0) {
+            if (IsEndLineAt(p + LowestBit(starts) / 2, end)) {
+                scan.readsBack = false;
+                return scan;
+            }
+            starts &= starts - 1;
+        }
+        lineStart = (breaks & 0x8000u) != 0;
+    }
+#endif
+    for (; p < end; ++p) {
+        const char16_t c = *p;
+        if (c == u'\0' || (lineStart && c == u'<' && IsEndLineAt(p, end))) {
+            scan.readsBack = false;
+            return scan;
+        }
+        if (c == kCR && scan.firstCr == end) scan.firstCr = p;
+        lineStart = c == kCR || c == kLF;
+    }
+    return scan;
+}
+
+PageScan ScanWrittenPage(const String& page) {
+    return ScanWrittenPage(page.data(), page.data() + page.size());
+}
+
 // Adds the record to `written` as the bundle reader will read it back, or clears
 // written.known when the reader would see something else: a NUL (the writer stops there), a
-// line break in the name, or a line of the page that begins with the END marker.
-void NoteWrittenRecord(WrittenBundle& written, const String& name, String&& page) {
+// line break in the name, or a line of the page that begins with the END marker. `scan` is
+// ScanWrittenPage(page).
+void NoteWrittenRecord(WrittenBundle& written, const String& name, String&& page,
+                       const PageScan& scan) {
     if (!written.known) return;
     const char16_t* p = page.data();
     const char16_t* end = p + page.size();
     const char16_t* n = name.data();
     const char16_t* nameEnd = n + name.size();
-    // One pass finds the first NUL or CR of the page; past a CR a NUL is looked for on its
-    // own. Without a NUL, cr is the first CR or end.
-    const char16_t* cr = FindEitherUnit(p, end, u'\0', kCR);
-    const bool hasNul = cr != end && (*cr == u'\0' || FindUnit(cr, end, u'\0') != end);
     if (FindUnit(n, nameEnd, u'\0') != nameEnd || FindUnit(n, nameEnd, kCR) != nameEnd ||
-        FindUnit(n, nameEnd, kLF) != nameEnd || hasNul ||
-        EndSearch().Find(p, page.size(), 0) != page.size()) {
+        FindUnit(n, nameEnd, kLF) != nameEnd || !scan.readsBack) {
         written.known = false;
         written.pages.clear();
         written.upperNames.clear();
         return;
     }
     // The page reads back with its line ends made LF and the LF before the END line.
-    if (cr == end) {
+    if (scan.firstCr == end) {
         page.push_back(kLF);
         written.pages.push_back(std::move(page));
     } else {
@@ -599,16 +658,21 @@ bool WriteCommandBundle(CHelpImporter& importer, const StringArray& skippedNames
         String listText;
         WrittenBundle record;
         record.known = written != nullptr;
+        // A page is scanned before it is written: the scan brings it into the cache, where
+        // the copy into the write buffer then finds it.
+        PageScan scan;
         for (KeptRecord& keptRecord : kept) {
             AppendListLine(listText, keptRecord.name);
+            if (record.known) scan = ScanWrittenPage(keptRecord.page);
             WriteRecord(bundle, keptRecord.name, keptRecord.page);
-            NoteWrittenRecord(record, keptRecord.name, std::move(keptRecord.page));
+            NoteWrittenRecord(record, keptRecord.name, std::move(keptRecord.page), scan);
         }
         for (std::size_t i = 0; i < count; ++i) {
             AppendListLine(listText, names[i]);
+            if (record.known) scan = ScanWrittenPage(pages[i]);
             WriteRecord(bundle, names[i], pages[i]);
             // The pages are handed to `written`; the importer keeps them otherwise.
-            if (record.known) NoteWrittenRecord(record, names[i], std::move(pages[i]));
+            if (record.known) NoteWrittenRecord(record, names[i], std::move(pages[i]), scan);
         }
         filesWritten = listText.empty() || list.WriteString(listText);
         list.Close();

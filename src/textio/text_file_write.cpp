@@ -7,12 +7,40 @@
 
 #include "textio/text_file.h"
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define PSHELP_WRITE_SSE2 1
+#endif
+
 namespace pshelp {
 
 namespace {
 
 inline bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 inline bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+// The first NUL unit in [p, end), or end: sixteen units at a time where SSE2 is at hand,
+// else four at a time.
+const char16_t* FindNul(const char16_t* p, const char16_t* end) {
+#if PSHELP_WRITE_SSE2
+    const __m128i zero = _mm_setzero_si128();
+    for (; end - p >= 16; p += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8));
+        const __m128i nul = _mm_or_si128(_mm_cmpeq_epi16(a, zero), _mm_cmpeq_epi16(b, zero));
+        if (_mm_movemask_epi8(nul) != 0) break;
+    }
+#endif
+    for (; end - p >= 4; p += 4) {
+        std::uint64_t units;
+        std::memcpy(&units, p, sizeof units);
+        if ((units - 0x0001000100010001ull) & ~units & 0x8000800080008000ull) break;
+    }
+    for (; p < end; ++p) {
+        if (*p == 0) return p;
+    }
+    return end;
+}
 
 bool HostIsLittleEndian() {
     const std::uint16_t probe = 1;
@@ -66,34 +94,13 @@ void CTextFileWrite::Write(const char16_t* text) {
 void CTextFileWrite::WriteUntilNul(const char16_t* text, std::size_t size) {
     if (!IsOpen()) return;
     if (m_Encoding != (HostIsLittleEndian() ? Utf16LittleEndian : Utf16BigEndian)) {
-        const char16_t* nul = std::find(text, text + size, u'\0');
-        WriteUnits(text, static_cast<std::size_t>(nul - text));
+        WriteUnits(text, static_cast<std::size_t>(FindNul(text, text + size) - text));
         return;
     }
-    // The host's own byte order: the units are copied as they are, four at a time, until
-    // the first NUL.
-    while (size > 0) {
-        if (kBufferSize - m_Position < 2) Flush();
-        const std::size_t n = std::min<std::size_t>(size, (kBufferSize - m_Position) / 2);
-        unsigned char* d = m_Buffer.get() + m_Position;
-        std::size_t i = 0;
-        for (; i + 4 <= n; i += 4) {
-            std::uint64_t units;
-            std::memcpy(&units, text + i, sizeof units);
-            if ((units - 0x0001000100010001ull) & ~units & 0x8000800080008000ull) break;
-            std::memcpy(d + 2 * i, &units, sizeof units);
-        }
-        for (; i < n; ++i) {
-            if (text[i] == 0) {
-                m_Position += static_cast<std::int32_t>(2 * i);
-                return;
-            }
-            std::memcpy(d + 2 * i, text + i, 2);
-        }
-        m_Position += static_cast<std::int32_t>(2 * n);
-        text += n;
-        size -= n;
-    }
+    // The host's own byte order: the units before the first NUL are the file's bytes.
+    const std::size_t units = static_cast<std::size_t>(FindNul(text, text + size) - text);
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
+    PutBytes(bytes, units * sizeof(char16_t));
 }
 
 void CTextFileWrite::Close() {

@@ -153,6 +153,13 @@ TEST_F(ContentStoreTest, Writer_WrittenRecordsAreWhatTheReaderReads) {
         {"NUL in the page", u"Get-A", String(u"a\0b", 3), false},
         {"NUL after a CR", u"Get-A", String(u"abcdefgh\r\nijklmnop\0q", 20), false},
         {"CR past the first units", u"Get-A", u"abcdefghijklmnop\rq", true},
+        // Pages are scanned in blocks of units: the same cases across block boundaries.
+        {"end marker at a block start", u"Get-A", u"abcdefg\n<!-- END ITEM:x\nrest", false},
+        {"end marker after a CR ending a block", u"Get-A", u"abcdefghijklmno\r<!-- END ITEM:x",
+         false},
+        {"end marker cut by the page end", u"Get-A", u"abcdefghijklmno\n<!-- END ITEM", true},
+        {"tags at line starts", u"Get-A", u"<p>abcd\n<p>efgh</p>\r\n<!-- x -->\n<b>", true},
+        {"NUL in a later block", u"Get-A", String(u"abcdefghijklmnopqrstuvw\0x", 25), false},
         {"NUL in the name", String(u"Get\0A", 5), u"a", false},
         {"line break in the name", u"Get\nA", u"a", false},
     };
