@@ -237,7 +237,7 @@ struct Document {
         COXParserObject::Type type;
         if (!ObjectType(nodeType, type)) return nullptr;
         if (type == COXParserObject::ELEMENT) {
-            COXParserElement& element = elements.Make(String());
+            COXParserElement& element = elements.Make();
             element.m_NameSource = node.name();
             element.AttachSource(this, node.internal_object());
             return &element;
@@ -310,6 +310,8 @@ void COXAttribute::DecodeValue() const {
 }
 
 // ---- COXParserElement ------------------------------------------------------------------
+
+COXParserElement::COXParserElement() : COXParserObject(ELEMENT) {}
 
 COXParserElement::COXParserElement(String name)
     : COXParserObject(ELEMENT), m_Name(std::move(name)) {}

@@ -167,6 +167,10 @@ class COXParserElement : public COXParserObject {
   private:
     friend class COXParser;
     friend struct xml_detail::Document;
+    friend class xml_detail::Pool<COXParserElement>;
+
+    // An element of a parsed document, filled in by the document.
+    COXParserElement();
 
     void DecodeName() const;
     void ExpandObjects() const;
