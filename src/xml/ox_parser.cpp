@@ -205,6 +205,7 @@ struct Document {
     ListArena<COXParserObject*> objectLists;
     ListArena<COXAttribute*> attributeLists;
     std::vector<COXParserObject*> scratch;
+    std::vector<COXAttribute*> attributeScratch;
 
     // Compares the name of an element or attribute with `key`. A parsed name is compared in
     // its UTF-8 bytes while they are ASCII (names nearly always are), so most names are
@@ -213,7 +214,11 @@ struct Document {
     static bool NameMatches(const Named& named, const Key& key, bool caseSensitive) {
         const auto* bytes = reinterpret_cast<const unsigned char*>(named.m_NameSource);
         if (!bytes) return SameName(named.m_Name, key, caseSensitive);
-        for (std::size_t i = 0;; ++i) {
+        // Names are nearly always written as looked for: the bytes equal to the key's units
+        // are passed over first (a NUL or the key's end stops this, too).
+        std::size_t i = 0;
+        while (bytes[i] != 0 && !key.EndsAt(i) && bytes[i] == key.units[i]) ++i;
+        for (;; ++i) {
             const unsigned char c = bytes[i];
             if (c == 0) return key.EndsAt(i);
             // Bytes before this one were ASCII, so unit i of the name starts here too.
@@ -385,16 +390,16 @@ void COXParserElement::ExpandAttributes() const {
     if (!m_AttributesPending) return;
     m_AttributesPending = false;
     const pugi::xml_node node(m_Source);
-    std::size_t count = 0;
-    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) ++count;
-    if (count == 0) return;
-    COXAttribute** list = m_Document->attributeLists.Allocate(count);
-    int made = 0;
-    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
-        list[made++] = m_Document->MakeAttribute(a);
-    }
+    pugi::xml_attribute a = node.first_attribute();
+    if (!a) return;
+    // Gathered first in a scratch list, then copied into a list of their own.
+    std::vector<COXAttribute*>& attributes = m_Document->attributeScratch;
+    attributes.clear();
+    for (; a; a = a.next_attribute()) attributes.push_back(m_Document->MakeAttribute(a));
+    COXAttribute** list = m_Document->attributeLists.Allocate(attributes.size());
+    std::copy(attributes.begin(), attributes.end(), list);
     m_Attributes = list;
-    m_AttributeCount = made;
+    m_AttributeCount = static_cast<int>(attributes.size());
 }
 
 COXParserElement* COXParserElement::FindElement(const String& path, bool caseSensitive) const {
