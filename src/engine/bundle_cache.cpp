@@ -1,6 +1,7 @@
 // bundle_cache.cpp: the reload cache of the catalog loader and the count of store writes.
 #include "engine/bundle_cache.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace pshelp {
@@ -52,31 +53,35 @@ void BundleCache::Clear() {
     moduleMaps.Clear();
 }
 
-void BundleCache::BeginLoad(StringArray& itemPages, StringArray& aboutPages) {
+std::size_t BundleCache::BeginLoad(BundleCatalog catalog, StringArray& aboutPages,
+                                   const std::vector<BundleFilePaths>& bundles) {
     // What was written since the last load stays whatever happens to the rest.
     std::vector<std::pair<String, StashedBundle>> written;
     written.swap(m_Written);
     m_BundleStash.clear();
     m_AboutStash.clear();
-    bool usable = m_Valid && !m_Loading && itemPages.size() == m_ItemPageCount &&
+    m_PendingList = PendingList();
+    bool usable = m_Valid && !m_Loading && catalog.itemPages.size() == m_ItemPageCount &&
+                  catalog.cmdLets.size() == m_CmdLetCount &&
+                  catalog.providerHelp.size() == m_ProviderHelpCount &&
+                  catalog.itemIndex.size() == m_ItemIndexCount &&
                   aboutPages.size() == m_AboutPageCount && m_About.size() == aboutPages.size();
     for (const LoadedBundle& bundle : m_Bundles) {
         if (!usable) break;
-        usable = bundle.first + bundle.upperNames.size() <= itemPages.size();
+        usable = bundle.first + bundle.upperNames.size() <= catalog.itemPages.size() &&
+                 bundle.cmdLetsEnd <= catalog.cmdLets.size() &&
+                 bundle.providerHelpEnd <= catalog.providerHelp.size();
     }
+    std::size_t kept = 0;
     if (!usable) {
         Clear();
+        catalog.cmdLets.clear();
+        catalog.providerHelp.clear();
+        catalog.itemPages.clear();
+        catalog.itemIndex.clear();
     } else {
-        for (LoadedBundle& bundle : m_Bundles) {
-            StashedBundle stashed;
-            stashed.key = bundle.key;
-            stashed.pages.reserve(bundle.upperNames.size());
-            for (std::size_t i = 0; i < bundle.upperNames.size(); ++i) {
-                stashed.pages.push_back(std::move(itemPages[bundle.first + i]));
-            }
-            stashed.upperNames = std::move(bundle.upperNames);
-            m_BundleStash.emplace(std::move(bundle.path), std::move(stashed));
-        }
+        kept = UnchangedBundles(bundles);
+        KeepBundles(kept, catalog);
         for (std::size_t i = 0; i < m_About.size(); ++i) {
             StashedAbout stashed;
             stashed.key = m_About[i].key;
@@ -87,23 +92,94 @@ void BundleCache::BeginLoad(StringArray& itemPages, StringArray& aboutPages) {
     }
     for (auto& bundle : written)
         m_BundleStash.emplace(std::move(bundle.first), std::move(bundle.second));
-    m_Bundles.clear();
     m_About.clear();
     m_Valid = false;
     m_Loading = true;
     itemLists.NextGeneration();
     aliasTables.NextGeneration();
     moduleMaps.NextGeneration();
+    // The item lists of the kept bundles are still in use.
+    for (const LoadedBundle& bundle : m_Bundles) itemLists.Find(bundle.listPath, bundle.listKey);
+    return kept;
 }
 
-void BundleCache::EndLoad(const StringArray& itemPages, const StringArray& aboutPages) {
+std::size_t BundleCache::UnchangedBundles(const std::vector<BundleFilePaths>& bundles) const {
+    const std::size_t count = std::min(bundles.size(), m_Bundles.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const LoadedBundle& loaded = m_Bundles[i];
+        // A file without a stamp is read again each time, so its bundle is never kept.
+        if (!loaded.listKeyed || !loaded.keyed || loaded.listPath != bundles[i].itemList ||
+            loaded.path != bundles[i].content)
+            return i;
+        FileKey key;
+        if (!CurrentFileKey(loaded.listPath, key) || key != loaded.listKey) return i;
+        if (!CurrentFileKey(loaded.path, key) || key != loaded.key) return i;
+    }
+    return count;
+}
+
+void BundleCache::KeepBundles(std::size_t kept, BundleCatalog& catalog) {
+    std::size_t pageCount = 0;
+    std::size_t cmdLetCount = 0;
+    std::size_t providerHelpCount = 0;
+    if (kept > 0) {
+        const LoadedBundle& last = m_Bundles[kept - 1];
+        pageCount = last.first + last.upperNames.size();
+        cmdLetCount = last.cmdLetsEnd;
+        providerHelpCount = last.providerHelpEnd;
+    }
+    // The index entries of the later bundles go. When none of their names took over an
+    // entry, none of them is a name of a kept bundle, and removing them leaves exactly the
+    // entries of the kept bundles; otherwise the entries of the kept bundles are made anew.
+    bool replaced = false;
+    for (std::size_t i = kept; i < m_Bundles.size(); ++i) replaced |= m_Bundles[i].replacedEntry;
+    if (kept == 0 || replaced) {
+        catalog.itemIndex.clear();
+        for (std::size_t i = 0; i < kept; ++i) {
+            const LoadedBundle& bundle = m_Bundles[i];
+            for (std::size_t j = 0; j < bundle.upperNames.size(); ++j)
+                catalog.itemIndex[bundle.upperNames[j]] = static_cast<int>(bundle.first + j);
+        }
+    } else {
+        for (std::size_t i = kept; i < m_Bundles.size(); ++i) {
+            for (const String& name : m_Bundles[i].upperNames) catalog.itemIndex.erase(name);
+        }
+    }
+    for (std::size_t i = kept; i < m_Bundles.size(); ++i) {
+        LoadedBundle& bundle = m_Bundles[i];
+        StashedBundle stashed;
+        stashed.key = bundle.key;
+        stashed.pages.reserve(bundle.upperNames.size());
+        for (std::size_t j = 0; j < bundle.upperNames.size(); ++j) {
+            stashed.pages.push_back(std::move(catalog.itemPages[bundle.first + j]));
+        }
+        stashed.upperNames = std::move(bundle.upperNames);
+        m_BundleStash.emplace(std::move(bundle.path), std::move(stashed));
+    }
+    m_Bundles.resize(kept);
+    catalog.itemPages.resize(pageCount);
+    catalog.cmdLets.resize(cmdLetCount);
+    catalog.providerHelp.resize(providerHelpCount);
+}
+
+void BundleCache::EndLoad(const BundleCatalog& catalog, const StringArray& aboutPages) {
     m_BundleStash.clear();
     m_AboutStash.clear();
+    m_PendingList = PendingList();
     readBuffer = BundleReadBuffer();
-    m_ItemPageCount = itemPages.size();
+    m_ItemPageCount = catalog.itemPages.size();
+    m_CmdLetCount = catalog.cmdLets.size();
+    m_ProviderHelpCount = catalog.providerHelp.size();
+    m_ItemIndexCount = catalog.itemIndex.size();
     m_AboutPageCount = aboutPages.size();
     m_Loading = false;
     m_Valid = m_About.size() == aboutPages.size();
+}
+
+void BundleCache::NoteItemListLoaded(const String& path, const FileKey& key, bool keyed) {
+    m_PendingList.path = path;
+    m_PendingList.key = key;
+    m_PendingList.keyed = keyed;
 }
 
 bool BundleCache::TakeBundle(const String& path, const FileKey& key, StringArray& pages,
@@ -119,13 +195,22 @@ bool BundleCache::TakeBundle(const String& path, const FileKey& key, StringArray
     return false;
 }
 
-void BundleCache::NoteBundleLoaded(const String& path, const FileKey& key, std::size_t first,
-                                   StringArray upperNames) {
+void BundleCache::NoteBundleLoaded(const String& path, const FileKey& key, bool keyed,
+                                   std::size_t first, StringArray upperNames, bool replacedEntry,
+                                   const BundleCatalog& catalog) {
     LoadedBundle bundle;
+    bundle.listPath = std::move(m_PendingList.path);
+    bundle.listKey = m_PendingList.key;
+    bundle.listKeyed = m_PendingList.keyed;
+    m_PendingList = PendingList();
     bundle.path = path;
     bundle.key = key;
+    bundle.keyed = keyed;
     bundle.first = first;
     bundle.upperNames = std::move(upperNames);
+    bundle.replacedEntry = replacedEntry;
+    bundle.cmdLetsEnd = catalog.cmdLets.size();
+    bundle.providerHelpEnd = catalog.providerHelp.size();
     m_Bundles.push_back(std::move(bundle));
 }
 

@@ -6,7 +6,10 @@
 // of times this process wrote it through the store writers are both what they were when it
 // was read. Pages are not copied: Init moves the pages of the last load out of the catalog
 // lists and hands them back to the bundles that did not change, so the catalog ends up
-// exactly as a full reload would leave it.
+// exactly as a full reload would leave it. The leading bundles of the store index that did
+// not change are not even taken apart: their names, pages and index entries stay where the
+// last load put them, as long as the catalog lists still have the sizes that load left
+// (the lists are the loader's; only Init and the readers it calls change them).
 #pragma once
 
 #include <cstddef>
@@ -87,26 +90,50 @@ struct AboutPageEntry {
     String description;  // its short description
 };
 
+// The parts of the catalog that the bundles of the store index fill, in their order.
+struct BundleCatalog {
+    StringArray& cmdLets;
+    StringArray& providerHelp;
+    StringArray& itemPages;
+    std::unordered_map<String, int>& itemIndex;
+};
+
+// The two files of a bundle of the store index.
+struct BundleFilePaths {
+    String itemList;  // title.index
+    String content;   // title.html
+};
+
 class BundleCache {
   public:
-    // Starts a reload. When the catalog lists still hold what the last load left there, the
-    // pages of each bundle and each about page are moved out of them into a stash, from
-    // which the files that did not change take them back; otherwise everything is dropped.
-    void BeginLoad(StringArray& itemPages, StringArray& aboutPages);
+    // Starts a reload of the bundles `bundles` (in store index order). When the catalog
+    // still holds what the last load left there, the leading bundles whose two files did
+    // not change stay in it; the lists are cut after them, and the pages of every later
+    // bundle and of each about page are moved into a stash, from which the files that did
+    // not change take them back. Otherwise the lists are emptied and everything is dropped.
+    // Returns how many leading bundles stay; the load reads the others.
+    std::size_t BeginLoad(BundleCatalog catalog, StringArray& aboutPages,
+                          const std::vector<BundleFilePaths>& bundles);
     // Ends a reload: forgets what the load did not take back, records the list sizes.
-    void EndLoad(const StringArray& itemPages, const StringArray& aboutPages);
+    void EndLoad(const BundleCatalog& catalog, const StringArray& aboutPages);
     bool Loading() const { return m_Loading; }
     // Drops everything.
     void Clear();
+
+    // Records that the item list file at `path` (at `key` when `keyed`) was read for the
+    // bundle whose content is noted next.
+    void NoteItemListLoaded(const String& path, const FileKey& key, bool keyed);
 
     // The records of an unchanged bundle file of the last load: its pages and upper-cased
     // names, moved out of the stash. False when there are none for this version.
     bool TakeBundle(const String& path, const FileKey& key, StringArray& pages,
                     StringArray& upperNames);
-    // Records that `path`, read at `key`, gave the pages [first, first + upperNames.size())
-    // of the item page list.
-    void NoteBundleLoaded(const String& path, const FileKey& key, std::size_t first,
-                          StringArray upperNames);
+    // Records that `path`, read at `key` (when `keyed`), gave the pages
+    // [first, first + upperNames.size()) of the item page list; `replacedEntry` tells that
+    // one of its names took over an index entry that was there already. `catalog` holds the
+    // lists as the bundle (item list and content) leaves them.
+    void NoteBundleLoaded(const String& path, const FileKey& key, bool keyed, std::size_t first,
+                          StringArray upperNames, bool replacedEntry, const BundleCatalog& catalog);
 
     // Records that this process has just written the bundle file at `path`, now at `key`,
     // with these records as ReadBundleFile reads them: the next load takes them instead of
@@ -125,11 +152,29 @@ class BundleCache {
 
   private:
     struct LoadedBundle {
+        String listPath;
+        FileKey listKey;
+        bool listKeyed = false;
         String path;
         FileKey key;
+        bool keyed = false;
         std::size_t first = 0;
         StringArray upperNames;
+        bool replacedEntry = false;
+        // The sizes of the command and provider lists once this bundle was read.
+        std::size_t cmdLetsEnd = 0;
+        std::size_t providerHelpEnd = 0;
     };
+    struct PendingList {
+        String path;
+        FileKey key;
+        bool keyed = false;
+    };
+
+    // How many leading bundles of `bundles` have both files as the last load read them.
+    std::size_t UnchangedBundles(const std::vector<BundleFilePaths>& bundles) const;
+    // Cuts the catalog after the first `kept` bundles of the last load.
+    void KeepBundles(std::size_t kept, BundleCatalog& catalog);
     struct StashedBundle {
         FileKey key;
         StringArray pages;
@@ -149,6 +194,10 @@ class BundleCache {
     bool m_Valid = false;  // the last load completed and its sizes are known
     std::size_t m_ItemPageCount = 0;
     std::size_t m_AboutPageCount = 0;
+    std::size_t m_CmdLetCount = 0;
+    std::size_t m_ProviderHelpCount = 0;
+    std::size_t m_ItemIndexCount = 0;
+    PendingList m_PendingList;
     std::vector<LoadedBundle> m_Bundles;
     std::vector<LoadedAbout> m_About;
     std::vector<std::pair<String, StashedBundle>> m_Written;  // bundles written since the load

@@ -3,8 +3,11 @@
 //
 // Init rebuilds every list from the files. Files that did not change since the last load
 // are not read again: their parsed content comes back from the reload cache (bundle pages
-// are moved, not copied), so the lists end up exactly as a full read would leave them.
+// are moved, not copied), and the leading bundles of the store index that did not change
+// keep their entries in the lists, so the lists end up exactly as a full read would leave
+// them.
 #include <memory>
+#include <vector>
 
 #include "engine/bundle_cache.h"
 #include "engine/content_store.h"
@@ -95,27 +98,33 @@ void ReplaceAll(String& text, const String& what, const String& with) {
 
 bool CPowerShellHelpManager::Init() {
     BundleCache& cache = m_Cache->bundles;
-    cache.BeginLoad(m_ItemPages, m_AboutPages);
+    const String folder = platform::JoinPath(m_ContentRoot, kPowerShellFolder);
+    StringArray bundleFiles = ReadStoreIndex(platform::JoinPath(folder, kStoreIndexFileName));
+    std::vector<BundleFilePaths> bundles;
+    bundles.reserve(bundleFiles.size());
+    for (const String& bundle : bundleFiles) {
+        const String title = WithoutExtension(bundle);
+        bundles.push_back(BundleFilePaths{platform::JoinPath(folder, title + u".index"),
+                                          platform::JoinPath(folder, title + u".html")});
+    }
+
+    // The command, provider and item page lists and the item index keep what the leading
+    // unchanged bundles gave them; BeginLoad cuts them after those.
+    const std::size_t kept = cache.BeginLoad(
+        BundleCatalog{m_CmdLets, m_ProviderHelp, m_ItemPages, m_ItemIndex}, m_AboutPages, bundles);
     m_Cache->pageTexts.Clear();
 
-    m_BundleFiles.clear();
-    m_CmdLets.clear();
-    m_ProviderHelp.clear();
+    m_BundleFiles = std::move(bundleFiles);
     m_AboutItems.clear();
     m_AboutNames.clear();
     m_AboutPages.clear();
-    m_ItemPages.clear();
     m_AliasItems.clear();
     m_ModuleByName.clear();  // the module map objects stay until ClearMap
     m_Modules.clear();
-    m_ItemIndex.clear();
 
-    const String folder = platform::JoinPath(m_ContentRoot, kPowerShellFolder);
-    m_BundleFiles = ReadStoreIndex(platform::JoinPath(folder, kStoreIndexFileName));
-    for (const String& bundle : m_BundleFiles) {
-        const String title = WithoutExtension(bundle);
-        ReadIndexFile(platform::JoinPath(folder, title + u".index"));
-        ReadContent(platform::JoinPath(folder, title + u".html"));
+    for (std::size_t i = kept; i < bundles.size(); ++i) {
+        ReadIndexFile(bundles[i].itemList);
+        ReadContent(bundles[i].content);
     }
 
     ReadAliasFile(platform::JoinPath(folder, kAliasTableFileName));
@@ -158,7 +167,7 @@ bool CPowerShellHelpManager::Init() {
     }
 
     m_bInitialized = true;
-    cache.EndLoad(m_ItemPages, m_AboutPages);
+    cache.EndLoad(BundleCatalog{m_CmdLets, m_ProviderHelp, m_ItemPages, m_ItemIndex}, m_AboutPages);
     return true;
 }
 
@@ -166,6 +175,7 @@ void CPowerShellHelpManager::ReadIndexFile(const String& path) {
     KeyedFileCache<StringArray>& lists = m_Cache->bundles.itemLists;
     FileKey key;
     const bool keyed = CurrentFileKey(path, key);
+    if (m_Cache->bundles.Loading()) m_Cache->bundles.NoteItemListLoaded(path, key, keyed);
     const StringArray* lines = keyed ? lists.Find(path, key) : nullptr;
     StringArray read;
     if (lines == nullptr) {
@@ -202,13 +212,21 @@ void CPowerShellHelpManager::ReadContent(const String& path) {
         }
     }
     m_ItemPages.reserve(first + pages.size());
+    bool replacedEntry = false;
     for (std::size_t i = 0; i < pages.size(); ++i) {
         m_ItemPages.push_back(std::move(pages[i]));
         // A later record of the same name takes the index entry; the earlier page stays.
-        m_ItemIndex[upperNames[i]] = static_cast<int>(first + i);
+        const int index = static_cast<int>(first + i);
+        const auto entry = m_ItemIndex.try_emplace(upperNames[i], index);
+        if (!entry.second) {
+            entry.first->second = index;
+            replacedEntry = true;
+        }
     }
     if (cache.Loading()) {
-        cache.NoteBundleLoaded(path, keyed ? key : FileKey(), first, std::move(upperNames));
+        cache.NoteBundleLoaded(path, keyed ? key : FileKey(), keyed, first, std::move(upperNames),
+                               replacedEntry,
+                               BundleCatalog{m_CmdLets, m_ProviderHelp, m_ItemPages, m_ItemIndex});
     }
 }
 

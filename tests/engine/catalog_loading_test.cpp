@@ -259,6 +259,18 @@ TEST_F(CatalogTest, Reload_AfterEachEdit_EqualsAFreshLoad) {
          [&](EngineTest&) { std::filesystem::remove(self.m_Store / "about_T.help.html"); }},
         {"module map edited",
          [&](EngineTest&) { RewriteOutside(self.m_Store / "m.map", "[Functions]\nf\n"); }},
+        // Bundles after the first changed one are read again; the index entries of the
+        // unchanged ones before it stay.
+        {"last bundle rewritten",
+         [&](EngineTest&) {
+             ASSERT_TRUE(self.WriteBundle("Four", {u"Get-D", u"Get-D2"}, {u"d", u"d2"}));
+         }},
+        {"earlier bundle takes a later bundle's name",
+         [&](EngineTest&) { ASSERT_TRUE(self.WriteBundle("Five", {u"Get-D"}, {u"d5"})); }},
+        {"later bundle gives the name up",
+         [&](EngineTest&) { ASSERT_TRUE(self.WriteBundle("Four", {u"Get-F"}, {u"f"})); }},
+        {"later bundle rewritten again",
+         [&](EngineTest&) { ASSERT_TRUE(self.WriteBundle("Four", {u"Get-G"}, {u"g"})); }},
         {"store index removed",
          [&](EngineTest&) { std::filesystem::remove(self.m_Store / "PowerShellIndex.idx"); }},
     };
