@@ -128,14 +128,16 @@ bool ObjectType(pugi::xml_node_type nodeType, COXParserObject::Type& type) {
 namespace xml_detail {
 
 // Objects of one kind with fixed addresses, made one after the other and destroyed all
-// together when the pool goes.
+// together when the pool goes (without their destructors when `runDestructors` is false:
+// then the owner destroys those that need it).
 template <typename T>
 class Pool {
   public:
-    Pool() = default;
+    explicit Pool(bool runDestructors = true) : m_RunDestructors(runDestructors) {}
     Pool(const Pool&) = delete;
     Pool& operator=(const Pool&) = delete;
     ~Pool() {
+        if (!m_RunDestructors) return;
         for (Block& block : m_Blocks) {
             for (std::size_t i = 0; i < block.used; ++i) Slot(block, i)->T::~T();
         }
@@ -164,6 +166,7 @@ class Pool {
         return reinterpret_cast<T*>(block.storage.get() + i * sizeof(T));
     }
 
+    bool m_RunDestructors;
     std::vector<Block> m_Blocks;
 };
 
@@ -198,8 +201,19 @@ struct Document {
     // stands (fileBytes).
     std::unique_ptr<char[]> bytes;
     std::string fileBytes;
+    Document() = default;
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+    // Most elements hold nothing but pointers into this document, and are dropped with
+    // their storage without touching them again; the few that hold memory are destroyed
+    // here.
+    ~Document() {
+        for (COXParserElement* element : memoryOwners) element->~COXParserElement();
+    }
+
     pugi::xml_document document;
-    Pool<COXParserElement> elements;
+    Pool<COXParserElement> elements{false};
+    std::vector<COXParserElement*> memoryOwners;
     Pool<COXParserObject> objects;
     Pool<COXAttribute> attributes;
     ListArena<COXParserObject*> objectLists;
@@ -243,6 +257,7 @@ struct Document {
         if (!ObjectType(nodeType, type)) return nullptr;
         if (type == COXParserObject::ELEMENT) {
             COXParserElement& element = elements.Make();
+            element.m_Pooled = true;
             element.m_NameSource = node.name();
             element.AttachSource(this, node.internal_object());
             return &element;
@@ -271,6 +286,10 @@ struct AddedObjects {
 }  // namespace xml_detail
 
 // ---- COXParserObject -------------------------------------------------------------------
+
+void COXParserObject::NoteElementOwnsMemory() {
+    static_cast<COXParserElement*>(this)->NoteOwnsMemory();
+}
 
 void COXParserObject::DecodeText() const {
     m_Text = Decode(m_TextSource);
@@ -324,6 +343,13 @@ COXParserElement::COXParserElement(String name)
 void COXParserElement::DecodeName() const {
     m_Name = Decode(m_NameSource);
     m_NameSource = nullptr;
+    NoteOwnsMemory();
+}
+
+void COXParserElement::NoteOwnsMemory() const {
+    if (!m_Pooled || m_OwnsMemory) return;
+    m_OwnsMemory = true;
+    m_Document->memoryOwners.push_back(const_cast<COXParserElement*>(this));
 }
 
 bool COXParserElement::HasName(const char16_t* name) const {
@@ -356,6 +382,7 @@ void COXParserElement::AttachSource(xml_detail::Document* document, pugi::xml_no
 }
 
 xml_detail::AddedObjects& COXParserElement::Added() {
+    NoteOwnsMemory();
     if (!m_Added) m_Added = std::make_unique<xml_detail::AddedObjects>();
     return *m_Added;
 }

@@ -54,6 +54,7 @@ class COXParserObject {
     void SetText(String text) {
         m_Text = std::move(text);
         m_TextSource = nullptr;
+        if (m_Type == ELEMENT) NoteElementOwnsMemory();
     }
     // Appends GetText() without the blanks (space, tab, CR, LF) at its start and end.
     void AppendTrimmedText(String& out) const;
@@ -61,6 +62,8 @@ class COXParserObject {
   private:
     friend struct xml_detail::Document;
     void DecodeText() const;
+    // Tells a parsed element's document that the element now holds memory of its own.
+    void NoteElementOwnsMemory();
 
     Type m_Type;
     mutable String m_Text;
@@ -166,6 +169,7 @@ class COXParserElement : public COXParserObject {
 
   private:
     friend class COXParser;
+    friend class COXParserObject;
     friend struct xml_detail::Document;
     friend class xml_detail::Pool<COXParserElement>;
 
@@ -173,6 +177,10 @@ class COXParserElement : public COXParserObject {
     COXParserElement();
 
     void DecodeName() const;
+    // Parsed elements are freed with their document without running their destructors,
+    // except those that came to hold memory of their own (a decoded name, added objects, a
+    // text): these are listed with the document here, once.
+    void NoteOwnsMemory() const;
     void ExpandObjects() const;
     void ExpandAttributes() const;
     // `Key` is a counted name or one that ends at its first NUL (xml_detail).
@@ -200,6 +208,10 @@ class COXParserElement : public COXParserObject {
     pugi::xml_node_struct* m_Source = nullptr;
     mutable bool m_ObjectsPending = false;
     mutable bool m_AttributesPending = false;
+    // Made in a document's storage (not the root, nor an element built by hand), and
+    // listed with the document as holding memory.
+    bool m_Pooled = false;
+    mutable bool m_OwnsMemory = false;
     // The children and attributes in document order: arrays in the document's storage, or
     // the lists of what was added by hand.
     mutable COXParserObject* const* m_Objects = nullptr;

@@ -258,6 +258,35 @@ TEST(OXParser, DeepNesting_WalksAndFreesWithoutRecursion) {
     top.reset();
 }
 
+// Parsed elements are dropped with their document without their destructors, except those
+// that came to hold memory: under the sanitizers a leak or a second destruction shows here.
+TEST(OXParser, ParsedElementsHoldingMemory_AreFreedOnceWithTheDocument) {
+    COXParser parser;
+    ASSERT_NE(parser.ParseText(u"<r><decodedLongName/><text/><added/><attribute/><all/></r>"), 0);
+    const COXParserElement* root = parser.Root()->FindElement(u"r", true);
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->NumObjects(), 5);
+    auto child = [root](int i) { return static_cast<COXParserElement*>(root->Object(i)); };
+    EXPECT_EQ(child(0)->GetName(), u"decodedLongName");
+    child(1)->SetText(String(100, u'x'));
+    child(2)->AddObject(std::make_unique<COXParserElement>(u"addedByHandWithALongName"));
+    child(3)->AddAttribute(std::make_unique<COXAttribute>(u"b", u"2"));
+    // Every way at once, each more than once.
+    COXParserElement* all = child(4);
+    for (int round = 0; round < 2; ++round) {
+        all->SetText(String(100, u'y'));
+        all->AddObject(std::make_unique<COXParserElement>(u"addedByHandWithALongName"));
+        all->AddAttribute(std::make_unique<COXAttribute>(u"b", u"2"));
+        EXPECT_EQ(all->GetName(), u"all");
+    }
+    EXPECT_EQ(child(2)->NumObjects(), 1);
+    ASSERT_EQ(child(3)->NumAttributes(), 1);
+    EXPECT_EQ(child(3)->Attribute(0)->GetStringValue(), u"2");
+    EXPECT_EQ(all->NumObjects(), 2);
+    ASSERT_NE(parser.ParseText(u"<a/>"), 0);  // drops the first document
+    EXPECT_EQ(Describe(*parser.Root()), "E(a)");
+}
+
 TEST(OXParser, LargeTextNode_KeptWhole) {
     const std::size_t size = 50u * 1024 * 1024;
     String xml = u"<a>";
