@@ -14,7 +14,6 @@
 #include "engine/manager_cache.h"
 #include "platform/platform.h"
 #include "pshelp/PowerShellHelpManager.h"
-#include "textio/file_info_array.h"
 #include "textio/text_file.h"
 
 namespace pshelp {
@@ -129,14 +128,16 @@ bool CPowerShellHelpManager::Init() {
 
     ReadAliasFile(platform::JoinPath(folder, kAliasTableFileName));
 
+    // The about pages and the module map files, found as a folder listing finds them
+    // (sorted by name, folders left out), from one reading of the folder.
     String listed = folder;
     listed += platform::kPathSeparator;
-    CFileInfoArray files;
-    files.AddDir(listed, kAboutPageMask, false, 0, false);
+    const std::vector<std::vector<platform::DirectoryEntry>> files =
+        platform::ListDirectoryMasks(folder, StringArray{kAboutPageMask, kModuleMapMask});
     CTextFileRead reader;
-    for (int i = 0; i < files.GetSize(); ++i) {
-        if (files[i].IsDirectory()) continue;
-        const String& path = files[i].GetFilePath();
+    for (const platform::DirectoryEntry& file : files[0]) {
+        if (file.attributes & platform::kAttributeDirectory) continue;
+        const String path = listed + file.name;
         const String title = platform::PathTitle(path);
         FileKey key;
         const bool keyed = CurrentFileKey(path, key);
@@ -157,11 +158,9 @@ bool CPowerShellHelpManager::Init() {
         cache.NoteAboutPageLoaded(path, keyed ? key : FileKey(), std::move(entry.description));
     }
 
-    files.RemoveAll();
-    files.AddDir(listed, kModuleMapMask, false, 0, false);
-    for (int i = 0; i < files.GetSize(); ++i) {
-        if (files[i].IsDirectory()) continue;
-        const String& path = files[i].GetFilePath();
+    for (const platform::DirectoryEntry& file : files[1]) {
+        if (file.attributes & platform::kAttributeDirectory) continue;
+        const String path = listed + file.name;
         m_Modules.push_back(platform::PathTitle(path));
         ReadMap(static_cast<int>(m_Modules.size()) - 1, m_Modules.back(), path);
     }

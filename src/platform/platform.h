@@ -85,6 +85,10 @@ struct DirectoryEntry {
 // their names compared case-insensitively, ordinal otherwise. A folder that does not exist
 // or cannot be read gives no entries. Entries that vanish while listing are left out.
 std::vector<DirectoryEntry> ListDirectory(const String& folder, const String& mask);
+// ListDirectory for each of the masks from one reading of the folder: entry i holds what
+// ListDirectory(folder, masks[i]) gives.
+std::vector<std::vector<DirectoryEntry>> ListDirectoryMasks(const String& folder,
+                                                            const StringArray& masks);
 // Case-insensitive wildcard match of a whole name against a mask of '*' and '?'.
 bool MatchesMask(const String& name, const String& mask);
 

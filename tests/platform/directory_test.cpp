@@ -75,6 +75,26 @@ TEST(Directory, ListsInCaseInsensitiveOrderWithOrdinalTiebreak) {
     EXPECT_EQ(ListDirectory(backslashed, u"a.txt").size(), 1u);
 }
 
+TEST(Directory, SeveralMasksFromOneListing_EachAsItsOwnListing) {
+    TempFolder dir;
+    for (const char* name : {"about_b.html", "About_A.HTML", "m.map", "x.txt"})
+        dir.Write(name, "x");
+    ASSERT_EQ(::mkdir(dir.Bytes("about_dir.html").c_str(), 0755), 0);
+    const StringArray masks = {u"about*.html", u"*.map", u"*", u"none*"};
+    const std::vector<std::vector<DirectoryEntry>> lists = ListDirectoryMasks(dir.Wide(), masks);
+    ASSERT_EQ(lists.size(), masks.size());
+    for (std::size_t i = 0; i < masks.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::vector<DirectoryEntry> alone = ListDirectory(dir.Wide(), masks[i]);
+        EXPECT_EQ(Names(lists[i]), Names(alone));
+        ASSERT_EQ(lists[i].size(), alone.size());
+        for (std::size_t j = 0; j < alone.size(); ++j)
+            EXPECT_EQ(lists[i][j].attributes, alone[j].attributes);
+    }
+    EXPECT_EQ(Names(lists[0]), (StringArray{u"About_A.HTML", u"about_b.html", u"about_dir.html"}));
+    EXPECT_EQ(ListDirectoryMasks(dir.Wide("absent"), masks).size(), masks.size());
+}
+
 TEST(Directory, AttributesSizesAndTimes) {
     TempFolder dir;
     dir.Write("file.txt", "12345");

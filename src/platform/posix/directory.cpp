@@ -62,20 +62,33 @@ bool NameLess(const DirectoryEntry& a, const DirectoryEntry& b) {
 }  // namespace
 
 std::vector<DirectoryEntry> ListDirectory(const String& folder, const String& mask) {
-    std::vector<DirectoryEntry> entries;
+    return std::move(ListDirectoryMasks(folder, StringArray{mask})[0]);
+}
+
+std::vector<std::vector<DirectoryEntry>> ListDirectoryMasks(const String& folder,
+                                                            const StringArray& masks) {
+    std::vector<std::vector<DirectoryEntry>> lists(masks.size());
     DIR* dir = posix::OpenDirectoryStream(folder);
-    if (!dir) return entries;
+    if (!dir) return lists;
     const int fd = ::dirfd(dir);
     while (struct dirent* item = ::readdir(dir)) {
+        const String name = posix::FromOs(item->d_name);
         DirectoryEntry entry;
-        entry.name = posix::FromOs(item->d_name);
-        if (!MatchesMask(entry.name, mask)) continue;
-        if (!StatEntry(fd, item->d_name, entry)) continue;
-        entries.push_back(std::move(entry));
+        bool examined = false;
+        for (std::size_t i = 0; i < masks.size(); ++i) {
+            if (!MatchesMask(name, masks[i])) continue;
+            if (!examined) {
+                entry.name = name;
+                if (!StatEntry(fd, item->d_name, entry)) break;
+                examined = true;
+            }
+            lists[i].push_back(entry);
+        }
     }
     ::closedir(dir);
-    std::sort(entries.begin(), entries.end(), NameLess);
-    return entries;
+    for (std::vector<DirectoryEntry>& entries : lists)
+        std::sort(entries.begin(), entries.end(), NameLess);
+    return lists;
 }
 
 std::int64_t LocalCalendarSeconds(std::int64_t utcSeconds) {
