@@ -24,18 +24,19 @@ namespace {
 constexpr unsigned int kParseOptions = pugi::parse_pi | pugi::parse_comments | pugi::parse_cdata |
                                        pugi::parse_declaration | pugi::parse_doctype;
 
-String Decode(const char* text) {
-    // Short ASCII texts, most names and values, in one pass.
+// The text up to its NUL, decoded; with `lineEnds`, its line ends turned into LF.
+String Decode(const char* text, bool lineEnds = false) {
+    // Short ASCII texts without CR, most names and values, in one pass.
     constexpr std::size_t kShort = 128;
     char16_t units[kShort];
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
     std::size_t n = 0;
-    while (n < kShort && bytes[n] != 0 && bytes[n] < 0x80) {
+    while (n < kShort && bytes[n] != 0 && bytes[n] < 0x80 && bytes[n] != '\r') {
         units[n] = bytes[n];
         ++n;
     }
     if (n < kShort && bytes[n] == 0) return String(units, n);
-    return XmlBytesToUtf16(text, std::strlen(text));
+    return XmlBytesToUtf16(text, std::strlen(text), lineEnds);
 }
 
 template <typename C>
@@ -77,23 +78,24 @@ bool SameName(const String& name, const Key& key, bool caseSensitive) {
 }
 
 // The text a non-element node shows as an object.
-String NodeText(const pugi::xml_node& node) {
+String NodeText(const pugi::xml_node& node, bool lineEnds) {
     switch (node.type()) {
         case pugi::node_pi: {
             String text = Decode(node.name());
             const char* data = node.value();
-            if (*data) text += u' ' + Decode(data);
+            if (*data) text += u' ' + Decode(data, lineEnds);
             return text;
         }
         case pugi::node_declaration: {
             String text = Decode(node.name());
             for (pugi::xml_attribute attribute : node.attributes()) {
-                text += u' ' + Decode(attribute.name()) + u"=\"" + Decode(attribute.value()) + u'"';
+                text += u' ' + Decode(attribute.name()) + u"=\"" +
+                        Decode(attribute.value(), lineEnds) + u'"';
             }
             return text;
         }
         default:
-            return Decode(node.value());
+            return Decode(node.value(), lineEnds);
     }
 }
 
@@ -211,6 +213,9 @@ struct Document {
         for (COXParserElement* element : memoryOwners) element->~COXParserElement();
     }
 
+    // The bytes still have the file's line ends: texts and values turn them into LF as they
+    // are read (names and markup hold none that matter).
+    bool rawLineEnds = false;
     pugi::xml_document document;
     Pool<COXParserElement> elements{false};
     std::vector<COXParserElement*> memoryOwners;
@@ -248,6 +253,7 @@ struct Document {
         COXAttribute& made = attributes.Make();
         made.m_NameSource = attribute.name();
         made.m_ValueSource = attribute.value();
+        made.m_RawLineEnds = rawLineEnds;
         return &made;
     }
 
@@ -264,9 +270,10 @@ struct Document {
         }
         COXParserObject& object = objects.Make(type);
         if (nodeType == pugi::node_pi || nodeType == pugi::node_declaration) {
-            object.SetText(NodeText(node));
+            object.SetText(NodeText(node, rawLineEnds));
         } else {
             object.m_TextSource = node.value();  // decoded when asked for
+            object.m_RawLineEnds = rawLineEnds;
         }
         return &object;
     }
@@ -292,7 +299,7 @@ void COXParserObject::NoteElementOwnsMemory() {
 }
 
 void COXParserObject::DecodeText() const {
-    m_Text = Decode(m_TextSource);
+    m_Text = Decode(m_TextSource, m_RawLineEnds);
     m_TextSource = nullptr;
 }
 
@@ -303,7 +310,7 @@ void COXParserObject::AppendTrimmedText(String& out) const {
         const char* end = begin + std::strlen(begin);
         while (begin < end && IsTrimmedBlank(*begin)) ++begin;
         while (end > begin && IsTrimmedBlank(end[-1])) --end;
-        AppendXmlBytesAsUtf16(begin, static_cast<std::size_t>(end - begin), out);
+        AppendXmlBytesAsUtf16(begin, static_cast<std::size_t>(end - begin), out, m_RawLineEnds);
         return;
     }
     std::size_t start = 0;
@@ -322,14 +329,14 @@ void COXAttribute::DecodeName() const {
 
 void COXAttribute::AppendStringValue(String& out) const {
     if (m_ValueSource) {
-        AppendXmlBytesAsUtf16(m_ValueSource, std::strlen(m_ValueSource), out);
+        AppendXmlBytesAsUtf16(m_ValueSource, std::strlen(m_ValueSource), out, m_RawLineEnds);
     } else {
         out += m_Value;
     }
 }
 
 void COXAttribute::DecodeValue() const {
-    m_Value = Decode(m_ValueSource);
+    m_Value = Decode(m_ValueSource, m_RawLineEnds);
     m_ValueSource = nullptr;
 }
 

@@ -66,6 +66,8 @@ class COXParserObject {
     void NoteElementOwnsMemory();
 
     Type m_Type;
+    // The parsed characters still have the file's line ends (see xml_detail::Document).
+    bool m_RawLineEnds = false;
     mutable String m_Text;
     // The parsed characters, until they are first asked for (many texts are only ever
     // appended to a page, straight from here), or null.
@@ -110,8 +112,10 @@ class COXAttribute {
     // document.
     mutable const char* m_NameSource = nullptr;
     mutable String m_Value;
-    // A parsed value not yet read: its UTF-8 text in the document.
+    // A parsed value not yet read: its UTF-8 text in the document, with the file's line ends
+    // when m_RawLineEnds.
     mutable const char* m_ValueSource = nullptr;
+    bool m_RawLineEnds = false;
 };
 
 namespace xml_detail {

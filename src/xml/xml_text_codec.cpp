@@ -69,13 +69,13 @@ void AppendXmlBytes(const char16_t* text, std::size_t size, std::string& out) {
     out.resize(start + WriteXmlBytes(text, size, &out[0] + start));
 }
 
-String XmlBytesToUtf16(const char* bytes, std::size_t size) {
+String XmlBytesToUtf16(const char* bytes, std::size_t size, bool lineEnds) {
     String out;
-    AppendXmlBytesAsUtf16(bytes, size, out);
+    AppendXmlBytesAsUtf16(bytes, size, out, lineEnds);
     return out;
 }
 
-void AppendXmlBytesAsUtf16(const char* bytes, std::size_t size, String& out) {
+void AppendXmlBytesAsUtf16(const char* bytes, std::size_t size, String& out, bool lineEnds) {
     // Decoded into a block on the stack and appended a block at a time: most texts are
     // short, and growing the string first would fill it with zeros only to overwrite them.
     constexpr std::size_t kBlock = 512;
@@ -87,10 +87,14 @@ void AppendXmlBytesAsUtf16(const char* bytes, std::size_t size, String& out) {
         // Room is left for the two units of a four-byte sequence.
         while (i < size && n < kBlock - 1) {
 #if defined(__SSE2__)
-            // Runs of ASCII, the bulk of help text, sixteen bytes at a time.
+            // Runs of ASCII (and no CR to turn), the bulk of help text, sixteen bytes at a
+            // time.
+            const __m128i cr = _mm_set1_epi8('\r');
             while (size - i >= 16 && kBlock - n >= 16) {
                 const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-                if (_mm_movemask_epi8(block) != 0) break;
+                int special = _mm_movemask_epi8(block);
+                if (lineEnds) special |= _mm_movemask_epi8(_mm_cmpeq_epi8(block, cr));
+                if (special != 0) break;
                 const __m128i zero = _mm_setzero_si128();
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(units + n),
                                  _mm_unpacklo_epi8(block, zero));
@@ -102,6 +106,11 @@ void AppendXmlBytesAsUtf16(const char* bytes, std::size_t size, String& out) {
             if (i == size || n >= kBlock - 1) break;
 #endif
             const unsigned char b = s[i];
+            if (b == '\r' && lineEnds) {
+                ++i;
+                if (i == size || (s[i] != '\n' && s[i] != '\r')) units[n++] = u'\n';
+                continue;
+            }
             if (b < 0x80) {
                 units[n++] = b;
                 ++i;

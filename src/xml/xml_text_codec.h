@@ -27,9 +27,11 @@ std::size_t WriteXmlBytes(const char16_t* text, std::size_t size, char* out);
 void AppendXmlBytes(const char16_t* text, std::size_t size, std::string& out);
 
 // Decodes the byte form (and so all of UTF-8). Each byte that starts no well-formed
-// sequence becomes one U+FFFD.
-String XmlBytesToUtf16(const char* bytes, std::size_t size);
+// sequence becomes one U+FFFD. With `lineEnds`, line ends are turned into LF as text is
+// loaded: a CR before LF or before another CR is dropped, every other CR (also one that
+// ends the bytes) becomes LF.
+String XmlBytesToUtf16(const char* bytes, std::size_t size, bool lineEnds = false);
 // XmlBytesToUtf16 appended to `out`.
-void AppendXmlBytesAsUtf16(const char* bytes, std::size_t size, String& out);
+void AppendXmlBytesAsUtf16(const char* bytes, std::size_t size, String& out, bool lineEnds = false);
 
 }  // namespace pshelp

@@ -339,6 +339,48 @@ TEST(XmlTextCodec, RoundTripsAnyCodeUnitsUpToNul) {
     }
 }
 
+// Line ends turned while decoding give what decoding and then turning them gives.
+TEST(XmlTextCodec, LineEndsTurnedWhileDecoding) {
+    const auto turned = [](const String& text) {
+        String out;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] != u'\r') {
+                out += text[i];
+            } else if (i + 1 == text.size() || (text[i + 1] != u'\n' && text[i + 1] != u'\r')) {
+                out += u'\n';
+            }
+        }
+        return out;
+    };
+    struct Case {
+        std::string bytes;
+        String text;
+    } cases[] = {
+        {"a\r\nb", u"a\nb"},
+        {"a\rb", u"a\nb"},
+        {"a\r\r\nb", u"a\nb"},
+        {"a\r\rb", u"a\nb"},
+        {"a\r", u"a\n"},
+        {"\r\r", u"\n"},
+        {"\xc3\xa9\r\xc3\xa9", u"\u00e9\n\u00e9"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(XmlBytesToUtf16(c.bytes.data(), c.bytes.size(), true), c.text) << c.bytes;
+        EXPECT_EQ(XmlBytesToUtf16(c.bytes.data(), c.bytes.size()),
+                  platform::Utf8ToUtf16(c.bytes));  // kept without the flag
+    }
+    // CRs at every place in and around the sixteen-byte runs and the decoder's blocks.
+    std::mt19937 random(11);
+    const char* pieces[] = {"\r", "\n", "\r\n", "abcdefghijklmno", "x", "\xc3\xa9"};
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes;
+        const int count = static_cast<int>(random() % 400);
+        for (int i = 0; i < count; ++i) bytes += pieces[random() % 6];
+        const String plain = XmlBytesToUtf16(bytes.data(), bytes.size());
+        EXPECT_EQ(XmlBytesToUtf16(bytes.data(), bytes.size(), true), turned(plain));
+    }
+}
+
 TEST(XmlTextCodec, MalformedBytesBecomeReplacementCharacters) {
     struct Case {
         std::string bytes;
