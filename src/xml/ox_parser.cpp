@@ -20,9 +20,13 @@ namespace {
 
 // Kept as they are: entity references (no parse_escapes), line ends (no parse_eol),
 // attribute white space (no parse_wconv_attribute, parse_wnorm_attribute). Whitespace-only
-// text makes no node (no parse_ws_pcdata); the other kinds of markup are kept as nodes.
+// text makes no node (no parse_ws_pcdata); the other kinds of markup are kept as nodes. A
+// text that comes first in its element is kept as the element's value instead of a node of
+// its own (parse_embed_pcdata): most elements hold one text, and the parser then makes half
+// as many nodes. It stays the element's first child object.
 constexpr unsigned int kParseOptions = pugi::parse_pi | pugi::parse_comments | pugi::parse_cdata |
-                                       pugi::parse_declaration | pugi::parse_doctype;
+                                       pugi::parse_declaration | pugi::parse_doctype |
+                                       pugi::parse_embed_pcdata;
 
 // The text up to its NUL, decoded; with `lineEnds`, its line ends turned into LF.
 String Decode(const char* text, bool lineEnds = false) {
@@ -268,13 +272,19 @@ struct Document {
             element.AttachSource(this, node.internal_object());
             return &element;
         }
-        COXParserObject& object = objects.Make(type);
         if (nodeType == pugi::node_pi || nodeType == pugi::node_declaration) {
+            COXParserObject& object = objects.Make(type);
             object.SetText(NodeText(node, rawLineEnds));
-        } else {
-            object.m_TextSource = node.value();  // decoded when asked for
-            object.m_RawLineEnds = rawLineEnds;
+            return &object;
         }
+        return MakeText(type, node.value());
+    }
+
+    // A text object of the characters at `text`, decoded when asked for.
+    COXParserObject* MakeText(COXParserObject::Type type, const char* text) {
+        COXParserObject& object = objects.Make(type);
+        object.m_TextSource = text;
+        object.m_RawLineEnds = rawLineEnds;
         return &object;
     }
 };
@@ -410,6 +420,9 @@ void COXParserElement::ExpandObjects() const {
     // Gathered first in the document's scratch list (making an object never expands one).
     std::vector<COXParserObject*>& made = m_Document->scratch;
     made.clear();
+    // A first text kept as the element's value (the document node has none).
+    const char* embedded = node.value();
+    if (*embedded) made.push_back(m_Document->MakeText(TEXT, embedded));
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         if (COXParserObject* object = m_Document->MakeObject(child)) made.push_back(object);
     }

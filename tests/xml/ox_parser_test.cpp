@@ -74,6 +74,8 @@ TEST(OXParser, ParseText_ObjectsKeepKindsAndTextAsWritten) {
          "\xf0\x9f\x98\x80</\xc3\xa9l\xc3\xa9ment>",
          "E(\xc3\xa9l\xc3\xa9ment)[T'Gr\xc3\xbc\xc3\x9f \xe2\x80\x94 \xf0\x9f\x98\x80']"},
         {"<a>x<b>y</b>z</a>", "E(a)[T'x' E(b)[T'y'] T'z']"},
+        {"<a><!--c-->x<b/>y</a>", "E(a)[C'c' T'x' E(b) T'y']"},
+        {"<a>\n  x\n<b>y<c/></b></a>", "E(a)[T'\n  x\n' E(b)[T'y' E(c)]]"},
         {"<a/><b/>", "E(a) E(b)"},
     };
     for (const Case& c : cases) {
