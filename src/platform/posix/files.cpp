@@ -51,11 +51,13 @@ namespace {
 
 // Files are opened without blocking so that a named pipe without a writer cannot hang the
 // caller; pipes, sockets and folders (which Windows would not open as files) are refused,
-// and every other file gets its blocking mode back.
+// and every other file gets its blocking mode back (a regular file ignores the mode, so it
+// is left as it is).
 bool IsOrdinaryOpenable(int fd) {
     struct stat st;
     if (::fstat(fd, &st) != 0) return false;
     if (S_ISDIR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) return false;
+    if (S_ISREG(st.st_mode)) return true;
     const int flags = ::fcntl(fd, F_GETFL);
     return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
