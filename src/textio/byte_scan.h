@@ -30,6 +30,20 @@ bool WidenBytes(const unsigned char* bytes, std::size_t size, char16_t* out,
 // when one of them is 0x80 or above. `streaming` as above.
 std::size_t WidenUntilZero(const unsigned char* bytes, std::size_t size, char16_t* out,
                            bool streaming, bool& ascii);
+// True when [begin, end) is well-formed UTF-8 without a zero byte: no overlong forms, no
+// surrogates, nothing above U+10FFFF, no sequence cut off. `longSequence` is set when it
+// holds a 3- or 4-byte sequence (left alone when the answer is false).
+bool IsZeroFreeUtf8(const unsigned char* begin, const unsigned char* end, bool& longSequence);
+// Where [begin, end) stops holding whole sequences when it is part of well-formed UTF-8
+// that starts at `begin`: before a multi-byte sequence cut off at `end`, else `end`.
+const unsigned char* EndOfWholeSequences(const unsigned char* begin, const unsigned char* end);
+// Turns every line end of UTF-8 or 8-bit text in bytes[begin, end) into LF while moving it
+// to bytes[out] (out <= begin): a CR before LF or before another CR is dropped, every other
+// CR becomes LF. Returns where the moved bytes end. The byte at `end`, when end < size,
+// decides about a CR at end - 1 but is neither moved nor changed; nothing from `end` on is
+// written.
+std::size_t NormaliseLineEndBytes(unsigned char* bytes, std::size_t begin, std::size_t end,
+                                  std::size_t size, std::size_t out);
 // The length of the longest prefix that ends with LF, holds only bytes below 0x80, and in
 // which every CR is directly followed by LF and every LF directly follows a CR: text whose
 // lines, joined by CR LF, are its own bytes.

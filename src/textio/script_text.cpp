@@ -69,70 +69,6 @@ void NormaliseLineEnds(String& text) {
     text.resize(out);
 }
 
-// The same for UTF-8 bytes (CR and LF are never part of a multi-byte sequence), moving the
-// runs between CRs whole.
-void NormaliseLineEndBytes(std::string& bytes) {
-    const std::size_t size = bytes.size();
-    char* const data = &bytes[0];
-    const void* cr = std::memchr(data, '\r', size);
-    if (!cr) return;
-    std::size_t i = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
-    std::size_t out = i;
-    while (i < size) {
-        // data[i] is a CR.
-        if (i + 1 < size && (data[i + 1] == '\n' || data[i + 1] == '\r')) {
-            ++i;
-        } else {
-            data[out++] = '\n';
-            ++i;
-            if (i == size) break;
-        }
-        cr = std::memchr(data + i, '\r', size - i);
-        const std::size_t next =
-            cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - data) : size;
-        std::memmove(data + out, data + i, next - i);
-        out += next - i;
-        i = next;
-    }
-    bytes.resize(out);
-}
-
-// True when the bytes are well-formed UTF-8: no overlong forms, no surrogates, nothing
-// above U+10FFFF, no sequence cut off.
-bool IsWellFormedUtf8(const unsigned char* p, std::size_t n) {
-    const unsigned char* const end = p + n;
-    for (;;) {
-        // Text between non-ASCII characters is often short: a few bytes are looked at here
-        // before the block scan.
-        for (int k = 0; k < 8 && p != end && *p < 0x80; ++k) ++p;
-        if (p != end && *p < 0x80) p = textio::FindNonAscii(p, end);
-        if (p == end) return true;
-        const unsigned char lead = *p;
-        std::size_t need;
-        unsigned lo = 0x80, hi = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            need = 1;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            need = 2;
-            if (lead == 0xE0) lo = 0xA0;
-            if (lead == 0xED) hi = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            need = 3;
-            if (lead == 0xF0) lo = 0x90;
-            if (lead == 0xF4) hi = 0x8F;
-        } else {
-            return false;
-        }
-        if (static_cast<std::size_t>(end - p) <= need) return false;
-        for (std::size_t i = 1; i <= need; ++i) {
-            if (p[i] < lo || p[i] > hi) return false;
-            lo = 0x80;
-            hi = 0xBF;
-        }
-        p += need + 1;
-    }
-}
-
 void CutAtNul(String& text) {
     const std::size_t nul = text.find(u'\0');
     if (nul != String::npos) text.resize(nul);
@@ -294,34 +230,115 @@ bool CTextFileRead::LoadScriptText(String& text) {
     return true;
 }
 
-bool CTextFileRead::ReadsAsUtf8(const std::string& bytes) {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const std::size_t n = bytes.size();
-    // Empty text is left to the decoding path too, which decides the encoding it reports.
-    if ((m_Encoding != Utf8 && m_Encoding != Ansi) || n == 0) return false;
-    // A zero byte ends the text (and may make unmarked text UTF-16); that is left to the
-    // decoding path, as are bytes that UTF-8 decoding would replace.
-    if (textio::FindZeroByte(p, p + n) != p + n || !IsWellFormedUtf8(p, n)) return false;
-    if (m_Encoding == Utf8) return true;
-    if (LooksLikeUtf8(bytes.data(), n)) {
-        m_Encoding = Utf8;
-        return true;
+bool CTextFileRead::ReadUtf8Text(std::string& bytes, bool& longSequence, bool lineEndsToLf) {
+    bytes.clear();
+    const std::uint64_t limit = std::max(m_File->Length(), kMinimumLoad);
+    const std::size_t markLength = MarkLength(m_Encoding);
+    // The first block read when the file was opened is taken from the buffer, not read again.
+    const bool fromBuffer = m_BufferHoldsStart && static_cast<std::size_t>(m_Fill) >= markLength;
+    m_BufferHoldsStart = false;
+    unsigned char* const buffer = m_Buffer.get();
+    // Each block is read into the buffer, checked (and its line ends turned into LF) there
+    // while it is in the processor's cache, and appended. [begin, fill) of the buffer is
+    // the block; bytes at its end that the next block decides (a sequence cut off, a CR
+    // before it) are carried over to the start of the buffer.
+    std::size_t begin = 0;
+    std::size_t fill = 0;
+    std::uint64_t taken = 0;  // bytes of the file taken into the buffer
+    bool last = false;
+    if (fromBuffer) {
+        begin = markLength;
+        fill = begin + static_cast<std::size_t>(std::min<std::uint64_t>(
+                           static_cast<std::size_t>(m_Fill) - begin, limit));
+        taken = fill - begin;
+        // Bytes of the block past the limit are not the caller's; the rest is not read.
+        last = taken < static_cast<std::size_t>(m_Fill) - begin || taken == limit;
+    } else {
+        if (!m_File->SeekToStart()) return false;
+        unsigned char mark[3];
+        if (markLength && m_File->Read(mark, markLength) < markLength) return true;
     }
-    // Unmarked text in the ANSI code page, which reads well-formed UTF-8 as UTF-8.
-    return m_CodePage == platform::kCodePageAnsi && !NamesBatchFile(m_FileName) &&
-           FindForcedCodePage(bytes.data(), n) == 0;
+    try {
+        bytes.reserve(static_cast<std::size_t>(limit));
+    } catch (const std::length_error&) {
+        throw std::bad_alloc();
+    }
+    bool sawLong = false;
+    for (;;) {
+        if (!last) {
+            const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(
+                static_cast<std::size_t>(kBufferSize) - fill, limit - taken));
+            const std::size_t got = want ? m_File->Read(buffer + fill, want) : 0;
+            fill += got;
+            taken += got;
+            // A read fills what it is given unless the file ends first.
+            last = got < want || taken == limit;
+        }
+        const unsigned char* const checked =
+            last ? buffer + fill : textio::EndOfWholeSequences(buffer + begin, buffer + fill);
+        bool blockLong = false;
+        if (!textio::IsZeroFreeUtf8(buffer + begin, checked, blockLong)) return false;
+        sawLong |= blockLong;
+        // A CR that ends what is read waits for the byte after it; the byte after any other
+        // CR is in the buffer.
+        std::size_t end = static_cast<std::size_t>(checked - buffer);
+        std::size_t out = end;
+        if (lineEndsToLf) {
+            if (!last && end == fill && end > begin && buffer[end - 1] == '\r') --end;
+            out = textio::NormaliseLineEndBytes(buffer, begin, end, fill, begin);
+        }
+        bytes.append(reinterpret_cast<const char*>(buffer + begin), out - begin);
+        if (last) break;
+        // At most a CR and three bytes of a sequence are carried over.
+        std::memmove(buffer, buffer + end, fill - end);
+        fill -= end;
+        begin = 0;
+    }
+    longSequence = sawLong;
+    return true;
 }
 
-bool CTextFileRead::LoadScriptTextOrUtf8(String& text, std::string& utf8) {
+bool CTextFileRead::LoadScriptTextOrUtf8(String& text, std::string& utf8, Utf8LineEnds lineEnds) {
     text.clear();
     utf8.clear();
+    if (!IsOpen()) return false;
+    // Unmarked text that is not read as UTF-8 unless it has a long sequence, and UTF-16, are
+    // decided on the whole bytes.
+    const bool maybeUtf8 =
+        m_Encoding == Utf8 || (m_Encoding == Ansi && m_CodePage == platform::kCodePageAnsi &&
+                               !NamesBatchFile(m_FileName));
     std::string bytes;
-    if (!ReadScriptBytes(bytes)) return false;
-    if (ReadsAsUtf8(bytes)) {
-        NormaliseLineEndBytes(bytes);
-        utf8.swap(bytes);
-        return true;
+    if (maybeUtf8) {
+        bool utf8Text = false;
+        bool longSequence = false;
+        try {
+            utf8Text = ReadUtf8Text(bytes, longSequence, lineEnds == Utf8LineEnds::Lf);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        m_EndOfFile = true;
+        m_HasPushedBack = false;
+        m_Position = m_Fill = 0;
+        // Empty text is left to the decoding path, which decides the encoding it reports.
+        if (utf8Text && bytes.empty()) {
+            DecodeScriptBytes(bytes, text);
+            return true;
+        }
+        // Unmarked text without a long sequence reads as UTF-8 unless a code page is forced.
+        // Turning line ends into LF does not change what FindForcedCodePage finds: CR is
+        // none of the bytes it looks for, and a run of line ends keeps at least one LF, so
+        // no two other bytes become neighbours.
+        if (utf8Text && (m_Encoding == Utf8 || longSequence ||
+                         FindForcedCodePage(bytes.data(), bytes.size()) == 0)) {
+            if (longSequence) m_Encoding = Utf8;
+            utf8.swap(bytes);
+            return true;
+        }
+        // Not UTF-8 after all: the decoding path needs the bytes as they are in the file.
+        bytes.clear();
+        m_BufferHoldsStart = false;
     }
+    if (!ReadScriptBytes(bytes)) return false;
     DecodeScriptBytes(bytes, text);
     return true;
 }

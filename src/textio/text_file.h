@@ -70,12 +70,16 @@ class CTextFileRead : public CTextFileBase {
     // False when the text cannot be loaded. The text ends at the first NUL. Afterwards the
     // reader is at its end.
     bool LoadScriptText(String& text);
+    // How LoadScriptTextOrUtf8 hands over UTF-8 bytes: every line end turned into LF, or as
+    // they are in the file, for callers that turn line ends into LF themselves.
+    enum class Utf8LineEnds { Lf, AsInFile };
     // LoadScriptText for callers that work on UTF-8: when the file holds the text as
     // well-formed UTF-8 without a zero byte (marked, or unmarked and read as UTF-8), `utf8`
-    // gets those bytes with every line end turned into LF and `text` stays empty; otherwise
-    // `text` gets what LoadScriptText gives and `utf8` stays empty. False when the text cannot
-    // be loaded.
-    bool LoadScriptTextOrUtf8(String& text, std::string& utf8);
+    // gets those bytes, line ends as `lineEnds` says, and `text` stays empty; otherwise
+    // `text` gets what LoadScriptText gives (line ends LF) and `utf8` stays empty. False when
+    // the text cannot be loaded.
+    bool LoadScriptTextOrUtf8(String& text, std::string& utf8,
+                              Utf8LineEnds lineEnds = Utf8LineEnds::Lf);
     // The whole file: byte order mark, else unmarked UTF-16, else the ANSI code page; line
     // ends kept. False when the text cannot be loaded. The text ends at the first NUL.
     // Afterwards the reader is at its end.
@@ -105,8 +109,10 @@ class CTextFileRead : public CTextFileBase {
     bool ReadScriptBytes(std::string& bytes);
     // The script text of those bytes: encoding and code page detected, line ends made LF.
     void DecodeScriptBytes(const std::string& bytes, String& text);
-    // True when DecodeScriptBytes would decode the bytes as UTF-8 and keep every one of them.
-    bool ReadsAsUtf8(const std::string& bytes);
+    // The bytes after the mark (with line ends turned into LF when `lineEndsToLf`), when they
+    // are zero-free well-formed UTF-8 (`longSequence` set when they hold a 3- or 4-byte
+    // sequence); false otherwise, and `bytes` is then of no use. Reader left at its end.
+    bool ReadUtf8Text(std::string& bytes, bool& longSequence, bool lineEndsToLf);
     // The streaming path of LoadWholeText for 8-bit and UTF-8 text; false when it met a zero
     // byte in unmarked text, which needs the whole-buffer path.
     bool StreamWholeText(std::uint64_t limit, String& text);

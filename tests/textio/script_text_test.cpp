@@ -212,6 +212,15 @@ TEST_F(Loaders, LoadScriptTextOrUtf8_GivesUtf8OnlyWhenItIsTheSameText) {
         EXPECT_EQ(reader.GetEncoding(), expected.encoding);
         String line;
         EXPECT_FALSE(reader.ReadLine(line)) << "the reader is at its end after loading";
+        // The same choice with the file's own line ends kept in the UTF-8 bytes.
+        CTextFileRead raw(WriteBytes(c.file, c.bytes));
+        ASSERT_TRUE(raw.LoadScriptTextOrUtf8(text, utf8, CTextFileRead::Utf8LineEnds::AsInFile));
+        const std::size_t mark = c.bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+        EXPECT_EQ(utf8, c.utf8 ? c.bytes.substr(mark) : std::string());
+        if (!c.utf8) {
+            EXPECT_TRUE(text == expected.text);
+        }
+        EXPECT_EQ(raw.GetEncoding(), expected.encoding);
     }
     CTextFileRead closed;
     String text;
@@ -272,6 +281,48 @@ TEST_F(Loaders, LoadScriptText_FilesAroundTheBlockSize) {
             const Result result = Load(true, "b.txt", mark + body);
             EXPECT_TRUE(result.loaded);
             EXPECT_EQ(result.text, String(body.begin(), body.end()));
+        }
+    }
+}
+
+TEST_F(Loaders, LoadScriptTextOrUtf8_BytesAroundTheBlockBoundary) {
+    // The UTF-8 bytes are checked and their line ends made LF a 64 KiB block at a time: a
+    // line end, a sequence or a byte that is not UTF-8 across or next to the boundary gives
+    // what LoadScriptText gives.
+    const std::size_t block = 64 * 1024;
+    const std::string inserts[] = {"\r\n",
+                                   "\r\r\n",
+                                   "\r",
+                                   "\r\r",
+                                   "\xC3\xA9",
+                                   "\xE2\x82\xAC",
+                                   "\xF0\x9F\x98\x80",
+                                   "\xE2\x82\xAC\r\n",
+                                   "\xFF",
+                                   Bytes("\0")};
+    for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
+        for (const std::string& insert : inserts) {
+            for (std::size_t at = block - 5; at <= block + 1; ++at) {
+                for (std::size_t second : {std::size_t{0}, 2 * block - 1}) {
+                    std::string bytes = mark + std::string(at - mark.size(), 'a') + insert;
+                    bytes += std::string(2 * block, 'b');
+                    if (second) bytes.replace(second, insert.size(), insert);
+                    SCOPED_TRACE(std::to_string(mark.size()) + " " + std::to_string(at) + " " +
+                                 std::to_string(insert[0] & 0xFF) + " " + std::to_string(second));
+                    const Result expected = Load(true, "c.xml", bytes);
+                    CTextFileRead reader(WriteBytes("c.xml", bytes));
+                    String text;
+                    std::string utf8;
+                    ASSERT_TRUE(reader.LoadScriptTextOrUtf8(text, utf8));
+                    if (utf8.empty()) {
+                        EXPECT_TRUE(text == expected.text);
+                    } else {
+                        EXPECT_TRUE(platform::Utf8ToUtf16(utf8) == expected.text);
+                    }
+                    EXPECT_EQ(utf8.empty(), insert == "\xFF" || insert[0] == '\0');
+                    EXPECT_EQ(reader.GetEncoding(), expected.encoding);
+                }
+            }
         }
     }
 }
