@@ -18,6 +18,9 @@ namespace {
 constexpr std::uint64_t kMinimumLoad = 1024;
 // From this size on, text is stored past the processor's caches.
 constexpr std::uint64_t kStreamingLoad = 4u << 20;
+// UTF-8 text is read in pieces of this size, each checked while it is in the processor's
+// cache.
+constexpr std::size_t kUtf8Piece = 128u << 10;
 
 std::size_t MarkLength(TextEncoding encoding) {
     switch (encoding) {
@@ -230,114 +233,164 @@ bool CTextFileRead::LoadScriptText(String& text) {
     return true;
 }
 
-bool CTextFileRead::ReadUtf8Text(std::string& bytes, bool& longSequence, bool lineEndsToLf) {
-    bytes.clear();
+template <typename Room>
+bool CTextFileRead::ReadUtf8Text(Room room, std::size_t& size, bool& longSequence,
+                                 bool lineEndsToLf) {
+    size = 0;
     const std::uint64_t limit = std::max(m_File->Length(), kMinimumLoad);
     const std::size_t markLength = MarkLength(m_Encoding);
     // The first block read when the file was opened is taken from the buffer, not read again.
     const bool fromBuffer = m_BufferHoldsStart && static_cast<std::size_t>(m_Fill) >= markLength;
     m_BufferHoldsStart = false;
-    unsigned char* const buffer = m_Buffer.get();
-    // Each block is read into the buffer, checked (and its line ends turned into LF) there
-    // while it is in the processor's cache, and appended. [begin, fill) of the buffer is
-    // the block; bytes at its end that the next block decides (a sequence cut off, a CR
-    // before it) are carried over to the start of the buffer.
-    std::size_t begin = 0;
-    std::size_t fill = 0;
-    std::uint64_t taken = 0;  // bytes of the file taken into the buffer
-    bool last = false;
-    if (fromBuffer) {
-        begin = markLength;
-        fill = begin + static_cast<std::size_t>(std::min<std::uint64_t>(
-                           static_cast<std::size_t>(m_Fill) - begin, limit));
-        taken = fill - begin;
-        // Bytes of the block past the limit are not the caller's; the rest is not read.
-        last = taken < static_cast<std::size_t>(m_Fill) - begin || taken == limit;
-    } else {
+    if (!fromBuffer) {
         if (!m_File->SeekToStart()) return false;
         unsigned char mark[3];
         if (markLength && m_File->Read(mark, markLength) < markLength) return true;
     }
-    try {
-        bytes.reserve(static_cast<std::size_t>(limit));
-    } catch (const std::length_error&) {
-        throw std::bad_alloc();
-    }
+    // The bytes are read in pieces straight into the output and each piece is checked (and
+    // its line ends turned into LF, moving it down over the CRs dropped so far) while it is
+    // in the processor's cache. Of the bytes read, [0, out) are done, [done, checked) are
+    // checked and wait for the byte after a CR at their end, and [checked, fill) hold the
+    // start of a sequence that the next piece completes.
+    unsigned char* data = nullptr;
+    std::size_t fill = 0, checked = 0, done = 0, out = 0;
+    bool last = false;
     bool sawLong = false;
+    if (fromBuffer) {
+        const std::size_t buffered = static_cast<std::size_t>(m_Fill) - markLength;
+        fill = static_cast<std::size_t>(std::min<std::uint64_t>(buffered, limit));
+        data = reinterpret_cast<unsigned char*>(room(fill, limit));
+        std::memcpy(data, m_Buffer.get() + markLength, fill);
+        // Bytes of the block past the limit are not the caller's; the rest is not read.
+        last = fill < buffered || fill == limit;
+    }
     for (;;) {
         if (!last) {
-            const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(
-                static_cast<std::size_t>(kBufferSize) - fill, limit - taken));
-            const std::size_t got = want ? m_File->Read(buffer + fill, want) : 0;
+            const std::size_t want =
+                static_cast<std::size_t>(std::min<std::uint64_t>(kUtf8Piece, limit - fill));
+            data = reinterpret_cast<unsigned char*>(room(fill + want, limit));
+            const std::size_t got = want ? m_File->Read(data + fill, want) : 0;
             fill += got;
-            taken += got;
             // A read fills what it is given unless the file ends first.
-            last = got < want || taken == limit;
+            last = got < want || fill == limit;
         }
-        const unsigned char* const checked =
-            last ? buffer + fill : textio::EndOfWholeSequences(buffer + begin, buffer + fill);
-        bool blockLong = false;
-        if (!textio::IsZeroFreeUtf8(buffer + begin, checked, blockLong)) return false;
-        sawLong |= blockLong;
-        // A CR that ends what is read waits for the byte after it; the byte after any other
-        // CR is in the buffer.
-        std::size_t end = static_cast<std::size_t>(checked - buffer);
-        std::size_t out = end;
+        if (fill == 0) break;
+        const unsigned char* const whole =
+            last ? data + fill : textio::EndOfWholeSequences(data + checked, data + fill);
+        bool pieceLong = false;
+        if (!textio::IsZeroFreeUtf8(data + checked, whole, pieceLong)) return false;
+        sawLong |= pieceLong;
+        checked = static_cast<std::size_t>(whole - data);
         if (lineEndsToLf) {
-            if (!last && end == fill && end > begin && buffer[end - 1] == '\r') --end;
-            out = textio::NormaliseLineEndBytes(buffer, begin, end, fill, begin);
+            // A CR that ends what is read waits for the byte after it; the byte after any
+            // other CR is read.
+            std::size_t end = checked;
+            if (!last && end == fill && end > done && data[end - 1] == '\r') --end;
+            out = textio::NormaliseLineEndBytes(data, done, end, fill, out);
+            done = end;
+        } else {
+            out = done = checked;
         }
-        bytes.append(reinterpret_cast<const char*>(buffer + begin), out - begin);
         if (last) break;
-        // At most a CR and three bytes of a sequence are carried over.
-        std::memmove(buffer, buffer + end, fill - end);
-        fill -= end;
-        begin = 0;
     }
+    size = out;
     longSequence = sawLong;
     return true;
+}
+
+template <typename Room>
+CTextFileRead::Utf8Read CTextFileRead::LoadUtf8(Room room, std::size_t& size,
+                                                Utf8LineEnds lineEnds) {
+    // Unmarked text that is read as UTF-8 only with a long sequence, and UTF-16, are decided
+    // on the whole bytes by the decoding path.
+    const bool maybeUtf8 =
+        m_Encoding == Utf8 || (m_Encoding == Ansi && m_CodePage == platform::kCodePageAnsi &&
+                               !NamesBatchFile(m_FileName));
+    if (!maybeUtf8) return Utf8Read::NotUtf8;
+    bool utf8 = false;
+    bool longSequence = false;
+    char* data = nullptr;
+    const auto noteData = [&room, &data](std::size_t needed, std::uint64_t limit) {
+        return data = room(needed, limit);
+    };
+    try {
+        utf8 = ReadUtf8Text(noteData, size, longSequence, lineEnds == Utf8LineEnds::Lf);
+    } catch (const std::bad_alloc&) {
+        return Utf8Read::NoMemory;
+    } catch (const std::length_error&) {
+        return Utf8Read::NoMemory;
+    }
+    m_EndOfFile = true;
+    m_HasPushedBack = false;
+    m_Position = m_Fill = 0;
+    // Empty text is left to the decoding path, which decides the encoding it reports.
+    if (!utf8 || size == 0) return Utf8Read::NotUtf8;
+    // Unmarked text without a long sequence reads as UTF-8 unless a code page is forced.
+    // Turning line ends into LF does not change what FindForcedCodePage finds: CR is none of
+    // the bytes it looks for, and a run of line ends keeps at least one LF, so no two other
+    // bytes become neighbours.
+    if (m_Encoding == Ansi && !longSequence && FindForcedCodePage(data, size) != 0)
+        return Utf8Read::NotUtf8;
+    if (longSequence) m_Encoding = Utf8;
+    return Utf8Read::Utf8;
 }
 
 bool CTextFileRead::LoadScriptTextOrUtf8(String& text, std::string& utf8, Utf8LineEnds lineEnds) {
     text.clear();
     utf8.clear();
     if (!IsOpen()) return false;
-    // Unmarked text that is not read as UTF-8 unless it has a long sequence, and UTF-16, are
-    // decided on the whole bytes.
-    const bool maybeUtf8 =
-        m_Encoding == Utf8 || (m_Encoding == Ansi && m_CodePage == platform::kCodePageAnsi &&
-                               !NamesBatchFile(m_FileName));
     std::string bytes;
-    if (maybeUtf8) {
-        bool utf8Text = false;
-        bool longSequence = false;
-        try {
-            utf8Text = ReadUtf8Text(bytes, longSequence, lineEnds == Utf8LineEnds::Lf);
-        } catch (const std::bad_alloc&) {
-            return false;
-        }
-        m_EndOfFile = true;
-        m_HasPushedBack = false;
-        m_Position = m_Fill = 0;
-        // Empty text is left to the decoding path, which decides the encoding it reports.
-        if (utf8Text && bytes.empty()) {
-            DecodeScriptBytes(bytes, text);
-            return true;
-        }
-        // Unmarked text without a long sequence reads as UTF-8 unless a code page is forced.
-        // Turning line ends into LF does not change what FindForcedCodePage finds: CR is
-        // none of the bytes it looks for, and a run of line ends keeps at least one LF, so
-        // no two other bytes become neighbours.
-        if (utf8Text && (m_Encoding == Utf8 || longSequence ||
-                         FindForcedCodePage(bytes.data(), bytes.size()) == 0)) {
-            if (longSequence) m_Encoding = Utf8;
+    // The string grows a piece at a time, so the zero bytes it is filled with are written
+    // while the read that overwrites them follows at once.
+    const auto room = [&bytes](std::size_t needed, std::uint64_t limit) {
+        if (bytes.capacity() < limit) bytes.reserve(static_cast<std::size_t>(limit));
+        if (bytes.size() < needed) bytes.resize(needed);
+        return &bytes[0];
+    };
+    std::size_t size = 0;
+    switch (LoadUtf8(room, size, lineEnds)) {
+        case Utf8Read::Utf8:
+            bytes.resize(size);
             utf8.swap(bytes);
             return true;
-        }
-        // Not UTF-8 after all: the decoding path needs the bytes as they are in the file.
-        bytes.clear();
-        m_BufferHoldsStart = false;
+        case Utf8Read::NoMemory:
+            return false;
+        case Utf8Read::NotUtf8:
+            break;
     }
+    return LoadScriptTextAgain(text);
+}
+
+bool CTextFileRead::LoadScriptTextOrUtf8(String& text, std::unique_ptr<char[]>& utf8,
+                                         std::size_t& size, Utf8LineEnds lineEnds) {
+    text.clear();
+    utf8.reset();
+    size = 0;
+    if (!IsOpen()) return false;
+    std::unique_ptr<char[]> bytes;
+    // One allocation for the longest text; nothing is written before the read.
+    const auto room = [&bytes](std::size_t, std::uint64_t limit) {
+        if (!bytes) bytes.reset(new char[static_cast<std::size_t>(limit)]);
+        return bytes.get();
+    };
+    switch (LoadUtf8(room, size, lineEnds)) {
+        case Utf8Read::Utf8:
+            utf8 = std::move(bytes);
+            return true;
+        case Utf8Read::NoMemory:
+            size = 0;
+            return false;
+        case Utf8Read::NotUtf8:
+            size = 0;
+            break;
+    }
+    return LoadScriptTextAgain(text);
+}
+
+bool CTextFileRead::LoadScriptTextAgain(String& text) {
+    // The bytes as they are in the file: what was read may have been changed in place.
+    m_BufferHoldsStart = false;
+    std::string bytes;
     if (!ReadScriptBytes(bytes)) return false;
     DecodeScriptBytes(bytes, text);
     return true;

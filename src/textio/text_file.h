@@ -80,6 +80,11 @@ class CTextFileRead : public CTextFileBase {
     // the text cannot be loaded.
     bool LoadScriptTextOrUtf8(String& text, std::string& utf8,
                               Utf8LineEnds lineEnds = Utf8LineEnds::Lf);
+    // The same with the UTF-8 bytes in a block of their own, `size` of them (not followed
+    // by a NUL), which saves filling a string before the read; `utf8` is empty and `size` 0
+    // when `text` gets the text.
+    bool LoadScriptTextOrUtf8(String& text, std::unique_ptr<char[]>& utf8, std::size_t& size,
+                              Utf8LineEnds lineEnds = Utf8LineEnds::Lf);
     // The whole file: byte order mark, else unmarked UTF-16, else the ANSI code page; line
     // ends kept. False when the text cannot be loaded. The text ends at the first NUL.
     // Afterwards the reader is at its end.
@@ -109,10 +114,18 @@ class CTextFileRead : public CTextFileBase {
     bool ReadScriptBytes(std::string& bytes);
     // The script text of those bytes: encoding and code page detected, line ends made LF.
     void DecodeScriptBytes(const std::string& bytes, String& text);
-    // The bytes after the mark (with line ends turned into LF when `lineEndsToLf`), when they
-    // are zero-free well-formed UTF-8 (`longSequence` set when they hold a 3- or 4-byte
-    // sequence); false otherwise, and `bytes` is then of no use. Reader left at its end.
-    bool ReadUtf8Text(std::string& bytes, bool& longSequence, bool lineEndsToLf);
+    enum class Utf8Read { Utf8, NotUtf8, NoMemory };
+    // Reads the bytes after the mark into the storage `room(needed, limit)` gives (at least
+    // `needed` bytes, room for `limit`), line ends turned into LF when `lineEndsToLf`. True
+    // when they are zero-free well-formed UTF-8, `size` of them (`longSequence` set when
+    // they hold a 3- or 4-byte sequence); false otherwise, the storage then of no use.
+    template <typename Room>
+    bool ReadUtf8Text(Room room, std::size_t& size, bool& longSequence, bool lineEndsToLf);
+    // ReadUtf8Text and the choice whether the text counts as UTF-8; reader left at its end.
+    template <typename Room>
+    Utf8Read LoadUtf8(Room room, std::size_t& size, Utf8LineEnds lineEnds);
+    // LoadScriptText after LoadUtf8 found no UTF-8: the file is read again from its start.
+    bool LoadScriptTextAgain(String& text);
     // The streaming path of LoadWholeText for 8-bit and UTF-8 text; false when it met a zero
     // byte in unmarked text, which needs the whole-buffer path.
     bool StreamWholeText(std::uint64_t limit, String& text);

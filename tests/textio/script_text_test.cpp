@@ -221,6 +221,19 @@ TEST_F(Loaders, LoadScriptTextOrUtf8_GivesUtf8OnlyWhenItIsTheSameText) {
             EXPECT_TRUE(text == expected.text);
         }
         EXPECT_EQ(raw.GetEncoding(), expected.encoding);
+        // And in a block of their own.
+        CTextFileRead block(WriteBytes(c.file, c.bytes));
+        std::unique_ptr<char[]> bytes(new char[1]);
+        std::size_t size = 99;
+        ASSERT_TRUE(block.LoadScriptTextOrUtf8(text, bytes, size));
+        EXPECT_EQ(bytes != nullptr, c.utf8);
+        EXPECT_EQ(size != 0, c.utf8);
+        if (c.utf8) {
+            EXPECT_TRUE(platform::Utf8ToUtf16(std::string(bytes.get(), size)) == expected.text);
+        } else {
+            EXPECT_TRUE(text == expected.text);
+        }
+        EXPECT_EQ(block.GetEncoding(), expected.encoding);
     }
     CTextFileRead closed;
     String text;
@@ -321,6 +334,13 @@ TEST_F(Loaders, LoadScriptTextOrUtf8_BytesAroundTheBlockBoundary) {
                     }
                     EXPECT_EQ(utf8.empty(), insert == "\xFF" || insert[0] == '\0');
                     EXPECT_EQ(reader.GetEncoding(), expected.encoding);
+                    CTextFileRead raw(WriteBytes("c.xml", bytes));
+                    std::unique_ptr<char[]> block;
+                    std::size_t size = 0;
+                    ASSERT_TRUE(raw.LoadScriptTextOrUtf8(text, block, size,
+                                                         CTextFileRead::Utf8LineEnds::AsInFile));
+                    EXPECT_EQ(std::string(block.get(), size),
+                              utf8.empty() ? std::string() : bytes.substr(mark.size()));
                 }
             }
         }
