@@ -203,10 +203,8 @@ class ListArena {
 // A parsed document: the UTF-8 text the parsed nodes point into, the nodes, and the objects
 // made from them. The objects are freed all together, so no destructor walks a subtree.
 struct Document {
-    // The byte form of the text, made from UTF-16 text (bytes) or read from the file as it
-    // stands (fileBytes).
+    // The byte form of the text: made from UTF-16 text, or read from the file as it stands.
     std::unique_ptr<char[]> bytes;
-    std::string fileBytes;
     Document() = default;
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
@@ -562,16 +560,20 @@ int COXParser::ParseFile(const String& path) {
     CTextFileRead reader(path);
     if (!reader.IsOpen()) return 0;
     String text;
-    std::string utf8;
-    if (!reader.LoadScriptTextOrUtf8(text, utf8)) return 0;
+    std::unique_ptr<char[]> utf8;
+    std::size_t size = 0;
+    // Text that is UTF-8 in the file is its own byte form, parsed without a round trip; its
+    // line ends are turned into LF as texts are read, not in the whole file beforehand.
+    if (!reader.LoadScriptTextOrUtf8(text, utf8, size, CTextFileRead::Utf8LineEnds::AsInFile)) {
+        return 0;
+    }
     reader.Close();
     if (!text.empty()) return ParseText(text);
-    // Text that is UTF-8 in the file is its own byte form, parsed without a round trip.
-    if (utf8.empty()) return 0;
+    if (size == 0) return 0;
     auto document = std::make_unique<xml_detail::Document>();
-    document->fileBytes.swap(utf8);
-    char* bytes = &document->fileBytes[0];
-    const std::size_t size = document->fileBytes.size();
+    document->rawLineEnds = true;
+    document->bytes = std::move(utf8);
+    char* bytes = document->bytes.get();
     return Parse(std::move(document), bytes, size);
 }
 

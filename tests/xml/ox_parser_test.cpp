@@ -433,7 +433,10 @@ class OXParserFile : public ::testing::Test {
 };
 
 TEST_F(OXParserFile, ParseFile_DetectsEncodingAndKeepsText) {
-    const String xml = u"<a>caf\u00e9 &amp;\r\nline</a>";
+    const String xml =
+        u"<?xml version=\"1.0\"?>\r\n<!DOCTYPE a [\r\n]>\r<a v=\"1\r\n2\r3\r\r\n\">"
+        u"caf\u00e9 &amp;\r\nline\r\r\n<!--c\r\nd--><![CDATA[e\rf]]><?p g\r\nh?>"
+        u"<b>\r\n x\ry\r\n</b></a>\r\n";
     struct Case {
         const char* name;
         std::string bytes;
@@ -448,8 +451,19 @@ TEST_F(OXParserFile, ParseFile_DetectsEncodingAndKeepsText) {
         ASSERT_NE(parser.ParseFile(Write(c.name, c.bytes)), 0) << c.name;
         const auto* a = parser.Root()->FindElement(u"a", false);
         ASSERT_NE(a, nullptr) << c.name;
-        // The loader turns every line end into LF; the reference stays as written.
-        EXPECT_EQ(a->Object(0)->GetText(), u"caf\u00e9 &amp;\nline") << c.name;
+        // Every line end reads as LF, wherever it stands; the reference stays as written.
+        EXPECT_EQ(Describe(*parser.Root()),
+                  "M'xml version=\"1.0\"' M'a [\n]' E(a)[T'caf\xc3\xa9 &amp;\nline\n' C'c\nd' "
+                  "D'e\nf' P'p g\nh' E(b)[T'\n x\ny\n']]")
+            << c.name;
+        ASSERT_NE(a->FindAttribute(u"v", false), nullptr) << c.name;
+        EXPECT_EQ(a->FindAttribute(u"v", false)->GetStringValue(), u"1\n2\n3\n") << c.name;
+        String appended;
+        a->FindAttribute(u"v", false)->AppendStringValue(appended);
+        EXPECT_EQ(appended, u"1\n2\n3\n") << c.name;
+        String trimmed;
+        a->FindElement(u"b", false)->Object(0)->AppendTrimmedText(trimmed);
+        EXPECT_EQ(trimmed, u"x\ny") << c.name;
     }
 }
 
