@@ -8,24 +8,24 @@ namespace pshelp {
 namespace {
 
 void AppendExample(const COXParserElement& example, String& result) {
-    result += u"<P CLASS=\"indented\">";
+    AppendLiteral(result, u"<P CLASS=\"indented\">");
     AppendElementText(result, example, u"maml:title");
-    result += u"<BR>";
+    AppendLiteral(result, u"<BR>");
     if (const COXParserElement* introduction = example.FindElement(u"maml:introduction", false)) {
         ForEachChildElement(*introduction, u"maml:para", [&result](const COXParserElement& para) {
             AppendFirstText(result, &para);
         });
     }
     if (const COXParserElement* code = example.FindElement(u"dev:code", false)) {
-        result += u"<pre><code>";
+        AppendLiteral(result, u"<pre><code>");
         AppendFoundText(result, code);
-        result += u"</code></pre>";
+        AppendLiteral(result, u"</code></pre>");
     }
-    result += u"<BR>";
+    AppendLiteral(result, u"<BR>");
     if (const COXParserElement* remarks = example.FindElement(u"dev:remarks", false)) {
         AppendParagraphs(result, *remarks);
     }
-    result += u"</P>";
+    AppendLiteral(result, u"</P>");
 }
 
 }  // namespace

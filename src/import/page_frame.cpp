@@ -29,28 +29,29 @@ const char16_t kHyperlinkRules[] =
 // Rows 5 to 9: the base font, the title, and the font rules of BODY, P, DIV and TD.
 void AppendFontRows(String& rows, const String& face, int size, const String& title) {
     const String sizeText = FormatInt(size);
-    rows += u"<BASEFONT face=\"";
+    AppendLiteral(rows, u"<BASEFONT face=\"");
     rows += face;
-    rows += u"\" size=\"2\">\n<TITLE>";
+    AppendLiteral(rows, u"\" size=\"2\">\n<TITLE>");
     rows += title;
-    rows += u"</TITLE><STYLE>BODY";
+    AppendLiteral(rows, u"</TITLE><STYLE>BODY");
     for (const char16_t* tag : {u"", u"P", u"DIV", u"TD"}) {
         rows += tag;
-        rows += u" { FONT-FAMILY:";
+        AppendLiteral(rows, u" { FONT-FAMILY:");
         rows += face;
-        rows += u"; FONT-SIZE:";
+        AppendLiteral(rows, u"; FONT-SIZE:");
         rows += sizeText;
-        rows += u"pt }\n";
+        AppendLiteral(rows, u"pt }\n");
     }
 }
 
 // Rows 16 to 27: the .indented class and the start of the body.
 void AppendIndentRows(String& rows, const CHelpImporter& importer) {
-    rows += u"</STYLE>\n<STYLE TYPE=\"text/css\">\n<!--\n.indented\n   {\n   padding-left: ";
+    AppendLiteral(rows,
+                  u"</STYLE>\n<STYLE TYPE=\"text/css\">\n<!--\n.indented\n   {\n   padding-left: ");
     rows += FormatInt(importer.m_LeftIndent);
-    rows += u"pt;\n   padding-right: ";
+    AppendLiteral(rows, u"pt;\n   padding-right: ");
     rows += FormatInt(importer.m_RightIndent);
-    rows += u"pt;\n   }\n-->\n</STYLE>\n</HEAD>\n<BODY>\n";
+    AppendLiteral(rows, u"pt;\n   }\n-->\n</STYLE>\n</HEAD>\n<BODY>\n");
 }
 
 }  // namespace
@@ -73,14 +74,14 @@ String FormatInt(int value) {
 String SectionHeading(const String& heading) {
     String row = u"<DIV><STRONG>";
     row += heading;
-    row += u"</STRONG></DIV>\n";
+    AppendLiteral(row, u"</STRONG></DIV>\n");
     return row;
 }
 
 void AppendSectionHeading(String& out, const char16_t* heading) {
-    out += u"<DIV><STRONG>";
+    AppendLiteral(out, u"<DIV><STRONG>");
     out += heading;
-    out += u"</STRONG></DIV>\n";
+    AppendLiteral(out, u"</STRONG></DIV>\n");
 }
 
 String CommandPageHead(const CHelpImporter& importer, const String& pageName) {
@@ -90,9 +91,9 @@ String CommandPageHead(const CHelpImporter& importer, const String& pageName) {
 }
 
 void AppendCommandPageHead(String& out, const CHelpImporter& importer, const String& pageName) {
-    out += kHeadOpen;
+    AppendLiteral(out, kHeadOpen);
     AppendFontRows(out, importer.m_HelpFontFace, importer.m_HelpFontSize, pageName);
-    out += kHyperlinkRules;
+    AppendLiteral(out, kHyperlinkRules);
     AppendIndentRows(out, importer);
 }
 

@@ -2,11 +2,20 @@
 // about pages, and the section heading and placeholder the section writers use.
 #pragma once
 
+#include <cstddef>
+
 #include "pshelp/types.h"
 
 namespace pshelp {
 
 class CHelpImporter;
+
+// Appends a string literal, its length known when compiled (`out += literal` measures it each
+// time).
+template <std::size_t N>
+inline void AppendLiteral(String& out, const char16_t (&literal)[N]) {
+    out.append(literal, N - 1);
+}
 
 // The empty-section placeholder.
 extern const char16_t kEmptySection[];  // "<P CLASS=\"indented\"></P>\n"

@@ -2,47 +2,49 @@
 // name and value type, its description and the facts (required, position, default value,
 // pipeline input, wildcards).
 #include "import/maml_sections.h"
+#include "import/page_frame.h"
 
 namespace pshelp {
 
 namespace {
 
 // "label value<BR>" when the attribute exists, its value as written.
+template <std::size_t N>
 void AppendAttributeFact(const COXParserElement& parameter, const char16_t* attribute,
-                         const char16_t* label, String& row) {
+                         const char16_t (&label)[N], String& row) {
     if (const COXAttribute* found = parameter.FindAttribute(attribute, false)) {
-        row += label;
+        AppendLiteral(row, label);
         found->AppendStringValue(row);
-        row += u"<BR>";
+        AppendLiteral(row, u"<BR>");
     }
 }
 
 void AppendParameterRow(const COXParserElement& parameter, String& table) {
-    table += u"<TR><TD><P>";
+    AppendLiteral(table, u"<TR><TD><P>");
     if (const COXParserElement* name = parameter.FindElement(u"maml:name", false)) {
         table += u'-';
         AppendFoundText(table, name);
     }
     if (const COXParserElement* value = parameter.FindElement(u"command:parameterValue", false)) {
-        table += u" &lt;";
+        AppendLiteral(table, u" &lt;");
         AppendFoundText(table, value);
-        table += u"&gt;";
+        AppendLiteral(table, u"&gt;");
     }
-    table += u"</P>";
+    AppendLiteral(table, u"</P>");
     if (const COXParserElement* description = parameter.FindElement(u"maml:description", false)) {
         AppendParagraphs(table, *description);
     }
-    table += u"<P CLASS=\"indented\">";
+    AppendLiteral(table, u"<P CLASS=\"indented\">");
     AppendAttributeFact(parameter, u"required", u"Required: ", table);
     AppendAttributeFact(parameter, u"position", u"Position: ", table);
     if (const COXParserElement* value = parameter.FindElement(u"dev:defaultValue", false)) {
-        table += u"Default value: ";
+        AppendLiteral(table, u"Default value: ");
         AppendFoundText(table, value);
-        table += u"<BR>";
+        AppendLiteral(table, u"<BR>");
     }
     AppendAttributeFact(parameter, u"pipelineInput", u"Accept pipeline input: ", table);
     AppendAttributeFact(parameter, u"globbing", u"Accept wildcard characters: ", table);
-    table += u"<BR></P>\n</TD></TR>";
+    AppendLiteral(table, u"<BR></P>\n</TD></TR>");
 }
 
 }  // namespace
@@ -50,11 +52,11 @@ void AppendParameterRow(const COXParserElement& parameter, String& table) {
 void AppendParameters(String& table, const COXParserElement& command) {
     const COXParserElement* parameters = command.FindElement(u"command:parameters", false);
     if (!parameters) return;
-    table += u"<TABLE BORDER=0 CLASS=\"indented\">\n";
+    AppendLiteral(table, u"<TABLE BORDER=0 CLASS=\"indented\">\n");
     ForEachChildElement(
         *parameters, u"command:parameter",
         [&table](const COXParserElement& parameter) { AppendParameterRow(parameter, table); });
-    table += u"</TABLE>\n";
+    AppendLiteral(table, u"</TABLE>\n");
 }
 
 String FormatParameters(const COXParserElement& command) {

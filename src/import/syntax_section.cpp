@@ -31,11 +31,12 @@ void AppendParameter(const COXParserElement& parameter, String& line) {
 
 // The line of one syntax item, appended.
 void AppendSyntaxItem(String& line, const COXParserElement& syntaxItem) {
-    if (!AppendFirstText(line, syntaxItem.FindElement(u"maml:name", false))) line += u"Unknown";
+    if (!AppendFirstText(line, syntaxItem.FindElement(u"maml:name", false)))
+        AppendLiteral(line, u"Unknown");
     ForEachChildElement(
         syntaxItem, u"command:parameter",
         [&line](const COXParserElement& parameter) { AppendParameter(parameter, line); });
-    line += u" [&lt;CommonParameters&gt;]";
+    AppendLiteral(line, u" [&lt;CommonParameters&gt;]");
 }
 
 }  // namespace
@@ -51,9 +52,9 @@ void AppendSyntax(String& result, const COXParserElement& command) {
     if (const COXParserElement* syntax = command.FindElement(u"command:syntax", false)) {
         ForEachChildElement(*syntax, u"command:syntaxItem",
                             [&result](const COXParserElement& item) {
-                                result += u"<P CLASS=\"indented\">";
+                                AppendLiteral(result, u"<P CLASS=\"indented\">");
                                 AppendSyntaxItem(result, item);
-                                result += u"</P>\n";
+                                AppendLiteral(result, u"</P>\n");
                             });
     }
     if (result.size() == start) result += kEmptySection;

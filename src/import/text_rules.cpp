@@ -1,6 +1,7 @@
 // text_rules.cpp: the text operations every section writer shares: trimming, the text of
 // an element at a path, paragraphs, and the link forms.
 #include "import/maml_sections.h"
+#include "import/page_frame.h"
 #include "platform/platform.h"
 
 namespace pshelp {
@@ -101,9 +102,9 @@ void AppendParagraphs(String& out, const COXParserElement& element) {
         if (!child.HasName(u"maml:para") && !child.HasName(u"para")) continue;
         const COXParserObject* first = child.Object(0);
         if (!IsText(first)) continue;
-        out += kParagraphOpen;
+        AppendLiteral(out, kParagraphOpen);
         first->AppendTrimmedText(out);
-        out += kParagraphClose;
+        AppendLiteral(out, kParagraphClose);
     }
 }
 
@@ -126,7 +127,7 @@ void AppendHrefValue(String& out, const String& value) {
     for (std::size_t quote = value.find(u'"'); quote != String::npos;
          quote = value.find(u'"', start)) {
         out.append(value, start, quote - start);
-        out += u"&quot;";
+        AppendLiteral(out, u"&quot;");
         start = quote + 1;
     }
     out.append(value, start, String::npos);
@@ -139,11 +140,11 @@ String HrefValue(const String& value) {
 }
 
 void AppendHelpLink(String& out, const String& name) {
-    out += u"<a href=\"QuendraHelp://";
+    AppendLiteral(out, u"<a href=\"QuendraHelp://");
     AppendHrefValue(out, name);
-    out += u"\">";
+    AppendLiteral(out, u"\">");
     out += name;
-    out += u"</a>";
+    AppendLiteral(out, u"</a>");
 }
 
 String HelpLink(const String& name) {
