@@ -16,6 +16,7 @@
 #include "engine/bundle_cache.h"
 #include "import/help_importer.h"
 #include "platform/platform.h"
+#include "textio/byte_scan.h"
 #include "textio/stdio_text_file.h"
 #include "textio/text_file.h"
 
@@ -466,19 +467,6 @@ void AppendListLine(String& list, const String& name) {
     list += kLF;
 }
 
-inline int LowestBit(unsigned mask) {
-#if defined(__GNUC__)
-    return __builtin_ctz(mask);
-#else
-    int n = 0;
-    while (!(mask & 1u)) {
-        mask >>= 1;
-        ++n;
-    }
-    return n;
-#endif
-}
-
 inline bool IsEndLineAt(const char16_t* p, const char16_t* end) {
     return static_cast<std::size_t>(end - p) >= kEndMarkerLength &&
            std::memcmp(p, kEndMarker, kEndMarkerLength * sizeof(char16_t)) == 0;
@@ -514,11 +502,11 @@ PageScan ScanWrittenPage(const char16_t* p, const char16_t* end) {
             crs | static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(v, lf)));
         const unsigned opens =
             static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(v, open))) & 0x5555u;
-        if (crs != 0 && scan.firstCr == end) scan.firstCr = p + LowestBit(crs) / 2;
+        if (crs != 0 && scan.firstCr == end) scan.firstCr = p + textio::LowestBit(crs) / 2;
         // A '<' that begins a line: the page start, or right after a CR or LF.
         unsigned starts = opens & ((breaks << 2) | (lineStart ? 1u : 0u));
         while (starts != 0) {
-            if (IsEndLineAt(p + LowestBit(starts) / 2, end)) {
+            if (IsEndLineAt(p + textio::LowestBit(starts) / 2, end)) {
                 scan.readsBack = false;
                 return scan;
             }

@@ -27,19 +27,6 @@ inline int HighestBit(unsigned mask) {
 #endif
 }
 
-inline int LowestBit(unsigned mask) {
-#if defined(__GNUC__)
-    return __builtin_ctz(mask);
-#else
-    int n = 0;
-    while (!(mask & 1u)) {
-        mask >>= 1;
-        ++n;
-    }
-    return n;
-#endif
-}
-
 }  // namespace
 
 const unsigned char* FindLineEnd(const unsigned char* begin, const unsigned char* end) {

@@ -13,6 +13,20 @@
 namespace pshelp {
 namespace textio {
 
+// The index of the lowest set bit of a nonzero mask (of a vector compare, say).
+inline int LowestBit(unsigned mask) {
+#if defined(__GNUC__)
+    return __builtin_ctz(mask);
+#else
+    int n = 0;
+    while (!(mask & 1u)) {
+        mask >>= 1;
+        ++n;
+    }
+    return n;
+#endif
+}
+
 // The first CR or LF byte in [begin, end), or end.
 const unsigned char* FindLineEnd(const unsigned char* begin, const unsigned char* end);
 // The first zero byte in [begin, end), or end.

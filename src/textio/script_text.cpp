@@ -148,18 +148,26 @@ std::uint32_t FindForcedCodePage(const char* bytes, std::size_t size) {
     return static_cast<std::uint32_t>(value);
 }
 
-bool CTextFileRead::ReadRawBytes(std::uint64_t limit, std::string& bytes) {
-    bytes.clear();
-    if (!IsOpen()) return false;
+CTextFileRead::ReadStart CTextFileRead::StartWholeRead() {
     const std::size_t markLength = MarkLength(m_Encoding);
     // The first block read when the file was opened is taken from the buffer, not read again.
     const bool fromBuffer = m_BufferHoldsStart && static_cast<std::size_t>(m_Fill) >= markLength;
     m_BufferHoldsStart = false;
-    if (!fromBuffer) {
-        if (!m_File->SeekToStart()) return false;
-        unsigned char mark[3];
-        if (markLength && m_File->Read(mark, markLength) < markLength) return true;
-    }
+    if (fromBuffer) return ReadStart::FromBuffer;
+    if (!m_File->SeekToStart()) return ReadStart::Failed;
+    unsigned char mark[3];
+    if (markLength && m_File->Read(mark, markLength) < markLength) return ReadStart::AtEnd;
+    return ReadStart::FromFile;
+}
+
+bool CTextFileRead::ReadRawBytes(std::uint64_t limit, std::string& bytes) {
+    bytes.clear();
+    if (!IsOpen()) return false;
+    const std::size_t markLength = MarkLength(m_Encoding);
+    const ReadStart start = StartWholeRead();
+    if (start == ReadStart::Failed) return false;
+    if (start == ReadStart::AtEnd) return true;
+    const bool fromBuffer = start == ReadStart::FromBuffer;
     try {
         bytes.resize(static_cast<std::size_t>(limit));
     } catch (const std::length_error&) {
@@ -239,14 +247,10 @@ bool CTextFileRead::ReadUtf8Text(Room room, std::size_t& size, bool& longSequenc
     size = 0;
     const std::uint64_t limit = std::max(m_File->Length(), kMinimumLoad);
     const std::size_t markLength = MarkLength(m_Encoding);
-    // The first block read when the file was opened is taken from the buffer, not read again.
-    const bool fromBuffer = m_BufferHoldsStart && static_cast<std::size_t>(m_Fill) >= markLength;
-    m_BufferHoldsStart = false;
-    if (!fromBuffer) {
-        if (!m_File->SeekToStart()) return false;
-        unsigned char mark[3];
-        if (markLength && m_File->Read(mark, markLength) < markLength) return true;
-    }
+    const ReadStart start = StartWholeRead();
+    if (start == ReadStart::Failed) return false;
+    if (start == ReadStart::AtEnd) return true;
+    const bool fromBuffer = start == ReadStart::FromBuffer;
     // The bytes are read in pieces straight into the output and each piece is checked (and
     // its line ends turned into LF, moving it down over the CRs dropped so far) while it is
     // in the processor's cache. Of the bytes read, [0, out) are done, [done, checked) are

@@ -108,6 +108,11 @@ class CTextFileRead : public CTextFileBase {
     // Appends the next line at out[length], growing out as needed; `length` is advanced.
     void ReadLineInto(String& out, std::size_t& length);
     void ReadAnsiLineInto(String& out, std::size_t& length);
+    // How a whole-file read starts: from the first block, which the buffer still holds from
+    // opening; after the mark, where the file has been put; at the end, the file ending
+    // inside its mark; or not at all, the file not positioned.
+    enum class ReadStart { FromBuffer, FromFile, AtEnd, Failed };
+    ReadStart StartWholeRead();
     // Reads the bytes after the byte order mark, at most `limit` of them.
     bool ReadRawBytes(std::uint64_t limit, std::string& bytes);
     // The bytes after the mark for the script-text loaders, reader left at its end.
