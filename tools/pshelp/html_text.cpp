@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "htmlpage/html_entities.h"
 #include "utf8.h"
 
 namespace cli {
@@ -19,32 +20,6 @@ constexpr char32_t kNoBreakSpace = 0x00A0;
 constexpr char32_t kBoldOn = 0xE000;
 constexpr char32_t kBoldOff = 0xE001;
 constexpr int kIndentStep = 4;
-
-struct NamedEntity {
-    const char* name;
-    char32_t code;
-};
-
-// The HTML 4.01 names of U+00A0 to U+00FF, in code order, then the markup characters and
-// the punctuation that pages commonly spell by name.
-const char* const kLatin1Names[96] = {
-    "nbsp",   "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",   "uml",
-    "copy",   "ordf",   "laquo",  "not",    "shy",    "reg",    "macr",   "deg",    "plusmn",
-    "sup2",   "sup3",   "acute",  "micro",  "para",   "middot", "cedil",  "sup1",   "ordm",
-    "raquo",  "frac14", "frac12", "frac34", "iquest", "Agrave", "Aacute", "Acirc",  "Atilde",
-    "Auml",   "Aring",  "AElig",  "Ccedil", "Egrave", "Eacute", "Ecirc",  "Euml",   "Igrave",
-    "Iacute", "Icirc",  "Iuml",   "ETH",    "Ntilde", "Ograve", "Oacute", "Ocirc",  "Otilde",
-    "Ouml",   "times",  "Oslash", "Ugrave", "Uacute", "Ucirc",  "Uuml",   "Yacute", "THORN",
-    "szlig",  "agrave", "aacute", "acirc",  "atilde", "auml",   "aring",  "aelig",  "ccedil",
-    "egrave", "eacute", "ecirc",  "euml",   "igrave", "iacute", "icirc",  "iuml",   "eth",
-    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide", "oslash", "ugrave",
-    "uacute", "ucirc",  "uuml",   "yacute", "thorn",  "yuml",
-};
-const NamedEntity kOtherEntities[] = {
-    {"quot", '"'},     {"amp", '&'},      {"lt", '<'},        {"gt", '>'},       {"apos", '\''},
-    {"ndash", 0x2013}, {"mdash", 0x2014}, {"lsquo", 0x2018},  {"rsquo", 0x2019}, {"ldquo", 0x201C},
-    {"rdquo", 0x201D}, {"bull", 0x2022},  {"hellip", 0x2026}, {"euro", 0x20AC},  {"trade", 0x2122},
-};
 
 char16_t Lower(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
 
@@ -74,54 +49,6 @@ bool IsNameChar(char16_t c) {
            c == u'-' || c == u'_' || c == u':' || c == u'.';
 }
 
-// Decodes the character reference at text[i] ('&'); returns its length (0 when it is not
-// one) and the character in `code`.
-std::size_t DecodeReference(View text, std::size_t i, char32_t& code) {
-    const std::size_t semicolon = text.find(u';', i + 1);
-    if (semicolon == View::npos || semicolon - i > 12 || semicolon == i + 1) return 0;
-    const View body = text.substr(i + 1, semicolon - i - 1);
-    if (body[0] == u'#') {
-        const bool hex = body.size() > 1 && (body[1] == u'x' || body[1] == u'X');
-        const std::size_t start = hex ? 2 : 1;
-        if (start >= body.size()) return 0;
-        char32_t value = 0;
-        for (std::size_t k = start; k < body.size(); ++k) {
-            const char16_t c = body[k];
-            int digit;
-            if (c >= u'0' && c <= u'9') {
-                digit = c - u'0';
-            } else if (hex && Lower(c) >= u'a' && Lower(c) <= u'f') {
-                digit = Lower(c) - u'a' + 10;
-            } else {
-                return 0;
-            }
-            value = value * (hex ? 16 : 10) + static_cast<char32_t>(digit);
-            if (value > 0x10FFFF) return 0;
-        }
-        if (value == 0 || (value >= 0xD800 && value <= 0xDFFF)) value = 0xFFFD;
-        code = value;
-        return semicolon - i + 1;
-    }
-    std::string name;
-    for (const char16_t c : body) {
-        if (c > 0x7F) return 0;
-        name.push_back(static_cast<char>(c));
-    }
-    for (std::size_t k = 0; k < 96; ++k) {
-        if (name == kLatin1Names[k]) {
-            code = 0xA0 + static_cast<char32_t>(k);
-            return semicolon - i + 1;
-        }
-    }
-    for (const NamedEntity& entity : kOtherEntities) {
-        if (name == entity.name) {
-            code = entity.code;
-            return semicolon - i + 1;
-        }
-    }
-    return 0;
-}
-
 // Text with its character references decoded.
 std::u32string DecodeText(View text) {
     std::u32string out;
@@ -129,10 +56,11 @@ std::u32string DecodeText(View text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         char32_t code = text[i];
         if (code == u'&') {
-            const std::size_t length = DecodeReference(text, i, code);
-            if (length > 0) {
-                out.push_back(code);
-                i += length - 1;
+            std::size_t used = 0;
+            String decoded;
+            if (pshelp::DecodeCharacterReference(text.data() + i, text.size() - i, used, decoded)) {
+                out += DecodeText(decoded);
+                i += used - 1;
                 continue;
             }
         } else if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() &&
