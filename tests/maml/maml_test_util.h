@@ -13,6 +13,7 @@
 
 #include "platform/platform.h"
 #include "pshelp/types.h"
+#include "support/scratch.h"
 #include "xml/ox_parser.h"
 
 namespace pshelp {
@@ -57,63 +58,8 @@ inline std::string ReadBytes(const std::filesystem::path& path) {
     return out.str();
 }
 
-// A new empty folder under the system's temporary folder, removed with its content.
-class TempFolder {
-  public:
-    TempFolder() {
-        std::random_device seed;
-        const auto base = std::filesystem::temp_directory_path();
-        do {
-            m_Path = base / ("pshelp-maml-" + std::to_string(seed()));
-        } while (!std::filesystem::create_directory(m_Path));
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_Path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return m_Path; }
-    // Writes a file below the folder (sub-folders created) and returns its path.
-    String Write(const std::string& name, const std::string& bytes) const {
-        const auto path = m_Path / name;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
-        return Wide(path.string());
-    }
-
-  private:
-    std::filesystem::path m_Path;
-};
-
-// Points XDG_DATA_HOME at a fresh temporary folder while it lives, so managers built
-// meanwhile never touch the user's data folder.
-class PrivateDataHome {
-  public:
-    PrivateDataHome() {
-        const char* old = std::getenv("XDG_DATA_HOME");
-        m_HadOld = old != nullptr;
-        if (m_HadOld) m_Old = old;
-        setenv("XDG_DATA_HOME", m_Folder.Path().c_str(), 1);
-    }
-    ~PrivateDataHome() {
-        if (m_HadOld) {
-            setenv("XDG_DATA_HOME", m_Old.c_str(), 1);
-        } else {
-            unsetenv("XDG_DATA_HOME");
-        }
-    }
-    PrivateDataHome(const PrivateDataHome&) = delete;
-    PrivateDataHome& operator=(const PrivateDataHome&) = delete;
-
-    const std::filesystem::path& Path() const { return m_Folder.Path(); }
-
-  private:
-    TempFolder m_Folder;
-    bool m_HadOld = false;
-    std::string m_Old;
-};
+using test_support::PrivateDataHome;
+using test_support::TempFolder;
 
 }  // namespace maml_test
 }  // namespace pshelp
