@@ -77,22 +77,6 @@ void ReadModuleMapFile(const String& path, ModuleMapLists& lists) {
     reader.Close();
 }
 
-// Replaces every occurrence of `what` in text with `with`.
-void ReplaceAll(String& text, const String& what, const String& with) {
-    std::size_t at = text.find(what);
-    if (at == String::npos) return;
-    String result;
-    std::size_t from = 0;
-    while (at != String::npos) {
-        result.append(text, from, at - from);
-        result += with;
-        from = at + what.size();
-        at = text.find(what, from);
-    }
-    result.append(text, from, String::npos);
-    text.swap(result);
-}
-
 }  // namespace
 
 bool CPowerShellHelpManager::Init() {
@@ -282,10 +266,10 @@ String CPowerShellHelpManager::ExtractShortDescription(String& text) {
     if (p3 == String::npos) return String();
     const std::size_t begin = p2 + kParagraph.size();
     String description = text.substr(begin, p3 - begin);
-    ReplaceAll(description, u"&nbsp;", String());
-    ReplaceAll(description, u"<BR>", u" ");
-    ReplaceAll(description, u"\r", String());
-    ReplaceAll(description, u"\n", String());
+    platform::ReplaceAll(description, u"&nbsp;", String());
+    platform::ReplaceAll(description, u"<BR>", u" ");
+    platform::ReplaceAll(description, u"\r", String());
+    platform::ReplaceAll(description, u"\n", String());
     return description;
 }
 

@@ -45,7 +45,7 @@ void FoldTypography(String& line) {
                 break;
         }
     }
-    if (ellipses != 0) ReplaceAll(line, u"\u2026", u"...");
+    if (ellipses != 0) platform::ReplaceAll(line, u"\u2026", u"...");
 }
 
 // The text of the first indented paragraph after `heading`, cleaned of "&nbsp;", LF and
@@ -60,9 +60,9 @@ String SectionText(const String& page, const char16_t* heading, bool& found) {
     if (close == String::npos) return String();
     const std::size_t textStart = paragraph + kParagraphOpenLength;
     String text = page.substr(textStart, close - textStart);
-    ReplaceAll(text, u"&nbsp;", String());
-    ReplaceAll(text, u"\n", String());
-    ReplaceAll(text, kLineBreak, String());
+    platform::ReplaceAll(text, u"&nbsp;", String());
+    platform::ReplaceAll(text, u"\n", String());
+    platform::ReplaceAll(text, kLineBreak, String());
     return text;
 }
 
@@ -72,7 +72,7 @@ void FinishAboutPage(String& page, int titleFlag, Link link) {
     const String shortDescription = GetShortDescription(page);
     const String topic = GetTopicText(page);
     link(page, platform::ToLower(topic));
-    ReplaceAll(page, kAboutTitlePlaceholder, titleFlag != 0 ? topic : shortDescription);
+    platform::ReplaceAll(page, kAboutTitlePlaceholder, titleFlag != 0 ? topic : shortDescription);
 }
 
 }  // namespace
@@ -98,7 +98,7 @@ int ReadAboutLine(const char16_t*& cursor, const char16_t* end, String& line) {
 
 String BuildAboutPage(const CHelpImporter& importer, const String& text) {
     String source = text;
-    ReplaceAll(source, kScriptBlockTag, kScriptBlockText);
+    platform::ReplaceAll(source, kScriptBlockTag, kScriptBlockText);
 
     String page = AboutPageHead(importer);
     page.reserve(page.size() + source.size() + source.size() / 4 + 64);

@@ -46,8 +46,6 @@ String AboutHelpLink(const String& target);
 // The link of a prefixed word: "<a href=\"" word "\">" word "</a>" for a word beginning with
 // "http://", else the help link.
 String AboutWordLink(const String& word);
-// Replaces every occurrence of `from` (not empty) by `to`, left to right, in one pass.
-void ReplaceAll(String& text, const String& from, const String& to);
 
 // The inserted links of a page being linked in place: sorted, disjoint [start, end) ranges.
 class AboutLinkSpans {

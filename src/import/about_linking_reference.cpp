@@ -21,7 +21,8 @@ bool StartsWith(const String& text, const String& prefix) {
 
 String AboutShownName(const String& name) {
     String shown = name;
-    if (StartsWith(shown, kAboutPrefix)) ReplaceAll(shown, kAboutPrefix, kAboutShownPrefix);
+    if (StartsWith(shown, kAboutPrefix))
+        platform::ReplaceAll(shown, kAboutPrefix, kAboutShownPrefix);
     return shown;
 }
 
@@ -32,23 +33,6 @@ String AboutHelpLink(const String& target) {
 String AboutWordLink(const String& word) {
     if (StartsWith(word, kHttpPrefix)) return u"<a href=\"" + word + u"\">" + word + u"</a>";
     return AboutHelpLink(word);
-}
-
-void ReplaceAll(String& text, const String& from, const String& to) {
-    if (from.empty()) return;
-    std::size_t found = text.find(from);
-    if (found == String::npos) return;
-    String result;
-    result.reserve(text.size());
-    std::size_t copied = 0;
-    while (found != String::npos) {
-        result.append(text, copied, found - copied);
-        result += to;
-        copied = found + from.size();
-        found = text.find(from, copied);
-    }
-    result.append(text, copied, String::npos);
-    text.swap(result);
 }
 
 bool AboutLinkSpans::Overlaps(std::size_t start, std::size_t length) const {

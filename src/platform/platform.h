@@ -177,6 +177,8 @@ bool IsAlphaNumeric(char16_t c);
 // Case-insensitive comparison by the simple upper-case mapping: <0, 0, >0.
 int CompareNoCase(const String& a, const String& b);
 bool EqualsNoCase(const String& a, const String& b);
+// Replaces every occurrence of `from` (not empty) by `to`, left to right, in one pass.
+void ReplaceAll(String& text, const String& from, const String& to);
 // UTF-8 and UTF-16 conversion for the command line and tools; invalid input becomes U+FFFD.
 String Utf8ToUtf16(const std::string& text);
 std::string Utf16ToUtf8(const String& text);
