@@ -225,13 +225,6 @@ String WrittenPage(const char16_t* text, const RecordSpan& span) {
 
 enum class BundleText { Missing, Unmarked, Loaded };
 
-bool HostIsLittleEndian() {
-    const std::uint16_t probe = 1;
-    unsigned char first;
-    std::memcpy(&first, &probe, 1);
-    return first == 1;
-}
-
 // Reads a UTF-16 file with a byte order mark into buffer; `text` points past the mark and
 // `size` counts whole units (an odd last byte is dropped, as the line reader drops it).
 BundleText LoadMarkedText(const String& path, BundleReadBuffer& buffer, const char16_t*& text,
@@ -274,7 +267,7 @@ BundleText LoadMarkedText(const String& path, BundleReadBuffer& buffer, const ch
         filled += n;
     }
     size = filled / 2;
-    if (little != HostIsLittleEndian()) {
+    if (little != textio::HostIsLittleEndian()) {
         char16_t* units = buffer.units.get();
         for (std::size_t i = 0; i < size; ++i) {
             units[i] = static_cast<char16_t>((units[i] << 8) | (units[i] >> 8));

@@ -35,24 +35,12 @@ void AppendTrimmed(String& out, const String& text) {
     out.append(text, start, end - start);
 }
 
-namespace {
-
-// Same character without regard to case; ASCII, nearly every name, is folded here.
-inline bool SameLetter(char16_t a, char16_t b) {
-    if (a < 0x80 && b < 0x80) {
-        return (a | 0x20) == (b | 0x20) && ((a | 0x20) >= u'a' && (a | 0x20) <= u'z');
-    }
-    return platform::ToUpper(a) == platform::ToUpper(b);
-}
-
-}  // namespace
-
 bool NameIs(const String& name, const char16_t* literal) {
     std::size_t i = 0;
     for (; i < name.size(); ++i) {
         const char16_t c = literal[i];
         if (c == u'\0') return false;
-        if (name[i] != c && !SameLetter(name[i], c)) return false;
+        if (!platform::SameNoCase(name[i], c)) return false;
     }
     return literal[i] == u'\0';
 }

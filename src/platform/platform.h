@@ -177,6 +177,16 @@ bool IsAlphaNumeric(char16_t c);
 // Case-insensitive comparison by the simple upper-case mapping: <0, 0, >0.
 int CompareNoCase(const String& a, const String& b);
 bool EqualsNoCase(const String& a, const String& b);
+// One code unit equal to another by the simple upper-case mapping; ASCII, nearly every
+// name, is folded inline.
+inline bool SameNoCase(char16_t a, char16_t b) {
+    if (a == b) return true;
+    if (a < 0x80 && b < 0x80) {
+        const char16_t folded = a | 0x20;
+        return folded == (b | 0x20) && folded >= u'a' && folded <= u'z';
+    }
+    return ToUpper(a) == ToUpper(b);
+}
 // Replaces every occurrence of `from` (not empty) by `to`, left to right, in one pass.
 void ReplaceAll(String& text, const String& from, const String& to);
 // UTF-8 and UTF-16 conversion for the command line and tools; invalid input becomes U+FFFD.

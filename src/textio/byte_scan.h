@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #include "pshelp/types.h"
 
@@ -25,6 +27,14 @@ inline int LowestBit(unsigned mask) {
     }
     return n;
 #endif
+}
+
+// True when the processor stores a UTF-16 code unit's low byte first.
+inline bool HostIsLittleEndian() {
+    const std::uint16_t probe = 1;
+    unsigned char first;
+    std::memcpy(&first, &probe, 1);
+    return first == 1;
 }
 
 // The first CR or LF byte in [begin, end), or end.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "textio/byte_scan.h"
 #include "textio/text_file.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
@@ -40,13 +41,6 @@ const char16_t* FindNul(const char16_t* p, const char16_t* end) {
         if (*p == 0) return p;
     }
     return end;
-}
-
-bool HostIsLittleEndian() {
-    const std::uint16_t probe = 1;
-    unsigned char first;
-    std::memcpy(&first, &probe, 1);
-    return first == 1;
 }
 
 }  // namespace
@@ -93,7 +87,7 @@ void CTextFileWrite::Write(const char16_t* text) {
 
 void CTextFileWrite::WriteUntilNul(const char16_t* text, std::size_t size) {
     if (!IsOpen()) return;
-    if (m_Encoding != (HostIsLittleEndian() ? Utf16LittleEndian : Utf16BigEndian)) {
+    if (m_Encoding != (textio::HostIsLittleEndian() ? Utf16LittleEndian : Utf16BigEndian)) {
         WriteUnits(text, static_cast<std::size_t>(FindNul(text, text + size) - text));
         return;
     }

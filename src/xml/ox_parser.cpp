@@ -48,14 +48,6 @@ bool IsTrimmedBlank(C c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-// Same character without regard to case; ASCII, nearly every name, is folded here.
-inline bool SameLetter(char16_t a, char16_t b) {
-    if (a < 0x80 && b < 0x80) {
-        return (a | 0x20) == (b | 0x20) && ((a | 0x20) >= u'a' && (a | 0x20) <= u'z');
-    }
-    return platform::ToUpper(a) == platform::ToUpper(b);
-}
-
 // A name looked for: counted (from a String, which may hold any unit) or ending at its
 // first NUL (a literal, measured while it is compared).
 struct CountedKey {
@@ -76,7 +68,7 @@ bool SameName(const String& name, const Key& key, bool caseSensitive) {
         const char16_t a = name[i];
         const char16_t b = key.units[i];
         if (a == b) continue;
-        if (caseSensitive || !SameLetter(a, b)) return false;
+        if (caseSensitive || !platform::SameNoCase(a, b)) return false;
     }
     return key.EndsAt(i);
 }
@@ -247,7 +239,7 @@ struct Document {
             if (key.EndsAt(i)) return false;
             const char16_t k = key.units[i];
             if (c == k) continue;
-            if (caseSensitive || !SameLetter(c, k)) return false;
+            if (caseSensitive || !platform::SameNoCase(c, k)) return false;
         }
     }
 
