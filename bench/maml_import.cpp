@@ -1,14 +1,17 @@
 // bench_maml_import: imports every MAML file of the corpus, one ImportFile per file into a
 // fresh store as `pshelp import` does, against parsing the same files with pugixml alone
-// (load_file, default options), both in this process. Prints the best of several rounds.
+// (load_file, default options), both in this process. Each round parses, then imports; the
+// ratio judged is the median over the rounds of import time / parse time in that round,
+// which a machine whose speed drifts from moment to moment affects least. The best times
+// are printed too.
 // Skips with a message when the corpus is absent.
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <pugixml.hpp>
 #include <string>
@@ -49,10 +52,12 @@ int main() {
     const fs::path base =
         fs::temp_directory_path() / ("pshelp_bench_maml_" + std::to_string(::getpid()));
     // PSHELP_BENCH_ROUNDS sets the counted rounds (for a run under a profiler, say).
-    int rounds = 5;
-    if (const char* wanted = std::getenv("PSHELP_BENCH_ROUNDS")) rounds = std::max(1, std::atoi(wanted));
+    int rounds = 15;
+    if (const char* wanted = std::getenv("PSHELP_BENCH_ROUNDS"))
+        rounds = std::max(1, std::atoi(wanted));
     double bestParse = 1e9;
     double bestImport = 1e9;
+    std::vector<double> ratios;
     int failures = 0;
     for (int round = 0; round <= rounds; ++round) {
         // Round 0 warms the file cache and is not counted.
@@ -80,14 +85,22 @@ int main() {
         if (round == 0) continue;
         bestParse = std::min(bestParse, parse);
         bestImport = std::min(bestImport, import);
+        ratios.push_back(import / parse);
     }
     std::error_code ignored;
     fs::remove_all(base, ignored);
 
-    std::printf("files %zu, %.1f MB; pugixml parse %.1f ms, import %.1f ms (best of %d)\n",
+    std::sort(ratios.begin(), ratios.end());
+    const std::size_t middle = ratios.size() / 2;
+    const double median =
+        ratios.size() % 2 ? ratios[middle] : (ratios[middle - 1] + ratios[middle]) / 2;
+    std::printf("files %zu, %.1f MB; pugixml parse %.1f ms, import %.1f ms (best of %d rounds)\n",
                 files.size(), static_cast<double>(bytes) / (1024 * 1024), bestParse * 1000,
                 bestImport * 1000, rounds);
     if (failures) std::printf("failed imports or parses: %d\n", failures);
-    std::printf("ratio import/pugixml-parse: %.2f (target <= 3)\n", bestImport / bestParse);
+    std::printf("ratio of the best times: %.2f; of the rounds: %.2f to %.2f\n",
+                bestImport / bestParse, ratios.front(), ratios.back());
+    std::printf("ratio import/pugixml-parse: %.2f, median of %d rounds (target <= 3)\n", median,
+                rounds);
     return failures ? 1 : 0;
 }
