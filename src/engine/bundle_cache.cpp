@@ -40,6 +40,22 @@ bool CurrentFileKey(const String& path, FileKey& key) {
     return platform::GetFileStamp(path, key.stamp);
 }
 
+void CurrentFileKeys(const StringArray& paths, std::vector<FileKey>& keys,
+                     std::vector<bool>& found) {
+    keys.assign(paths.size(), FileKey());
+    {
+        WriteCounts& writes = Writes();
+        std::lock_guard<std::mutex> guard(writes.lock);
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            auto it = writes.counts.find(platform::NativePath(paths[i]));
+            if (it != writes.counts.end()) keys[i].writes = it->second;
+        }
+    }
+    std::vector<platform::FileStamp> stamps;
+    platform::GetFileStamps(paths, stamps, found);
+    for (std::size_t i = 0; i < paths.size(); ++i) keys[i].stamp = stamps[i];
+}
+
 void BundleCache::Clear() {
     m_Loading = false;
     m_Valid = false;
@@ -105,17 +121,28 @@ std::size_t BundleCache::BeginLoad(BundleCatalog catalog, StringArray& aboutPage
 
 std::size_t BundleCache::UnchangedBundles(const std::vector<BundleFilePaths>& bundles) const {
     const std::size_t count = std::min(bundles.size(), m_Bundles.size());
-    for (std::size_t i = 0; i < count; ++i) {
-        const LoadedBundle& loaded = m_Bundles[i];
-        // A file without a stamp is read again each time, so its bundle is never kept.
-        if (!loaded.listKeyed || !loaded.keyed || loaded.listPath != bundles[i].itemList ||
-            loaded.path != bundles[i].content)
-            return i;
-        FileKey key;
-        if (!CurrentFileKey(loaded.listPath, key) || key != loaded.listKey) return i;
-        if (!CurrentFileKey(loaded.path, key) || key != loaded.key) return i;
+    // The run of bundles still named as before, each file with a stamp (a file without one
+    // is read again each time, so its bundle is never kept)...
+    std::size_t named = 0;
+    StringArray paths;
+    for (; named < count; ++named) {
+        const LoadedBundle& loaded = m_Bundles[named];
+        if (!loaded.listKeyed || !loaded.keyed || loaded.listPath != bundles[named].itemList ||
+            loaded.path != bundles[named].content)
+            break;
+        paths.push_back(loaded.listPath);
+        paths.push_back(loaded.path);
     }
-    return count;
+    // ...ends at the first of them whose files changed.
+    std::vector<FileKey> keys;
+    std::vector<bool> found;
+    CurrentFileKeys(paths, keys, found);
+    for (std::size_t i = 0; i < named; ++i) {
+        const LoadedBundle& loaded = m_Bundles[i];
+        if (!found[2 * i] || keys[2 * i] != loaded.listKey) return i;
+        if (!found[2 * i + 1] || keys[2 * i + 1] != loaded.key) return i;
+    }
+    return named;
 }
 
 void BundleCache::KeepBundles(std::size_t kept, BundleCatalog& catalog) {

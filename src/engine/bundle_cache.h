@@ -37,6 +37,9 @@ struct FileKey {
 void NoteStoreFileWritten(const String& path);
 // The key of the file as it is now; false when there is no regular file at path.
 bool CurrentFileKey(const String& path, FileKey& key);
+// CurrentFileKey for several files at once: keys[i] is that of paths[i] when found[i].
+void CurrentFileKeys(const StringArray& paths, std::vector<FileKey>& keys,
+                     std::vector<bool>& found);
 
 // Values made from files, each kept with the key of the file it was made from. Entries not
 // used during a load are dropped at its end.

@@ -140,6 +140,11 @@ struct FileStamp {
 };
 // The stamp of a regular file; false when there is none at path.
 bool GetFileStamp(const String& path, FileStamp& stamp);
+// GetFileStamp for several files: found[i] and stamps[i] are what it gives for paths[i].
+// Files of one folder are looked up from one open handle of the folder, so that its path is
+// not walked again for each of them.
+void GetFileStamps(const StringArray& paths, std::vector<FileStamp>& stamps,
+                   std::vector<bool>& found);
 
 // Renames a file, replacing a file already at `to` in one step (POSIX rename, Windows
 // MoveFileEx with replace). False when it fails.

@@ -35,6 +35,42 @@ TEST(Files, MakeDirectoryAndExistence) {
     }
 }
 
+TEST(Files, StampsOfSeveralFilesAreThoseOfEachAlone) {
+    TempFolder dir;
+    dir.Write("a.html", "aaa");
+    dir.Write("b.index", "b");
+    ASSERT_TRUE(MakeDirectory(dir.Wide("sub")));
+    dir.Write("sub/c.html", "cc");
+    // Folders alternate, one comes back, and some paths name no regular file.
+    const StringArray paths = {dir.Wide("a.html"),
+                               dir.Wide("sub/c.html"),
+                               dir.Wide("b.index"),
+                               dir.Wide("sub\\c.html"),
+                               dir.Wide("missing"),
+                               dir.Wide("sub"),
+                               dir.Wide("sub/"),
+                               dir.Wide("missing/x.html"),
+                               dir.Wide("a.html") + String(1, u'\0'),
+                               String(),
+                               dir.Wide("a.html")};
+    std::vector<FileStamp> stamps;
+    std::vector<bool> found;
+    GetFileStamps(paths, stamps, found);
+    ASSERT_EQ(stamps.size(), paths.size());
+    ASSERT_EQ(found.size(), paths.size());
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        SCOPED_TRACE(i);
+        FileStamp alone;
+        EXPECT_EQ(found[i], GetFileStamp(paths[i], alone));
+        if (found[i]) {
+            EXPECT_TRUE(stamps[i] == alone);
+        }
+    }
+    EXPECT_TRUE(found[0] && found[1] && found[2] && found[3] && found[10]);
+    EXPECT_EQ(stamps[1].size, 2u);
+    EXPECT_TRUE(stamps[1] == stamps[3]);
+}
+
 TEST(Files, WriteReadSeekLength) {
     TempFolder dir;
     const String path = dir.Wide("data.bin");

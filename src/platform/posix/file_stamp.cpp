@@ -1,8 +1,11 @@
 // file_stamp.cpp: the stamp that tells one version of a file from another (stat), and
 // replacing or deleting a file.
+#include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <string>
 
 #include "platform/platform.h"
 #include "platform/posix/os_path.h"
@@ -10,9 +13,10 @@
 namespace pshelp {
 namespace platform {
 
-bool GetFileStamp(const String& path, FileStamp& stamp) {
-    struct stat st;
-    if (::stat(posix::OsPath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+namespace {
+
+bool StampOf(const struct stat& st, FileStamp& stamp) {
+    if (!S_ISREG(st.st_mode)) return false;
     stamp.size = static_cast<std::uint64_t>(st.st_size);
     stamp.writtenNs =
         static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
@@ -21,6 +25,42 @@ bool GetFileStamp(const String& path, FileStamp& stamp) {
     stamp.fileId = static_cast<std::uint64_t>(st.st_ino);
     stamp.volumeId = static_cast<std::uint64_t>(st.st_dev);
     return true;
+}
+
+}  // namespace
+
+bool GetFileStamp(const String& path, FileStamp& stamp) {
+    struct stat st;
+    return ::stat(posix::OsPath(path).c_str(), &st) == 0 && StampOf(st, stamp);
+}
+
+void GetFileStamps(const StringArray& paths, std::vector<FileStamp>& stamps,
+                   std::vector<bool>& found) {
+    stamps.assign(paths.size(), FileStamp());
+    found.assign(paths.size(), false);
+    std::string folderPath;  // the folder of the previous file
+    bool haveFolder = false;
+    int folder = -1;  // its handle, or -1 when it cannot be opened
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const std::string path = posix::OsPath(paths[i]);
+        if (path.empty()) continue;
+        const std::size_t slash = path.rfind('/');
+        const bool named = slash != std::string::npos && slash > 0 && slash + 1 < path.size();
+        if (named && !(haveFolder && folderPath.size() == slash &&
+                       path.compare(0, slash, folderPath) == 0)) {
+            if (folder >= 0) ::close(folder);
+            folderPath.assign(path, 0, slash);
+            folder = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            haveFolder = true;
+        }
+        struct stat st;
+        // A folder that cannot be opened (searchable but not readable, say) is walked.
+        const bool statted = named && folder >= 0
+                                 ? ::fstatat(folder, path.c_str() + slash + 1, &st, 0) == 0
+                                 : ::stat(path.c_str(), &st) == 0;
+        found[i] = statted && StampOf(st, stamps[i]);
+    }
+    if (folder >= 0) ::close(folder);
 }
 
 bool ReplaceFileWith(const String& from, const String& to) {
