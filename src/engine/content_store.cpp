@@ -460,6 +460,15 @@ void AppendListLine(String& list, const String& name) {
     list += kLF;
 }
 
+// True when the line of the name in an item list reads back as the name itself: ASCII
+// (which every code page the list may be written in keeps) without a line end or a NUL.
+bool ReadsBackAsListLine(const String& name) {
+    for (const char16_t c : name) {
+        if (c >= 0x80 || c == u'\0' || c == kCR || c == kLF) return false;
+    }
+    return true;
+}
+
 inline bool IsEndLineAt(const char16_t* p, const char16_t* end) {
     return static_cast<std::size_t>(end - p) >= kEndMarkerLength &&
            std::memcmp(p, kEndMarker, kEndMarkerLength * sizeof(char16_t)) == 0;
@@ -639,17 +648,26 @@ bool WriteCommandBundle(CHelpImporter& importer, const StringArray& skippedNames
         String listText;
         WrittenBundle record;
         record.known = written != nullptr;
+        bool listKnown = written != nullptr;
+        StringArray listLines;
+        const auto noteListLine = [&listKnown, &listLines](const String& name) {
+            if (!listKnown) return;
+            listKnown = ReadsBackAsListLine(name);
+            if (listKnown) listLines.push_back(name);
+        };
         // A page is scanned before it is written: the scan brings it into the cache, where
         // the copy into the write buffer then finds it.
         PageScan scan;
         for (KeptRecord& keptRecord : kept) {
             AppendListLine(listText, keptRecord.name);
+            noteListLine(keptRecord.name);
             if (record.known) scan = ScanWrittenPage(keptRecord.page);
             WriteRecord(bundle, keptRecord.name, keptRecord.page);
             NoteWrittenRecord(record, keptRecord.name, std::move(keptRecord.page), scan);
         }
         for (std::size_t i = 0; i < count; ++i) {
             AppendListLine(listText, names[i]);
+            noteListLine(names[i]);
             if (record.known) scan = ScanWrittenPage(pages[i]);
             WriteRecord(bundle, names[i], pages[i]);
             // The pages are handed to `written`; the importer keeps them otherwise.
@@ -665,6 +683,11 @@ bool WriteCommandBundle(CHelpImporter& importer, const StringArray& skippedNames
         if (record.known && filesWritten) {
             record.path = bundlePath;
             *written = std::move(record);
+        }
+        if (listKnown && filesWritten) {
+            written->listKnown = true;
+            written->listPath = listPath;
+            written->listLines = std::move(listLines);
         }
     }
     const bool entered = EnterInStoreIndex(indexPath, importer.m_BundleFileName);

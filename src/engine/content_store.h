@@ -24,6 +24,9 @@ struct WrittenBundle {
     String path;             // the bundle file
     StringArray pages;       // each page as read back
     StringArray upperNames;  // each name as read back (cut at its first blank), upper-cased
+    bool listKnown = false;  // the item list file was written and reads back as listLines
+    String listPath;
+    StringArray listLines;
 };
 
 // Name of the store index inside the PowerShell folder.

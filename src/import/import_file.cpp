@@ -46,8 +46,8 @@ bool CPowerShellHelpManager::ImportFile(const String& path, int flag) {
     const bool keepStoredBundle =
         importer.m_ItemNames.empty() && !skippedNames.empty() && BundleFilesExist(importer);
     if (!keepStoredBundle) {
-        // The reload below takes the records just written from the writer instead of reading
-        // the file back, while the file is as the writer left it.
+        // The reload below takes the records and the item list lines just written from the
+        // writer instead of reading the files back, while they are as the writer left them.
         WrittenBundle written;
         result = WriteCommandBundle(importer, skippedNames, &written);
         FileKey key;
@@ -55,6 +55,8 @@ bool CPowerShellHelpManager::ImportFile(const String& path, int flag) {
             m_Cache->bundles.NoteBundleWritten(written.path, key, std::move(written.pages),
                                                std::move(written.upperNames));
         }
+        if (written.listKnown && CurrentFileKey(written.listPath, key))
+            m_Cache->bundles.itemLists.Store(written.listPath, key, std::move(written.listLines));
     }
     Init();
     return result;
