@@ -482,49 +482,52 @@ struct PageScan {
     const char16_t* firstCr = nullptr;
 };
 
-PageScan ScanWrittenPage(const char16_t* p, const char16_t* end) {
+PageScan ScanWrittenPage(const char16_t* const begin, const char16_t* const end) {
     PageScan scan;
     scan.firstCr = end;
-    bool lineStart = true;  // the unit at p begins a line
+    // An END line is found by its '!', which pages seldom hold, rather than by every '<' that
+    // begins a line: the unit before it must be a '<' at the page start or after CR or LF.
+    const auto endLineAt = [begin, end](const char16_t* bang) {
+        if (bang == begin || bang[-1] != u'<') return false;
+        const char16_t* open = bang - 1;
+        if (open != begin && open[-1] != kCR && open[-1] != kLF) return false;
+        return IsEndLineAt(open, end);
+    };
+    const char16_t* p = begin;
 #if PSHELP_STORE_SSE2
-    // Eight units a time. Each unit has two bits in a byte mask; only the low one of each
-    // pair is kept, so that one bit stands for one unit.
+    // Eight units a time; a block without a NUL, a CR or a '!' needs nothing more. Each unit
+    // has two bits in a byte mask; only the low one of each pair is kept for the '!'s.
     const __m128i zero = _mm_setzero_si128();
     const __m128i cr = _mm_set1_epi16(static_cast<short>(kCR));
-    const __m128i lf = _mm_set1_epi16(static_cast<short>(kLF));
-    const __m128i open = _mm_set1_epi16(static_cast<short>(u'<'));
+    const __m128i bang = _mm_set1_epi16(static_cast<short>(u'!'));
     for (; end - p >= 8; p += 8) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi16(v, zero)) != 0) {
+        const __m128i zeros = _mm_cmpeq_epi16(v, zero);
+        const __m128i crs = _mm_cmpeq_epi16(v, cr);
+        const __m128i bangs = _mm_cmpeq_epi16(v, bang);
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(zeros, crs), bangs)) == 0) continue;
+        if (_mm_movemask_epi8(zeros) != 0) {
             scan.readsBack = false;
             return scan;
         }
-        const unsigned crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(v, cr)));
-        const unsigned breaks =
-            crs | static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(v, lf)));
-        const unsigned opens =
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(v, open))) & 0x5555u;
-        if (crs != 0 && scan.firstCr == end) scan.firstCr = p + textio::LowestBit(crs) / 2;
-        // A '<' that begins a line: the page start, or right after a CR or LF.
-        unsigned starts = opens & ((breaks << 2) | (lineStart ? 1u : 0u));
-        while (starts != 0) {
-            if (IsEndLineAt(p + textio::LowestBit(starts) / 2, end)) {
+        const unsigned crMask = static_cast<unsigned>(_mm_movemask_epi8(crs));
+        if (crMask != 0 && scan.firstCr == end) scan.firstCr = p + textio::LowestBit(crMask) / 2;
+        for (unsigned found = static_cast<unsigned>(_mm_movemask_epi8(bangs)) & 0x5555u; found != 0;
+             found &= found - 1) {
+            if (endLineAt(p + textio::LowestBit(found) / 2)) {
                 scan.readsBack = false;
                 return scan;
             }
-            starts &= starts - 1;
         }
-        lineStart = (breaks & 0x8000u) != 0;
     }
 #endif
     for (; p < end; ++p) {
         const char16_t c = *p;
-        if (c == u'\0' || (lineStart && c == u'<' && IsEndLineAt(p, end))) {
+        if (c == u'\0' || (c == u'!' && endLineAt(p))) {
             scan.readsBack = false;
             return scan;
         }
         if (c == kCR && scan.firstCr == end) scan.firstCr = p;
-        lineStart = c == kCR || c == kLF;
     }
     return scan;
 }

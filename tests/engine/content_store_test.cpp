@@ -138,6 +138,7 @@ TEST_F(ContentStoreTest, Writer_WrittenRecordsAreWhatTheReaderReads) {
         const char* what;
         String name, page;
         bool known;
+        bool listKnown = true;  // the item list lines are handed over too
     } cases[] = {
         {"plain", u"Get-A", u"<p>a</p>", true},
         {"empty page", u"Get-A", u"", true},
@@ -158,10 +159,15 @@ TEST_F(ContentStoreTest, Writer_WrittenRecordsAreWhatTheReaderReads) {
         {"end marker after a CR ending a block", u"Get-A", u"abcdefghijklmno\r<!-- END ITEM:x",
          false},
         {"end marker cut by the page end", u"Get-A", u"abcdefghijklmno\n<!-- END ITEM", true},
+        {"end marker split by a block end", u"Get-A", u"abcdef\n<!-- END ITEM:x", false},
+        {"end marker inside a line, split by a block end", u"Get-A", u"abcdefg<!-- END ITEM:x",
+         true},
+        {"bangs that open no END line", u"Get-A", u"!a\n!<!--x\n<!-!\n<!-- END ITEM", true},
         {"tags at line starts", u"Get-A", u"<p>abcd\n<p>efgh</p>\r\n<!-- x -->\n<b>", true},
         {"NUL in a later block", u"Get-A", String(u"abcdefghijklmnopqrstuvw\0x", 25), false},
-        {"NUL in the name", String(u"Get\0A", 5), u"a", false},
-        {"line break in the name", u"Get\nA", u"a", false},
+        {"NUL in the name", String(u"Get\0A", 5), u"a", false, false},
+        {"line break in the name", u"Get\nA", u"a", false, false},
+        {"non-ASCII name", u"Get-\u00c4", u"a", true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -171,6 +177,13 @@ TEST_F(ContentStoreTest, Writer_WrittenRecordsAreWhatTheReaderReads) {
         WrittenBundle written;
         ASSERT_TRUE(WriteBundle("W", {u"Other", c.name}, {u"o", c.page}, {u"Kept"}, &written));
         EXPECT_EQ(written.known, c.known);
+        EXPECT_EQ(written.listKnown, c.listKnown);
+        if (written.listKnown) {
+            StringArray lines;
+            ASSERT_TRUE(ReadItemListFile(StorePath("W.index"), lines));
+            EXPECT_EQ(written.listLines, lines);
+            EXPECT_EQ(written.listPath, StorePath("W.index"));
+        }
         if (!written.known) continue;
         EXPECT_EQ(written.path, StorePath("W.html"));
         std::vector<BundleRecord> records;
