@@ -103,17 +103,15 @@ void AppendXmlBytesAsUtf16(const char* bytes, std::size_t size, String& out, boo
                 n += 16;
                 i += 16;
             }
-            if (i == size || n >= kBlock - 1) break;
 #endif
+            // An ASCII run too short for a block, and the text's last bytes.
+            while (i < size && n < kBlock - 1 && s[i] < 0x80 && !(s[i] == '\r' && lineEnds))
+                units[n++] = s[i++];
+            if (i == size || n >= kBlock - 1) break;
             const unsigned char b = s[i];
             if (b == '\r' && lineEnds) {
                 ++i;
                 if (i == size || (s[i] != '\n' && s[i] != '\r')) units[n++] = u'\n';
-                continue;
-            }
-            if (b < 0x80) {
-                units[n++] = b;
-                ++i;
                 continue;
             }
             if (b >= 0xC2 && b <= 0xDF && i + 1 < size && IsContinuation(s[i + 1])) {
