@@ -1,5 +1,6 @@
 // files_test.cpp: folders, existence tests, the File class, whole-file reads and the known
 // folders.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -41,6 +42,19 @@ TEST(Files, StampsOfSeveralFilesAreThoseOfEachAlone) {
     dir.Write("b.index", "b");
     ASSERT_TRUE(MakeDirectory(dir.Wide("sub")));
     dir.Write("sub/c.html", "cc");
+    // A folder whose path stat takes, holding a file whose whole path it refuses.
+    std::string deep = "sub";
+    while (dir.Bytes(deep).size() < 4000) {
+        deep += "/" + std::string(200, 'd');
+        ASSERT_TRUE(MakeDirectory(dir.Wide(deep)));
+    }
+    const std::string tooLong = deep + "/" + std::string(200, 'f');
+    const int folder = ::open(dir.Bytes(deep).c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    const int made = ::openat(folder, std::string(200, 'f').c_str(), O_WRONLY | O_CREAT, 0644);
+    EXPECT_GE(made, 0);
+    ::close(made);
+    ::close(folder);
     // Folders alternate, one comes back, and some paths name no regular file.
     const StringArray paths = {dir.Wide("a.html"),
                                dir.Wide("sub/c.html"),
@@ -52,7 +66,8 @@ TEST(Files, StampsOfSeveralFilesAreThoseOfEachAlone) {
                                dir.Wide("missing/x.html"),
                                dir.Wide("a.html") + String(1, u'\0'),
                                String(),
-                               dir.Wide("a.html")};
+                               dir.Wide("a.html"),
+                               dir.Wide(tooLong)};
     std::vector<FileStamp> stamps;
     std::vector<bool> found;
     GetFileStamps(paths, stamps, found);

@@ -1,6 +1,7 @@
 // file_stamp.cpp: the stamp that tells one version of a file from another (stat), and
 // replacing or deleting a file.
 #include <fcntl.h>
+#include <limits.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,7 +46,9 @@ void GetFileStamps(const StringArray& paths, std::vector<FileStamp>& stamps,
         const std::string path = posix::OsPath(paths[i]);
         if (path.empty()) continue;
         const std::size_t slash = path.rfind('/');
-        const bool named = slash != std::string::npos && slash > 0 && slash + 1 < path.size();
+        // A path too long for stat stays too long here, though its name alone would do.
+        const bool named = slash != std::string::npos && slash > 0 && slash + 1 < path.size() &&
+                           path.size() < PATH_MAX;
         if (named && !(haveFolder && folderPath.size() == slash &&
                        path.compare(0, slash, folderPath) == 0)) {
             if (folder >= 0) ::close(folder);
