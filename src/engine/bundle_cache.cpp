@@ -20,6 +20,12 @@ WriteCounts& Writes() {
     return *writes;
 }
 
+// The writes of the file counted so far; the caller holds writes.lock.
+std::uint64_t WritesOf(const WriteCounts& writes, const String& path) {
+    auto it = writes.counts.find(platform::NativePath(path));
+    return it == writes.counts.end() ? 0 : it->second;
+}
+
 }  // namespace
 
 void NoteStoreFileWritten(const String& path) {
@@ -34,8 +40,7 @@ bool CurrentFileKey(const String& path, FileKey& key) {
     {
         WriteCounts& writes = Writes();
         std::lock_guard<std::mutex> guard(writes.lock);
-        auto it = writes.counts.find(platform::NativePath(path));
-        key.writes = it == writes.counts.end() ? 0 : it->second;
+        key.writes = WritesOf(writes, path);
     }
     return platform::GetFileStamp(path, key.stamp);
 }
@@ -46,10 +51,7 @@ void CurrentFileKeys(const StringArray& paths, std::vector<FileKey>& keys,
     {
         WriteCounts& writes = Writes();
         std::lock_guard<std::mutex> guard(writes.lock);
-        for (std::size_t i = 0; i < paths.size(); ++i) {
-            auto it = writes.counts.find(platform::NativePath(paths[i]));
-            if (it != writes.counts.end()) keys[i].writes = it->second;
-        }
+        for (std::size_t i = 0; i < paths.size(); ++i) keys[i].writes = WritesOf(writes, paths[i]);
     }
     std::vector<platform::FileStamp> stamps;
     platform::GetFileStamps(paths, stamps, found);
