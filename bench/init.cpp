@@ -15,6 +15,7 @@
 
 #include "engine/content_store.h"
 #include "import/help_importer.h"
+#include "median.h"
 #include "platform/platform.h"
 #include "pshelp/PowerShellHelpManager.h"
 
@@ -30,11 +31,6 @@ constexpr std::size_t kPageChars = 10000;  // 20 KB of UTF-16 per page
 
 double Seconds(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 String Wide(const std::string& text) { return String(text.begin(), text.end()); }

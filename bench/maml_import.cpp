@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "median.h"
 #include "platform/platform.h"
 #include "pshelp/PowerShellHelpManager.h"
 
@@ -90,16 +91,14 @@ int main() {
     std::error_code ignored;
     fs::remove_all(base, ignored);
 
-    std::sort(ratios.begin(), ratios.end());
-    const std::size_t middle = ratios.size() / 2;
-    const double median =
-        ratios.size() % 2 ? ratios[middle] : (ratios[middle - 1] + ratios[middle]) / 2;
+    const double median = Median(ratios);
+    const auto range = std::minmax_element(ratios.begin(), ratios.end());
     std::printf("files %zu, %.1f MB; pugixml parse %.1f ms, import %.1f ms (best of %d rounds)\n",
                 files.size(), static_cast<double>(bytes) / (1024 * 1024), bestParse * 1000,
                 bestImport * 1000, rounds);
     if (failures) std::printf("failed imports or parses: %d\n", failures);
     std::printf("ratio of the best times: %.2f; of the rounds: %.2f to %.2f\n",
-                bestImport / bestParse, ratios.front(), ratios.back());
+                bestImport / bestParse, *range.first, *range.second);
     std::printf("ratio import/pugixml-parse: %.2f, median of %d rounds (target <= 3)\n", median,
                 rounds);
     return failures ? 1 : 0;

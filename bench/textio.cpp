@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "median.h"
 #include "platform/platform.h"
 #include "textio/text_file.h"
 
@@ -32,11 +33,6 @@ double Seconds(const std::function<void()>& run) {
     const auto start = Clock::now();
     run();
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // Runs a program with its standard output sent to /dev/null, without a shell.
