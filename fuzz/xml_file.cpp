@@ -1,7 +1,8 @@
 // fuzz_xml_file: arbitrary bytes as an XML file. Parsing the file must give what parsing
 // the text the script-text loader makes of it gives: the same objects, texts and attribute
-// values, and the same pages (a UTF-8 file is parsed in its own bytes, its line ends turned
-// into LF as texts are read, not beforehand).
+// values, and the same pages, or the same failure at the same line and column (a UTF-8
+// file is parsed in its own bytes, its line ends turned into LF as texts are read, not
+// beforehand).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -79,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fclose(file);
     }
     pshelp::COXParser fromFile;
-    const bool parsedFile = fromFile.ParseFile(widePath) != 0;
+    const pshelp::ParseResult fileResult = fromFile.ParseFile(widePath);
+    const bool parsedFile = static_cast<bool>(fileResult);
 
     String text;
     {
@@ -87,9 +89,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         reader.LoadScriptText(text);
     }
     pshelp::COXParser fromText;
-    const bool parsedText = fromText.ParseText(text) != 0;
+    const pshelp::ParseResult textResult = fromText.ParseText(text);
+    const bool parsedText = static_cast<bool>(textResult);
 
     if (parsedFile != parsedText) std::abort();
+    // A file's line ends reach the parser as they are, the loaded text's as LF: the error is
+    // still placed on the same line and column.
+    if (fileResult.status != textResult.status || fileResult.line != textResult.line ||
+        fileResult.column != textResult.column) {
+        std::abort();
+    }
     if (!parsedFile) return 0;
     if (Describe(*fromFile.Root()) != Describe(*fromText.Root())) std::abort();
     if (Pages(importer, fromFile) != Pages(importer, fromText)) std::abort();

@@ -547,48 +547,114 @@ void COXParser::Clear() {
     m_Document.reset();
 }
 
-int COXParser::ParseFile(const String& path) {
+namespace {
+
+ParseResult Failed(ParseStatus status) {
+    ParseResult result;
+    result.status = status;
+    return result;
+}
+
+// Completes the result of a rejected parse from the text it parsed, `size` bytes of the byte
+// form: whether the text looked like markup at all, and the line and column of the offset.
+void Locate(const char* bytes, std::size_t size, ParseResult& result) {
+    std::size_t first = 0;
+    while (first < size && IsTrimmedBlank(bytes[first])) ++first;
+    result.status =
+        first < size && bytes[first] == '<' ? ParseStatus::Malformed : ParseStatus::NotXml;
+    const std::size_t offset = std::min(result.offset, size);
+    int line = 1;
+    int column = 1;
+    for (std::size_t i = 0; i < offset; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte == '\r') {
+            // A CR before LF is part of that line end; a lone CR is a line end of its own.
+            if (i + 1 < size && bytes[i + 1] == '\n') continue;
+            ++line;
+            column = 1;
+        } else if (byte == '\n') {
+            ++line;
+            column = 1;
+        } else if ((byte & 0xC0) != 0x80) {
+            ++column;  // a character starts here (not a continuation byte)
+        }
+    }
+    result.line = line;
+    result.column = column;
+}
+
+// Locate over the byte form of UTF-16 text.
+void LocateInText(const String& text, ParseResult& result) {
+    std::unique_ptr<char[]> bytes(new char[text.size() * kMaxXmlBytesPerUnit]);
+    Locate(bytes.get(), WriteXmlBytes(text.data(), text.size(), bytes.get()), result);
+}
+
+}  // namespace
+
+ParseResult COXParser::ParseFile(const String& path) {
     Clear();
     CTextFileRead reader(path);
-    if (!reader.IsOpen()) return 0;
+    if (!reader.IsOpen()) return Failed(ParseStatus::FileNotReadable);
     String text;
     std::unique_ptr<char[]> utf8;
     std::size_t size = 0;
     // Text that is UTF-8 in the file is its own byte form, parsed without a round trip; its
     // line ends are turned into LF as texts are read, not in the whole file beforehand.
     if (!reader.LoadScriptTextOrUtf8(text, utf8, size, CTextFileRead::Utf8LineEnds::AsInFile)) {
-        return 0;
+        return Failed(ParseStatus::FileNotReadable);
     }
     reader.Close();
     if (!text.empty()) return ParseText(text);
-    if (size == 0) return 0;
+    if (size == 0) return Failed(ParseStatus::Empty);
     auto document = std::make_unique<xml_detail::Document>();
     document->rawLineEnds = true;
     document->bytes = std::move(utf8);
     char* bytes = document->bytes.get();
-    return Parse(std::move(document), bytes, size);
+    ParseResult result = Parse(std::move(document), bytes, size);
+    if (!result) {
+        // The parse has written into the bytes, so the place is found in the file read again
+        // (read as before, into the same form). Left unplaced if the file cannot be read now.
+        if (reader.Open(path) &&
+            reader.LoadScriptTextOrUtf8(text, utf8, size, CTextFileRead::Utf8LineEnds::AsInFile)) {
+            if (text.empty()) {
+                Locate(utf8.get(), size, result);
+            } else {
+                LocateInText(text, result);
+            }
+        }
+    }
+    return result;
 }
 
-int COXParser::ParseText(const String& text) {
+ParseResult COXParser::ParseText(const String& text) {
     Clear();
-    if (text.empty()) return 0;
+    if (text.empty()) return Failed(ParseStatus::Empty);
     auto document = std::make_unique<xml_detail::Document>();
     // Room for the longest byte form; the untouched tail of a large block costs nothing.
     document->bytes.reset(new char[text.size() * kMaxXmlBytesPerUnit]);
     char* bytes = document->bytes.get();
     const std::size_t size = WriteXmlBytes(text.data(), text.size(), bytes);
-    if (size == 0) return 0;
-    return Parse(std::move(document), bytes, size);
+    if (size == 0) return Failed(ParseStatus::Empty);
+    ParseResult result = Parse(std::move(document), bytes, size);
+    // The parse has written into its bytes; the place is found in the text's byte form made
+    // again.
+    if (!result) LocateInText(text, result);
+    return result;
 }
 
-int COXParser::Parse(std::unique_ptr<xml_detail::Document> document, char* bytes,
-                     std::size_t size) {
-    const pugi::xml_parse_result result =
+ParseResult COXParser::Parse(std::unique_ptr<xml_detail::Document> document, char* bytes,
+                             std::size_t size) {
+    const pugi::xml_parse_result parsed =
         document->document.load_buffer_inplace(bytes, size, kParseOptions, pugi::encoding_utf8);
-    if (!result) return 0;
+    if (!parsed) {
+        ParseResult result = Failed(ParseStatus::Malformed);
+        result.description = parsed.description();
+        result.offset = parsed.offset < 0 ? 0 : static_cast<std::size_t>(parsed.offset);
+        return result;
+    }
     m_Document = std::move(document);
     m_Root.AttachSource(m_Document.get(), m_Document->document.internal_object());
-    return 1;
+    return ParseResult();
 }
 
 }  // namespace pshelp

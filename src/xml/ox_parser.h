@@ -2,7 +2,7 @@
 // their child objects in document order, text objects and attributes.
 //
 //   COXParser parser;
-//   if (parser.ParseFile(path)) {
+//   if (parser.ParseFile(path)) {   // a ParseResult: tests true on success
 //       COXParserElement* items = parser.Root()->FindElement(u"helpItems", false);
 //   }
 //
@@ -226,6 +226,49 @@ class COXParserElement : public COXParserObject {
     std::unique_ptr<xml_detail::AddedObjects> m_Added;
 };
 
+// How a parse ended.
+enum class ParseStatus {
+    Ok,
+    // ParseFile only: the file could not be opened (missing, a folder, no access) or its text
+    // could not be loaded.
+    FileNotReadable,
+    // There is no text: an empty file, a byte order mark alone, or a NUL first.
+    Empty,
+    // The parser rejected a text whose first character other than a blank (space, tab, CR,
+    // LF) is not '<': no markup at all, most likely.
+    NotXml,
+    // The parser rejected the markup.
+    Malformed,
+};
+
+// The outcome of a parse: its status and, for a text the parser rejected (NotXml, Malformed),
+// the parser's description and the place where it stopped. Tests true when the parse
+// succeeded.
+//
+//   if (const ParseResult result = parser.ParseFile(path); !result)
+//       report(result.description, result.line, result.column);
+struct ParseResult {
+    ParseStatus status = ParseStatus::Ok;
+    // The parser's description of the error ("Start-end tags mismatch"), a static text; ""
+    // unless the status is NotXml or Malformed.
+    const char* description = "";
+    // Where the parser stopped, as a byte offset into the UTF-8 text it parsed (at most the
+    // text's length): for a file held as UTF-8, the file's bytes after its byte order mark;
+    // for text in any other encoding (and for ParseText), the UTF-8 form of the decoded text,
+    // whose line ends are LF. 0 unless the status is NotXml or Malformed.
+    std::size_t offset = 0;
+    // The line and column of that offset, both counted from 1; 0 unless the status is NotXml
+    // or Malformed (and when a file could not be read again to place the error). Lines end
+    // at LF, CR LF or a lone CR. The column counts characters (code points: a tab, or a
+    // character beyond U+FFFF, is one), not bytes, so it is the same in every encoding. An
+    // offset on either unit of a CR LF, or at the end of the text, gives the column after
+    // the line's last character.
+    int line = 0;
+    int column = 0;
+
+    explicit operator bool() const { return status == ParseStatus::Ok; }
+};
+
 class COXParser {
   public:
     COXParser();
@@ -233,20 +276,24 @@ class COXParser {
     COXParser(const COXParser&) = delete;
     COXParser& operator=(const COXParser&) = delete;
 
-    // Loads the file through the script-text loader and parses it. Nonzero on success; zero
-    // when the file is missing, unreadable or not well-formed XML (then the root is empty).
-    int ParseFile(const String& path);
+    // Loads the file through the script-text loader and parses it. On failure (the file is
+    // missing or unreadable, holds no text or no well-formed XML) the root is empty and the
+    // result tells why.
+    ParseResult ParseFile(const String& path);
     // Parses text already in memory (same rules; the text ends at its first NUL, as loaded
-    // text does). Nonzero on success.
-    int ParseText(const String& text);
+    // text does). Never FileNotReadable.
+    ParseResult ParseText(const String& text);
     // The document root: an element without a name whose children are the top-level objects.
     COXParserElement* Root() { return &m_Root; }
 
   private:
     // Forgets the parsed document and empties the root.
     void Clear();
-    // Parses `size` bytes of the byte form in place; they belong to `document`.
-    int Parse(std::unique_ptr<xml_detail::Document> document, char* bytes, std::size_t size);
+    // Parses `size` bytes of the byte form in place; they belong to `document`. A failure
+    // gives the parser's status and offset only: the parse has overwritten bytes of the text,
+    // so the caller, who can reach the text as it was, fills in the rest (Located).
+    ParseResult Parse(std::unique_ptr<xml_detail::Document> document, char* bytes,
+                      std::size_t size);
 
     // Declared before the root, which points into it.
     std::unique_ptr<xml_detail::Document> m_Document;

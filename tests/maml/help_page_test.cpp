@@ -19,7 +19,7 @@ const std::filesystem::path kData = std::filesystem::path(PSHELP_TEST_DATA_DIR) 
 TEST(HelpPage, FixturePagesMatchByteForByte) {
     PrivateDataHome home;
     CHelpImporter importer;
-    ASSERT_NE(importer.m_Parser.ParseText(Wide(ReadBytes(kData / "sample-help.xml"))), 0);
+    ASSERT_TRUE(importer.m_Parser.ParseText(Wide(ReadBytes(kData / "sample-help.xml"))));
     const COXParserElement* items = importer.m_Parser.Root()->FindElement(u"helpItems", false);
     ASSERT_NE(items, nullptr);
     struct Case {

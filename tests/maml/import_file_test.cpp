@@ -67,7 +67,7 @@ TEST(ConvertHelpItems, NamesItemsInDocumentOrder) {
     for (const Case& c : cases) {
         PrivateDataHome home;
         CHelpImporter importer;
-        ASSERT_NE(importer.m_Parser.ParseText(Wide(c.xml)), 0) << c.xml;
+        ASSERT_TRUE(importer.m_Parser.ParseText(Wide(c.xml))) << c.xml;
         std::unordered_map<String, int> imported;
         ConvertHelpItems(importer, imported);
         EXPECT_EQ(Join(importer.m_ItemNames), c.names) << c.xml;
@@ -84,10 +84,9 @@ TEST(ConvertHelpItems, NamesItemsInDocumentOrder) {
 TEST(ConvertHelpItems, SkipsImportedNamesAndReportsThem) {
     PrivateDataHome home;
     CHelpImporter importer;
-    ASSERT_NE(importer.m_Parser.ParseText(
-                  Wide(HelpItems(Command("Get-A") + Command("Get-B") + Command("Get-A") +
-                                 Command("Get-C") + Command("Get-C")))),
-              0);
+    ASSERT_TRUE(importer.m_Parser.ParseText(
+        Wide(HelpItems(Command("Get-A") + Command("Get-B") + Command("Get-A") + Command("Get-C") +
+                       Command("Get-C")))));
     std::unordered_map<String, int> imported{{u"Get-C", 1}, {u"get-b", 1}};
     StringArray skipped;
     ConvertHelpItems(importer, imported, &skipped);

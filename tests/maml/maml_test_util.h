@@ -25,7 +25,9 @@ inline String Wide(const std::string& text) { return platform::Utf8ToUtf16(text)
 // Parses a snippet and holds it: Item() is its first top-level element.
 class Snippet {
   public:
-    explicit Snippet(const std::string& xml) { m_Parsed = m_Parser.ParseText(Wide(xml)) != 0; }
+    explicit Snippet(const std::string& xml) {
+        m_Parsed = static_cast<bool>(m_Parser.ParseText(Wide(xml)));
+    }
     bool Parsed() const { return m_Parsed; }
     const COXParserElement& Item() {
         for (int i = 0; i < m_Parser.Root()->NumObjects(); ++i) {

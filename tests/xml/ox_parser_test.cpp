@@ -80,7 +80,7 @@ TEST(OXParser, ParseText_ObjectsKeepKindsAndTextAsWritten) {
     };
     for (const Case& c : cases) {
         COXParser parser;
-        ASSERT_NE(parser.ParseText(platform::Utf8ToUtf16(c.xml)), 0) << c.xml;
+        ASSERT_TRUE(parser.ParseText(platform::Utf8ToUtf16(c.xml))) << c.xml;
         EXPECT_EQ(Describe(*parser.Root()), c.tree) << c.xml;
         EXPECT_EQ(parser.Root()->GetName(), u"");
     }
@@ -90,7 +90,7 @@ TEST(OXParser, ParseText_OddCodeUnitsSurviveExactly) {
     // A lone surrogate and a C1 control character come back unchanged.
     const String text = String(u"a") + char16_t(0xD800) + u"b" + char16_t(0xDC01) + u"\u0085c";
     COXParser parser;
-    ASSERT_NE(parser.ParseText(u"<a>" + text + u"</a>"), 0);
+    ASSERT_TRUE(parser.ParseText(u"<a>" + text + u"</a>"));
     const auto* a = static_cast<COXParserElement*>(parser.Root()->Object(0));
     ASSERT_NE(a->Object(0), nullptr);
     EXPECT_EQ(a->Object(0)->GetText(), text);
@@ -107,7 +107,7 @@ TEST(OXParser, AppendTrimmedText_DropsOuterBlanksBeforeOrAfterDecoding) {
     };
     for (const Case& c : cases) {
         COXParser parser;
-        ASSERT_NE(parser.ParseText(u"<a>" + c.text + u"</a><b>" + c.text + u"</b>"), 0);
+        ASSERT_TRUE(parser.ParseText(u"<a>" + c.text + u"</a><b>" + c.text + u"</b>"));
         const COXParserObject* fresh =
             static_cast<COXParserElement*>(parser.Root()->Object(0))->Object(0);
         const COXParserObject* decoded =
@@ -125,8 +125,8 @@ TEST(OXParser, AppendTrimmedText_DropsOuterBlanksBeforeOrAfterDecoding) {
 
 TEST(OXParser, Attributes_ValuesAsWrittenAndFoundWithoutCase) {
     COXParser parser;
-    ASSERT_NE(parser.ParseText(u"<a required=\"True\" b='&amp;&quot; x' Pos=\"  1\t2\n3 \" e=''/>"),
-              0);
+    ASSERT_TRUE(
+        parser.ParseText(u"<a required=\"True\" b='&amp;&quot; x' Pos=\"  1\t2\n3 \" e=''/>"));
     const auto* a = static_cast<COXParserElement*>(parser.Root()->Object(0));
     struct Case {
         const char16_t* name;
@@ -155,13 +155,13 @@ TEST(OXParser, Attributes_ValuesAsWrittenAndFoundWithoutCase) {
 
 TEST(OXParser, FindElement_FollowsPathOverDirectChildren) {
     COXParser parser;
-    ASSERT_NE(parser.ParseText(u"<root>"
-                               u"<x><deep id='deep'/></x>"
-                               u"<Details id='d1'><Name id='n1'/></Details>"
-                               u"<details id='d2'><name id='n2'/></details>"
-                               u"<name id='top'/>"
-                               u"</root>"),
-              0);
+    ASSERT_TRUE(
+        parser.ParseText(u"<root>"
+                         u"<x><deep id='deep'/></x>"
+                         u"<Details id='d1'><Name id='n1'/></Details>"
+                         u"<details id='d2'><name id='n2'/></details>"
+                         u"<name id='top'/>"
+                         u"</root>"));
     const auto* root = static_cast<COXParserElement*>(parser.Root()->Object(0));
     struct Case {
         const char16_t* path;
@@ -189,33 +189,97 @@ TEST(OXParser, FindElement_FollowsPathOverDirectChildren) {
     }
 }
 
-TEST(OXParser, ParseText_MalformedGivesZeroAndEmptyRoot) {
-    const char* cases[] = {
-        "",
-        "   \n ",
-        "plain text, not XML",
-        "<a>",
-        "<a></b>",
-        "<a><b></a></b>",
-        "<a b=1/>",
-        "<1a/>",
-        "<a>< b</a>",
-        "<!-- only a comment -->",
-        "<a b='x/>",
-        "<a><![CDATA[x</a>",
-    };
-    for (const char* xml : cases) {
-        COXParser parser;
-        ASSERT_NE(parser.ParseText(u"<ok>first</ok>"), 0);
-        EXPECT_EQ(parser.ParseText(platform::Utf8ToUtf16(xml)), 0) << xml;
-        EXPECT_EQ(parser.Root()->NumObjects(), 0) << xml;
+const char* StatusName(ParseStatus status) {
+    switch (status) {
+        case ParseStatus::Ok:
+            return "Ok";
+        case ParseStatus::FileNotReadable:
+            return "FileNotReadable";
+        case ParseStatus::Empty:
+            return "Empty";
+        case ParseStatus::NotXml:
+            return "NotXml";
+        case ParseStatus::Malformed:
+            return "Malformed";
     }
+    return "?";
+}
+
+// "Status line:column", the part of a result the tables below compare.
+std::string Place(const ParseResult& result) {
+    return std::string(StatusName(result.status)) + " " + std::to_string(result.line) + ":" +
+           std::to_string(result.column);
+}
+
+TEST(OXParser, ParseText_RejectedTextTellsWhyAndLeavesRootEmpty) {
+    struct Case {
+        const char* xml;
+        const char* place;
+    } cases[] = {
+        {"", "Empty 0:0"},
+        {"   \n ", "NotXml 2:1"},
+        {"plain text, not XML", "NotXml 1:19"},
+        {"garbage<", "NotXml 1:8"},
+        {"<a>", "Malformed 1:3"},
+        {"<a></b>", "Malformed 1:6"},
+        {"<a><b></a></b>", "Malformed 1:9"},
+        {"<a b=1/>", "Malformed 1:6"},
+        {"<1a/>", "Malformed 1:2"},
+        {"<a>< b</a>", "Malformed 1:5"},
+        {"<!-- only a comment -->", "Malformed 1:23"},
+        {"<a b='x/>", "Malformed 1:7"},
+        {"<a><![CDATA[x</a>", "Malformed 1:17"},
+    };
+    for (const Case& c : cases) {
+        COXParser parser;
+        ASSERT_TRUE(parser.ParseText(u"<ok>first</ok>"));
+        const ParseResult result = parser.ParseText(platform::Utf8ToUtf16(c.xml));
+        EXPECT_FALSE(result) << c.xml;
+        EXPECT_EQ(Place(result), c.place) << c.xml;
+        // The parser's description comes with every text it rejected, and only then.
+        EXPECT_EQ(*result.description == '\0', result.status == ParseStatus::Empty) << c.xml;
+        EXPECT_EQ(parser.Root()->NumObjects(), 0) << c.xml;
+    }
+    const ParseResult ok = COXParser().ParseText(u"<a/>");
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(Place(ok), "Ok 0:0");
+    EXPECT_STREQ(ok.description, "");
+}
+
+// The line counts LF, CR LF and lone CR as one line end each; the column counts characters,
+// whatever their length in bytes. The error of each case is the end tag </b> not matching
+// its <c>: the parser stops at the name after "</".
+TEST(OXParser, ParseText_ErrorPlace_CountsLineEndsAndCharacters) {
+    struct Case {
+        const char* xml;
+        const char* place;
+        std::size_t offset;
+    } cases[] = {
+        {"<a>\n<c>\n</b></a>", "Malformed 3:3", 10},
+        {"<a>\r\n<c>\r\n</b></a>", "Malformed 3:3", 12},
+        {"<a>\r<c>\r</b></a>", "Malformed 3:3", 10},
+        {"<a>\r\r\n\n\r<c></b></a>", "Malformed 5:6", 13},
+        {"\n\n\n<a><c>\t</b></a>", "Malformed 4:10", 12},
+        // Two, three and four bytes a character: still one column each.
+        {"<a><c>\xc3\xa9\xe4\xb8\xad\xf0\x9f\x98\x80</b></a>", "Malformed 1:12", 17},
+        {"<a>\xc3\xa9\n\xe4\xb8\xad<c></b></a>", "Malformed 2:7", 14},
+    };
+    for (const Case& c : cases) {
+        const ParseResult result = COXParser().ParseText(platform::Utf8ToUtf16(c.xml));
+        EXPECT_EQ(Place(result), c.place) << c.xml;
+        EXPECT_EQ(result.offset, c.offset) << c.xml;
+        EXPECT_STREQ(result.description, "Start-end tags mismatch") << c.xml;
+    }
+    // A text cut short: the parser stops on its last character.
+    const ParseResult result = COXParser().ParseText(u"<a>\n  <b>text");
+    EXPECT_EQ(Place(result), "Malformed 2:9");
+    EXPECT_EQ(result.offset, 12u);
 }
 
 TEST(OXParser, ParseText_EndsAtFirstNul) {
     COXParser parser;
     const String text = String(u"<a>x</a>") + u'\0' + u"<<garbage";
-    ASSERT_NE(parser.ParseText(text), 0);
+    ASSERT_TRUE(parser.ParseText(text));
     EXPECT_EQ(Describe(*parser.Root()), "E(a)[T'x']");
 }
 
@@ -227,7 +291,7 @@ TEST(OXParser, DeepNesting_WalksAndFreesWithoutRecursion) {
     for (int i = 0; i < depth; ++i) xml += u"</e>";
     {
         COXParser parser;
-        ASSERT_NE(parser.ParseText(xml), 0);
+        ASSERT_TRUE(parser.ParseText(xml));
         const COXParserElement* element = parser.Root();
         int levels = 0;
         while (element->NumObjects() == 1 &&
@@ -238,9 +302,9 @@ TEST(OXParser, DeepNesting_WalksAndFreesWithoutRecursion) {
         EXPECT_EQ(levels, depth);
         EXPECT_EQ(element->Object(0)->GetText(), u"bottom");
         // Parsing again drops the whole expanded tree.
-        ASSERT_NE(parser.ParseText(u"<a/>"), 0);
+        ASSERT_TRUE(parser.ParseText(u"<a/>"));
         EXPECT_EQ(Describe(*parser.Root()), "E(a)");
-        ASSERT_NE(parser.ParseText(xml), 0);
+        ASSERT_TRUE(parser.ParseText(xml));
         element = parser.Root();
         while (element->NumObjects() > 0 &&
                element->Object(0)->GetType() == COXParserObject::ELEMENT) {
@@ -264,7 +328,7 @@ TEST(OXParser, DeepNesting_WalksAndFreesWithoutRecursion) {
 // that came to hold memory: under the sanitizers a leak or a second destruction shows here.
 TEST(OXParser, ParsedElementsHoldingMemory_AreFreedOnceWithTheDocument) {
     COXParser parser;
-    ASSERT_NE(parser.ParseText(u"<r><decodedLongName/><text/><added/><attribute/><all/></r>"), 0);
+    ASSERT_TRUE(parser.ParseText(u"<r><decodedLongName/><text/><added/><attribute/><all/></r>"));
     const COXParserElement* root = parser.Root()->FindElement(u"r", true);
     ASSERT_NE(root, nullptr);
     ASSERT_EQ(root->NumObjects(), 5);
@@ -285,7 +349,7 @@ TEST(OXParser, ParsedElementsHoldingMemory_AreFreedOnceWithTheDocument) {
     ASSERT_EQ(child(3)->NumAttributes(), 1);
     EXPECT_EQ(child(3)->Attribute(0)->GetStringValue(), u"2");
     EXPECT_EQ(all->NumObjects(), 2);
-    ASSERT_NE(parser.ParseText(u"<a/>"), 0);  // drops the first document
+    ASSERT_TRUE(parser.ParseText(u"<a/>"));  // drops the first document
     EXPECT_EQ(Describe(*parser.Root()), "E(a)");
 }
 
@@ -296,7 +360,7 @@ TEST(OXParser, LargeTextNode_KeptWhole) {
     xml[3 + size / 2] = u'\x00e9';
     xml += u"</a>";
     COXParser parser;
-    ASSERT_NE(parser.ParseText(xml), 0);
+    ASSERT_TRUE(parser.ParseText(xml));
     const auto* a = static_cast<COXParserElement*>(parser.Root()->Object(0));
     const String& text = a->Object(0)->GetText();
     ASSERT_EQ(text.size(), size);
@@ -448,7 +512,7 @@ TEST_F(OXParserFile, ParseFile_DetectsEncodingAndKeepsText) {
     };
     for (const Case& c : cases) {
         COXParser parser;
-        ASSERT_NE(parser.ParseFile(Write(c.name, c.bytes)), 0) << c.name;
+        ASSERT_TRUE(parser.ParseFile(Write(c.name, c.bytes))) << c.name;
         const auto* a = parser.Root()->FindElement(u"a", false);
         ASSERT_NE(a, nullptr) << c.name;
         // Every line end reads as LF, wherever it stands; the reference stays as written.
@@ -467,23 +531,58 @@ TEST_F(OXParserFile, ParseFile_DetectsEncodingAndKeepsText) {
     }
 }
 
-TEST_F(OXParserFile, ParseFile_UnusableFilesGiveZero) {
+TEST_F(OXParserFile, ParseFile_UnusableFilesTellWhy) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        ParseStatus status;
+    } cases[] = {
+        {"empty.xml", "", ParseStatus::Empty},
+        {"mark.xml", "\xef\xbb\xbf", ParseStatus::Empty},
+        {"text.xml", "This is not XML at all.\n", ParseStatus::NotXml},
+        {"broken.xml", "<helpItems><command:command></helpItems>", ParseStatus::Malformed},
+        // The text ends at its first NUL, so this one has none.
+        {"binary.xml", std::string("\x00\x01\x02\x03<a/>", 9), ParseStatus::Empty},
+    };
+    for (const Case& c : cases) {
+        COXParser parser;
+        const ParseResult result = parser.ParseFile(Write(c.name, c.bytes));
+        EXPECT_FALSE(result) << c.name;
+        EXPECT_EQ(result.status, c.status) << c.name;
+        EXPECT_EQ(parser.Root()->NumObjects(), 0) << c.name;
+    }
+    std::filesystem::create_directory(m_Folder / "folder.xml");
+    for (const char* name : {"missing.xml", "folder.xml"}) {
+        COXParser parser;
+        const ParseResult result =
+            parser.ParseFile(platform::Utf8ToUtf16((m_Folder / name).string()));
+        EXPECT_EQ(Place(result), "FileNotReadable 0:0") << name;
+    }
+}
+
+// A UTF-8 file is parsed in its own bytes with its own line ends, other files as decoded text
+// with LF: the error is on the same line and column in every encoding, and the offset of a
+// UTF-8 file counts its bytes after the mark.
+TEST_F(OXParserFile, ParseFile_ErrorPlace_SameInEveryEncoding) {
+    const String xml = u"<?xml version=\"1.0\"?>\r\n<a>\r\n  <b>caf\u00e9\r</c>\r\n</a>\r\n";
     struct Case {
         const char* name;
         std::string bytes;
     } cases[] = {
-        {"empty.xml", ""},
-        {"text.xml", "This is not XML at all.\n"},
-        {"broken.xml", "<helpItems><command:command></helpItems>"},
-        {"binary.xml", std::string("\x00\x01\x02\x03<a/>", 9)},
+        {"utf8.xml", platform::Utf16ToUtf8(xml)},
+        {"utf8bom.xml", "\xef\xbb\xbf" + platform::Utf16ToUtf8(xml)},
+        {"utf16.xml", Utf16Le(xml, true)},
+        {"utf16nomark.xml", Utf16Le(xml, false)},
     };
     for (const Case& c : cases) {
         COXParser parser;
-        EXPECT_EQ(parser.ParseFile(Write(c.name, c.bytes)), 0) << c.name;
-        EXPECT_EQ(parser.Root()->NumObjects(), 0) << c.name;
+        const ParseResult result = parser.ParseFile(Write(c.name, c.bytes));
+        EXPECT_EQ(Place(result), "Malformed 4:3") << c.name;
+        EXPECT_STREQ(result.description, "Start-end tags mismatch") << c.name;
     }
     COXParser parser;
-    EXPECT_EQ(parser.ParseFile(platform::Utf8ToUtf16((m_Folder / "missing.xml").string())), 0);
+    const std::string utf8 = platform::Utf16ToUtf8(xml);
+    EXPECT_EQ(parser.ParseFile(Write("offset.xml", "\xef\xbb\xbf" + utf8)).offset, utf8.find("c>"));
 }
 
 }  // namespace
