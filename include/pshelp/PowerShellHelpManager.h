@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "pshelp/ImportResult.h"
 #include "pshelp/ModuleMap.h"
 #include "pshelp/export.h"
 #include "pshelp/types.h"
@@ -40,6 +41,9 @@ public:
     bool ImportFile(const String& path, int flag);
     // Imports the about topics (about*.txt) of a folder; flag 1 puts topic titles on pages.
     bool ImportAboutFiles(const String& folder, int flag);
+    // How the last ImportFile or ImportAboutFiles went, and why a file was not imported.
+    // Imported (with no file) before the first import.
+    const ImportResult& LastImportResult() const { return m_LastImport; }
 
     // The catalog lists: each empties `items`, fills it and returns the count.
     int GetCmdLets(StringArray& items);
@@ -136,6 +140,7 @@ private:
     // What the portable build keeps beside the catalog to make reloads and repeated
     // searches cheap (parsed bundles, page texts). Dropped or refreshed by Init.
     std::unique_ptr<ManagerCache> m_Cache;
+    ImportResult m_LastImport;
 };
 
 }  // namespace pshelp

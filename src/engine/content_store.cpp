@@ -615,8 +615,12 @@ String StoredBundleName(const String& indexPath, const String& bundleName) {
 }  // namespace
 
 bool WriteCommandBundle(CHelpImporter& importer, const StringArray& skippedNames,
-                        WrittenBundle* written) {
+                        WrittenBundle* written, String* failedFile) {
     if (written) *written = WrittenBundle();
+    const auto failed = [failedFile](const String& path) {
+        if (failedFile && failedFile->empty()) *failedFile = path;
+        return false;
+    };
     const String& folder = importer.m_PowerShellFolder;
     const String indexPath = platform::JoinPath(folder, kStoreIndexFileName);
     importer.m_BundleFileName =
@@ -639,12 +643,12 @@ bool WriteCommandBundle(CHelpImporter& importer, const StringArray& skippedNames
     bool filesWritten = true;
     if (!unchanged) {
         CStdioTextFile list;
-        if (!list.Open(listPath, CStdioTextFile::Mode::Write)) return false;
+        if (!list.Open(listPath, CStdioTextFile::Mode::Write)) return failed(listPath);
         CTextFileWrite bundle;
         if (!bundle.Open(bundlePath)) {
             list.Close();
             NoteStoreFileWritten(listPath);
-            return false;
+            return failed(bundlePath);
         }
         // The item list goes out in one write: its lines are converted one by one all the
         // same.
@@ -677,10 +681,11 @@ bool WriteCommandBundle(CHelpImporter& importer, const StringArray& skippedNames
             if (record.known) NoteWrittenRecord(record, names[i], std::move(pages[i]), scan);
         }
         filesWritten = listText.empty() || list.WriteString(listText);
+        if (!filesWritten) failed(listPath);
         list.Close();
         bundle.Close();
         // A failed write (a full disk, say) leaves the bundle cut short.
-        if (bundle.WriteFailed()) filesWritten = false;
+        if (bundle.WriteFailed()) filesWritten = failed(bundlePath);
         NoteStoreFileWritten(listPath);
         NoteStoreFileWritten(bundlePath);
         if (record.known && filesWritten) {
@@ -694,17 +699,21 @@ bool WriteCommandBundle(CHelpImporter& importer, const StringArray& skippedNames
         }
     }
     const bool entered = EnterInStoreIndex(indexPath, importer.m_BundleFileName);
+    if (!entered) failed(indexPath);
     return filesWritten && entered;
 }
 
-bool WriteAboutPages(const CHelpImporter& importer) {
+bool WriteAboutPages(const CHelpImporter& importer, String* failedFile) {
     const StringArray& names = importer.m_AboutFileNames;
     const StringArray& pages = importer.m_AboutPages;
     const std::size_t count = names.size() < pages.size() ? names.size() : pages.size();
     CTextFileWrite writer;
     for (std::size_t i = 0; i < count; ++i) {
         const String path = platform::JoinPath(importer.m_PowerShellFolder, names[i]);
-        if (!writer.Open(path)) continue;
+        if (!writer.Open(path)) {
+            if (failedFile && failedFile->empty()) *failedFile = path;
+            continue;
+        }
         writer.Write(pages[i]);
         writer.Close();
         NoteStoreFileWritten(path);

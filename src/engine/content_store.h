@@ -44,18 +44,19 @@ extern const char16_t kStoreIndexFileName[];
 // files are left as they are.
 //
 // False when a file cannot be opened (the store index is then untouched), a write to the
-// bundle or the item list file fails, or the store index cannot be written.
+// bundle or the item list file fails, or the store index cannot be written; `failedFile`,
+// when given and empty, then gets the path of the first file that failed.
 //
 // With `written`, the writer also tells the records of the bundle file it wrote as
 // ReadBundleFile will read them back, when it can tell them exactly (written->known). The
 // importer's pages may be moved into it.
 bool WriteCommandBundle(CHelpImporter& importer, const StringArray& skippedNames,
-                        WrittenBundle* written = nullptr);
+                        WrittenBundle* written = nullptr, String* failedFile = nullptr);
 
 // Writes each about page (importer.m_AboutPages[i]) to importer.m_PowerShellFolder /
 // importer.m_AboutFileNames[i] as UTF-16LE with mark; pages that cannot be created are
-// skipped. Always true.
-bool WriteAboutPages(const CHelpImporter& importer);
+// skipped (`failedFile`, when given and empty, gets the first of them). Always true.
+bool WriteAboutPages(const CHelpImporter& importer, String* failedFile = nullptr);
 
 // ---- reading --------------------------------------------------------------------------
 

@@ -23,10 +23,13 @@ bool GetItemName(const COXParserElement& item, String& name) {
 
 }  // namespace
 
-void ConvertHelpItems(CHelpImporter& importer, std::unordered_map<String, int>& importedNames,
-                      StringArray* skippedNames) {
+HelpItemsFound ConvertHelpItems(CHelpImporter& importer,
+                                std::unordered_map<String, int>& importedNames,
+                                StringArray* skippedNames) {
+    HelpItemsFound found;
     const COXParserElement* helpItems = importer.m_Parser.Root()->FindElement(u"helpItems", false);
-    if (!helpItems) return;
+    if (!helpItems) return found;
+    found.helpItems = true;
     std::unordered_set<String> convertedHere;
     std::unordered_set<String> skippedHere;
     const int count = helpItems->NumObjects();
@@ -36,6 +39,7 @@ void ConvertHelpItems(CHelpImporter& importer, std::unordered_map<String, int>& 
         const auto& item = static_cast<const COXParserElement&>(*object);
         String name;
         if (!GetItemName(item, name)) continue;
+        ++found.items;
         if (importedNames.count(name) != 0) {
             if (skippedNames && convertedHere.count(name) == 0 && skippedHere.insert(name).second) {
                 skippedNames->push_back(name);
@@ -47,6 +51,7 @@ void ConvertHelpItems(CHelpImporter& importer, std::unordered_map<String, int>& 
         importedNames[name] = 1;
         if (skippedNames) convertedHere.insert(name);
     }
+    return found;
 }
 
 }  // namespace pshelp

@@ -20,8 +20,8 @@ void SortKnownNames(StringArray& knownNames) {
     knownNames.erase(std::unique(knownNames.begin(), knownNames.end()), knownNames.end());
 }
 
-void ConvertAboutFiles(CHelpImporter& importer, const String& folder, StringArray& knownNames,
-                       int titleFlag) {
+int ConvertAboutFiles(CHelpImporter& importer, const String& folder, StringArray& knownNames,
+                      int titleFlag) {
     importer.m_ItemNames.clear();
     importer.m_ItemPages.clear();
     importer.m_AboutFileNames.clear();
@@ -32,7 +32,7 @@ void ConvertAboutFiles(CHelpImporter& importer, const String& folder, StringArra
     }
     CFileInfoArray files;
     files.AddDir(listed, u"about*.txt", false, 0, false);
-    if (files.GetSize() == 0) return;
+    if (files.GetSize() == 0) return 0;
 
     for (int i = 0; i < files.GetSize(); ++i) {
         knownNames.push_back(platform::PathTitle(files[i].GetFilePath()));
@@ -51,9 +51,12 @@ void ConvertAboutFiles(CHelpImporter& importer, const String& folder, StringArra
         importer.m_AboutFileNames.push_back(platform::PathTitle(path) + u".html");
         importer.m_AboutPages.push_back(std::move(text));
     }
+    return files.GetSize();
 }
 
 bool CPowerShellHelpManager::ImportAboutFiles(const String& folder, int flag) {
+    m_LastImport = ImportResult();
+    m_LastImport.file = folder;
     CHelpImporter importer;
     StringArray knownNames = m_CmdLets;
     knownNames.insert(knownNames.end(), m_AboutNames.begin(), m_AboutNames.end());
@@ -61,8 +64,16 @@ bool CPowerShellHelpManager::ImportAboutFiles(const String& folder, int flag) {
     importer.m_AboutFontSize = m_AboutFontSize;
     importer.m_RightIndent = m_RightIndent;
     importer.m_LeftIndent = m_LeftIndent;
-    ConvertAboutFiles(importer, folder, knownNames, flag);
-    WriteAboutPages(importer);
+    const int topics = ConvertAboutFiles(importer, folder, knownNames, flag);
+    String failedFile;
+    WriteAboutPages(importer, &failedFile);
+    if (!failedFile.empty()) {
+        m_LastImport.status = ImportStatus::WriteFailed;
+        m_LastImport.file = std::move(failedFile);
+    } else if (topics == 0) {
+        m_LastImport.status =
+            platform::IsDirectory(folder) ? ImportStatus::NoHelpItems : ImportStatus::NotFound;
+    }
     Init();
     return true;
 }

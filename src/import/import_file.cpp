@@ -5,7 +5,9 @@
 #include "import/help_importer.h"
 #include "import/maml_sections.h"
 #include "platform/platform.h"
+#include "pshelp/ImportResult.h"
 #include "pshelp/PowerShellHelpManager.h"
+#include "xml/ox_parser.h"
 
 namespace pshelp {
 
@@ -19,9 +21,39 @@ bool BundleFilesExist(const CHelpImporter& importer) {
            platform::FileExists(platform::JoinPath(importer.m_PowerShellFolder, title + u".index"));
 }
 
+// Why a file the parser did not take was not imported.
+void NoteParseFailure(const ParseResult& parsed, ImportResult& result) {
+    switch (parsed.status) {
+        case ParseStatus::Ok:
+            break;
+        case ParseStatus::FileNotReadable:
+            if (!platform::FileExists(result.file)) {
+                result.status = ImportStatus::NotFound;
+            } else if (platform::IsDirectory(result.file)) {
+                result.status = ImportStatus::IsFolder;
+            } else {
+                result.status = ImportStatus::Unreadable;
+            }
+            return;
+        case ParseStatus::Empty:
+            result.status = ImportStatus::Empty;
+            return;
+        case ParseStatus::NotXml:
+        case ParseStatus::Malformed:
+            result.status = parsed.status == ParseStatus::NotXml ? ImportStatus::NotXml
+                                                                 : ImportStatus::Malformed;
+            result.description = parsed.description;
+            result.line = parsed.line;
+            result.column = parsed.column;
+            return;
+    }
+}
+
 }  // namespace
 
 bool CPowerShellHelpManager::ImportFile(const String& path, int flag) {
+    m_LastImport = ImportResult();
+    m_LastImport.file = path;
     CHelpImporter importer;
     if (flag != 0) m_ImportedNames.clear();
     importer.m_HelpFontFace = m_HelpFontFace;
@@ -34,10 +66,14 @@ bool CPowerShellHelpManager::ImportFile(const String& path, int flag) {
     importer.m_AboutPages.clear();
     importer.m_SourceFile = path;
 
-    if (!importer.m_Parser.ParseFile(importer.m_SourceFile)) return false;
+    const ParseResult parsed = importer.m_Parser.ParseFile(importer.m_SourceFile);
+    if (!parsed) {
+        NoteParseFailure(parsed, m_LastImport);
+        return false;
+    }
 
     StringArray skippedNames;
-    ConvertHelpItems(importer, m_ImportedNames, &skippedNames);
+    const HelpItemsFound found = ConvertHelpItems(importer, m_ImportedNames, &skippedNames);
 
     // A file whose every named item stands in the imported-names set (the same file once
     // more, say) converts nothing; its stored pages stay as they are rather than being
@@ -49,7 +85,12 @@ bool CPowerShellHelpManager::ImportFile(const String& path, int flag) {
         // The reload below takes the records and the item list lines just written from the
         // writer instead of reading the files back, while they are as the writer left them.
         WrittenBundle written;
-        result = WriteCommandBundle(importer, skippedNames, &written);
+        String failedFile;
+        result = WriteCommandBundle(importer, skippedNames, &written, &failedFile);
+        if (!result) {
+            m_LastImport.status = ImportStatus::WriteFailed;
+            m_LastImport.file = std::move(failedFile);
+        }
         FileKey key;
         if (written.known && CurrentFileKey(written.path, key)) {
             m_Cache->bundles.NoteBundleWritten(written.path, key, std::move(written.pages),
@@ -57,6 +98,11 @@ bool CPowerShellHelpManager::ImportFile(const String& path, int flag) {
         }
         if (written.listKnown && CurrentFileKey(written.listPath, key))
             m_Cache->bundles.itemLists.Store(written.listPath, key, std::move(written.listLines));
+    }
+    if (result && !found.helpItems) {
+        m_LastImport.status = ImportStatus::NoHelpItemsElement;
+    } else if (result && found.items == 0) {
+        m_LastImport.status = ImportStatus::NoHelpItems;
     }
     Init();
     return result;

@@ -112,7 +112,12 @@ String BuildHelpPage(const CHelpImporter& importer, const COXParserElement& item
 // importer's lists, name put into the set). Names skipped because an earlier import put them
 // into the set are appended to `skippedNames` when it is given (each once; names this walk
 // converted itself are not among them).
-void ConvertHelpItems(CHelpImporter& importer, std::unordered_map<String, int>& importedNames,
-                      StringArray* skippedNames = nullptr);
+struct HelpItemsFound {
+    bool helpItems = false;  // the document has a "helpItems" element (top level)
+    int items = 0;           // its named command and provider items, converted or skipped
+};
+HelpItemsFound ConvertHelpItems(CHelpImporter& importer,
+                                std::unordered_map<String, int>& importedNames,
+                                StringArray* skippedNames = nullptr);
 
 }  // namespace pshelp

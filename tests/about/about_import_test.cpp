@@ -154,10 +154,37 @@ TEST_F(AboutImportTest, FinalSeparator_GivesTheSamePages_AndAReimportKnowsTheCat
 
 TEST_F(AboutImportTest, MissingOrEmptyFolder_WritesNothing_AndReturnsTrue) {
     CPowerShellHelpManager manager;
-    EXPECT_TRUE(manager.ImportAboutFiles(m_Topics.Wide() + u"/missing", 0));
+    const String missing = m_Topics.Wide() + u"/missing";
+    EXPECT_TRUE(manager.ImportAboutFiles(missing, 0));
+    EXPECT_EQ(manager.LastImportResult().status, ImportStatus::NotFound);
+    EXPECT_EQ(manager.LastImportResult().file, missing);
+    // A folder whose only about*.txt is a folder holds no topics.
+    fs::create_directory(m_Topics.Path() / "about_Folder.txt");
     EXPECT_TRUE(manager.ImportAboutFiles(m_Topics.Wide(), 1));
+    EXPECT_EQ(manager.LastImportResult().status, ImportStatus::NoHelpItems);
     EXPECT_TRUE(PageFiles().empty());
     EXPECT_TRUE(AboutNamesListed(manager).empty());
+}
+
+// A page that cannot be written is named in the result; the others are written, and the
+// import still returns true. The next import starts with a result of its own.
+TEST_F(AboutImportTest, PageNotWritten_IsNamedInTheResult) {
+    WriteBytes(m_Topics.Path() / "about_A.txt", Utf8(kTextA));
+    WriteBytes(m_Topics.Path() / "about_B.txt", Utf8(kTextB));
+    CPowerShellHelpManager manager;
+    fs::create_directories(PowerShellFolder() / "about_A.html");
+    EXPECT_TRUE(manager.ImportAboutFiles(m_Topics.Wide(), 0));
+    const ImportResult& result = manager.LastImportResult();
+    EXPECT_EQ(result.status, ImportStatus::WriteFailed);
+    EXPECT_EQ(Utf8(result.file), (PowerShellFolder() / "about_A.html").string());
+    EXPECT_FALSE(result.Succeeded());
+    EXPECT_FALSE(ReadPage("about_B.html").empty());
+
+    fs::remove(PowerShellFolder() / "about_A.html");
+    EXPECT_TRUE(manager.ImportAboutFiles(m_Topics.Wide(), 0));
+    EXPECT_EQ(manager.LastImportResult().status, ImportStatus::Imported);
+    EXPECT_EQ(manager.LastImportResult().file, m_Topics.Wide());
+    EXPECT_TRUE(manager.LastImportResult().Succeeded());
 }
 
 }  // namespace

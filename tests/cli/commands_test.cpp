@@ -320,6 +320,7 @@ TEST(CliCommands, Import_ReportsEachFileAndWhatWasWrong) {
     WriteFile(dir + "/text.xml", "Just some words.\n");
     WriteFile(dir + "/broken.xml", "\xEF\xBB\xBF  <helpItems><command:command></helpItems>");
     WriteFile(dir + "/utf16.xml", std::string("\xFF\xFE<\0h\0", 6));
+    WriteFile(dir + "/late.xml", "<helpItems>\r\n\t<command:command>\r\n</helpItems>\r\n");
     WriteFile(dir + "/other.xml", "<?xml version=\"1.0\"?><catalog><book/></catalog>");
     WriteFile(dir + "/hollow-help.xml", "<helpItems schema=\"maml\"></helpItems>");
     fs::create_directory(dir + "/folder.xml");
@@ -333,8 +334,13 @@ TEST(CliCommands, Import_ReportsEachFileAndWhatWasWrong) {
         {dir + "/folder.xml", nullptr, "not imported: it is a folder"},
         {dir + "/empty.xml", nullptr, "not imported: it is empty, not XML"},
         {dir + "/text.xml", nullptr, "not imported: not XML"},
-        {dir + "/broken.xml", nullptr, "not imported: not well-formed XML"},
-        {dir + "/utf16.xml", nullptr, "not imported: not well-formed XML"},
+        // The parser's description and the place of the error, in characters after the mark.
+        {dir + "/broken.xml", nullptr,
+         "not imported: not well-formed XML: Start-end tags mismatch at line 1, column 33"},
+        {dir + "/utf16.xml", nullptr,
+         "not imported: not well-formed XML: Could not determine tag type at line 1, column 2"},
+        {dir + "/late.xml", nullptr,
+         "not imported: not well-formed XML: Start-end tags mismatch at line 3, column 3"},
         {dir + "/other.xml", "(it has no helpItems element, so no help items)", nullptr},
         {dir + "/hollow-help.xml", "(it holds no command or provider help)", nullptr},
     };
@@ -360,7 +366,10 @@ TEST(CliCommands, Import_ReportsEachFileAndWhatWasWrong) {
     WriteFile(blocked.path() + "/Quendra", "a file where the folder would go");
     const RunResult store = Pshelp({"import", good}, blocked.path());
     EXPECT_EQ(store.status, 1);
-    EXPECT_TRUE(Contains(store.err, "the content store cannot be written")) << store.err;
+    EXPECT_TRUE(Contains(store.err, "the content store cannot be written (" +
+                                        ContentRootOf(blocked.path()) +
+                                        "/PowerShell/Larkspur.Inventory.dll-Help.index)"))
+        << store.err;
 }
 
 TEST(CliCommands, ImportAbout_PrintsTheNumberOfTopics) {

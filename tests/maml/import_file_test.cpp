@@ -1,7 +1,9 @@
 // import_file_test.cpp: the item walk, ImportFile with the imported-names set, importing a
-// file again, and bad input.
+// file again, bad input, and the result each import leaves.
 #include <algorithm>
+#include <fstream>
 #include <memory>
+#include <vector>
 
 #include "engine/content_store.h"
 #include "import/help_importer.h"
@@ -259,6 +261,56 @@ TEST_F(ImportFileTest, FileWithoutItemsStillWritesItsBundle) {
     EXPECT_EQ(ReadBytes(Store() / "none.html"), "\xff\xfe");
 }
 
+// The result of an import that succeeded says whether the file held anything to convert:
+// items the walk skipped as imported before count as items.
+TEST_F(ImportFileTest, ImportedFile_ResultSaysWhetherItHeldHelpItems) {
+    EXPECT_EQ(m_Manager->LastImportResult().status, ImportStatus::Imported);
+    EXPECT_EQ(m_Manager->LastImportResult().file, u"");
+    struct Case {
+        const char* name;
+        std::string xml;
+        ImportStatus status;
+    } cases[] = {
+        {"items.xml", HelpItems(Command("Get-A")), ImportStatus::Imported},
+        {"again.xml", HelpItems(Command("Get-A")), ImportStatus::Imported},
+        {"other.xml", "<?xml version=\"1.0\"?><other/>", ImportStatus::NoHelpItemsElement},
+        {"deeper.xml", "<root><helpItems>" + Command("Get-Deeper") + "</helpItems></root>",
+         ImportStatus::NoHelpItemsElement},
+        {"hollow.xml", "<helpItems/>", ImportStatus::NoHelpItems},
+        {"classes.xml",
+         HelpItems("<command:class><command:title>C</command:title></command:class>"),
+         ImportStatus::NoHelpItems},
+        {"nameless.xml", HelpItems(Command("") + "<providerHelp/>"), ImportStatus::NoHelpItems},
+    };
+    for (const Case& c : cases) {
+        const String path = m_Files.Write(c.name, c.xml);
+        EXPECT_TRUE(m_Manager->ImportFile(path, 0)) << c.name;
+        const ImportResult& result = m_Manager->LastImportResult();
+        EXPECT_EQ(result.status, c.status) << c.name;
+        EXPECT_TRUE(result.Succeeded()) << c.name;
+        EXPECT_EQ(result.file, path) << c.name;
+        EXPECT_STREQ(result.description, "") << c.name;
+        EXPECT_EQ(result.line, 0) << c.name;
+    }
+}
+
+// A bundle file that cannot be written (a folder stands in its place) is named, and the
+// next import has a result of its own.
+TEST_F(ImportFileTest, StoreFileNotWritten_IsNamedInTheResult) {
+    std::filesystem::create_directories(Store() / "blocked.html");
+    const String path = m_Files.Write("blocked.xml", HelpItems(Command("Get-A")));
+    EXPECT_FALSE(m_Manager->ImportFile(path, 0));
+    const ImportResult& result = m_Manager->LastImportResult();
+    EXPECT_EQ(result.status, ImportStatus::WriteFailed);
+    EXPECT_FALSE(result.Succeeded());
+    EXPECT_EQ(Narrow(result.file), (Store() / "blocked.html").string());
+
+    std::filesystem::remove(Store() / "blocked.html");
+    EXPECT_TRUE(m_Manager->ImportFile(path, 1));
+    EXPECT_EQ(m_Manager->LastImportResult().status, ImportStatus::Imported);
+    EXPECT_EQ(m_Manager->LastImportResult().file, path);
+}
+
 TEST_F(ImportFileTest, UnusableFilesReturnFalseAndWriteNothing) {
     std::string deep;
     for (int i = 0; i < 100000; ++i) deep += "<e>";
@@ -266,23 +318,55 @@ TEST_F(ImportFileTest, UnusableFilesReturnFalseAndWriteNothing) {
     struct Case {
         const char* name;
         std::string bytes;
+        ImportStatus status;
+        const char* place;  // "line:column" of the error
     } cases[] = {
-        {"empty.xml", ""},
-        {"text.xml", "Get-Item gets items.\nIt is not XML.\n"},
-        {"unclosed.xml", HelpItems(Command("Get-A")).substr(0, 120)},
-        {"mismatch.xml", "<helpItems><command:command></helpItems></command:command>"},
-        {"deep-broken.xml", "<helpItems>" + deep + "<e></helpItems>"},
-        {"binary.bin", std::string("\x7f"
-                                   "ELF\x02\x01\x01\x00\x00\x00\x00\x00",
-                                   12)},
+        {"empty.xml", "", ImportStatus::Empty, "0:0"},
+        {"text.xml", "Get-Item gets items.\nIt is not XML.\n", ImportStatus::NotXml, "2:15"},
+        {"unclosed.xml", HelpItems(Command("Get-A")).substr(0, 120), ImportStatus::Malformed,
+         "3:55"},
+        {"mismatch.xml", "<helpItems><command:command></helpItems></command:command>",
+         ImportStatus::Malformed, "1:31"},
+        {"deep-broken.xml", "<helpItems>" + deep + "<e></helpItems>", ImportStatus::Malformed,
+         "1:700017"},
+        {"binary.bin",
+         std::string("\x7f"
+                     "ELF\x02\x01\x01\x00\x00\x00\x00\x00",
+                     12),
+         ImportStatus::NotXml, "1:7"},
     };
     const std::vector<std::string> before = StoreFiles();
     for (const Case& c : cases) {
-        EXPECT_FALSE(m_Manager->ImportFile(m_Files.Write(c.name, c.bytes), 0)) << c.name;
+        const String path = m_Files.Write(c.name, c.bytes);
+        EXPECT_FALSE(m_Manager->ImportFile(path, 0)) << c.name;
         EXPECT_EQ(StoreFiles(), before) << c.name;
+        const ImportResult& result = m_Manager->LastImportResult();
+        EXPECT_EQ(result.status, c.status) << c.name;
+        EXPECT_EQ(result.file, path) << c.name;
+        EXPECT_EQ(std::to_string(result.line) + ":" + std::to_string(result.column), c.place)
+            << c.name;
+        EXPECT_EQ(*result.description != '\0', result.line != 0) << c.name;
     }
-    EXPECT_FALSE(m_Manager->ImportFile(Wide((m_Files.Path() / "missing.xml").string()), 1));
-    EXPECT_EQ(StoreFiles(), before);
+    struct Unusable {
+        String path;
+        ImportStatus status;
+    };
+    std::vector<Unusable> unusable = {
+        {Wide((m_Files.Path() / "missing.xml").string()), ImportStatus::NotFound},
+        {m_Files.Wide(), ImportStatus::IsFolder},
+    };
+    // A file without read permission, unless permissions do not stop this process.
+    const String locked = m_Files.Write("locked.xml", HelpItems(Command("Get-Locked")));
+    std::filesystem::permissions(m_Files.Path() / "locked.xml", std::filesystem::perms::none);
+    if (!std::ifstream(m_Files.Path() / "locked.xml")) {
+        unusable.push_back({locked, ImportStatus::Unreadable});
+    }
+    for (const Unusable& u : unusable) {
+        EXPECT_FALSE(m_Manager->ImportFile(u.path, 1)) << Narrow(u.path);
+        EXPECT_EQ(m_Manager->LastImportResult().status, u.status) << Narrow(u.path);
+        EXPECT_EQ(m_Manager->LastImportResult().file, u.path);
+        EXPECT_EQ(StoreFiles(), before);
+    }
 }
 
 TEST_F(ImportFileTest, OddButWellFormedFilesImport) {

@@ -1,10 +1,8 @@
 // import_commands.cpp: `pshelp import`, `pshelp import-about` and `pshelp import-tree`, and
-// the diagnosis of a file the engine would not import.
+// what they say of the engine's reason when a file was not imported.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 #include <vector>
 
@@ -32,92 +30,37 @@ bool EndsWith(const std::string& text, const std::string& suffix) {
            text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-// Reads the whole file; false when it cannot be opened or read.
-bool ReadBytes(const fs::path& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
-std::size_t ByteOrderMarkLength(const std::string& bytes) {
-    static const std::string marks[] = {std::string("\x00\x00\xFE\xFF", 4),
-                                        std::string("\xFF\xFE\x00\x00", 4), "\xEF\xBB\xBF",
-                                        "\xFF\xFE", "\xFE\xFF"};
-    for (const std::string& mark : marks) {
-        if (bytes.compare(0, mark.size(), mark) == 0) return mark.size();
-    }
-    return 0;
-}
-
-// The bytes with the mark and every zero byte removed: for the ASCII markup of a MAML file
-// this reads the same whether the file is 8-bit, UTF-8, UTF-16 or UTF-32.
-std::string MarkupView(const std::string& bytes) {
-    std::string view;
-    view.reserve(bytes.size());
-    for (std::size_t i = ByteOrderMarkLength(bytes); i < bytes.size(); ++i) {
-        if (bytes[i] != '\0') view.push_back(bytes[i]);
-    }
-    return view;
-}
-
-bool StartsWithMarkup(const std::string& view) {
-    const std::size_t first = view.find_first_not_of(" \t\r\n");
-    return first != std::string::npos && view[first] == '<';
-}
-
-// True when the view holds a start tag `<name` (any letter case) followed by a blank,
-// '>' or '/'.
-bool HoldsStartTag(const std::string& lowerView, const std::string& name) {
-    const std::string open = "<" + name;
-    for (std::size_t at = lowerView.find(open); at != std::string::npos;
-         at = lowerView.find(open, at + 1)) {
-        const std::size_t next = at + open.size();
-        if (next >= lowerView.size()) return false;
-        const char c = lowerView[next];
-        if (c == '>' || c == '/' || c == ' ' || c == '\t' || c == '\r' || c == '\n') return true;
-    }
-    return false;
-}
-
-// Whether a file can be made in the store's PowerShell folder (made if missing).
-bool StoreWritable(const fs::path& root) {
-    std::error_code error;
-    const fs::path folder = root / "PowerShell";
-    fs::create_directories(folder, error);
-    const fs::path probe = folder / ".pshelp-write-test";
-    {
-        std::ofstream out(probe, std::ios::binary);
-        if (!out) return false;
-    }
-    fs::remove(probe, error);
-    return true;
-}
-
-std::string DiagnoseFailure(const fs::path& path, const pshelp::String& contentRoot) {
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (!fs::exists(status)) return "no such file";
-    if (fs::is_directory(status)) return "it is a folder, not a file";
-    std::string bytes;
-    if (!ReadBytes(path, bytes)) return "it cannot be read";
-    if (bytes.empty()) return "it is empty, not XML";
-    if (!StartsWithMarkup(MarkupView(bytes))) return "not XML (it does not start with '<')";
-    const fs::path root = PathFromUtf8(ToUtf8(contentRoot));
-    if (!StoreWritable(root)) {
-        return "the content store cannot be written (" + PathToUtf8(root / "PowerShell") + ")";
-    }
-    return "not well-formed XML (the parser rejected it)";
-}
-
-// For a file the engine imported: a remark when it cannot have given any page.
-std::string RemarkOnImported(const fs::path& path) {
-    std::string bytes;
-    if (!ReadBytes(path, bytes)) return {};
-    const std::string view = LowerAscii(MarkupView(bytes));
-    if (!HoldsStartTag(view, "helpitems")) return "it has no helpItems element, so no help items";
-    if (!HoldsStartTag(view, "command:command") && !HoldsStartTag(view, "providerhelp")) {
-        return "it holds no command or provider help";
+// What pshelp says of the engine's result: why the file was not imported, or a remark on a
+// file that gave no pages; "" when there is nothing to say.
+std::string ImportRemark(const pshelp::ImportResult& result) {
+    using pshelp::ImportStatus;
+    switch (result.status) {
+        case ImportStatus::Imported:
+            return {};
+        case ImportStatus::NoHelpItemsElement:
+            return "it has no helpItems element, so no help items";
+        case ImportStatus::NoHelpItems:
+            return "it holds no command or provider help";
+        case ImportStatus::NotFound:
+            return "no such file";
+        case ImportStatus::IsFolder:
+            return "it is a folder, not a file";
+        case ImportStatus::Unreadable:
+            return "it cannot be read";
+        case ImportStatus::Empty:
+            return "it is empty, not XML";
+        case ImportStatus::NotXml:
+            return "not XML (it does not start with '<')";
+        case ImportStatus::Malformed: {
+            std::string reason = "not well-formed XML: " + std::string(result.description);
+            if (result.line > 0) {
+                reason += " at line " + std::to_string(result.line) + ", column " +
+                          std::to_string(result.column);
+            }
+            return reason;
+        }
+        case ImportStatus::WriteFailed:
+            return "the content store cannot be written (" + ToUtf8(result.file) + ")";
     }
     return {};
 }
@@ -167,10 +110,8 @@ ImportOutcome ImportHelpFile(pshelp::CPowerShellHelpManager& manager, const std:
         outcome.remark = "its name is not valid UTF-8";
         return outcome;
     }
-    const fs::path file = PathFromUtf8(path);
     outcome.imported = manager.ImportFile(pathText, flag);
-    outcome.remark =
-        outcome.imported ? RemarkOnImported(file) : DiagnoseFailure(file, manager.ContentRoot());
+    outcome.remark = ImportRemark(manager.LastImportResult());
     return outcome;
 }
 

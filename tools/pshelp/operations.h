@@ -23,8 +23,8 @@ struct ImportOutcome {
     std::string remark;
 };
 
-// ImportFile on one file; when the engine says false, works out what was wrong with the
-// file (missing, unreadable, not XML, malformed) or with the content store.
+// ImportFile on one file, with the engine's reason when it says false (missing, unreadable,
+// not XML, malformed at a line and column, a store file not written).
 ImportOutcome ImportHelpFile(pshelp::CPowerShellHelpManager& manager, const std::string& path,
                              int flag);
 

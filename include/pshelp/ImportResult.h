@@ -1,0 +1,52 @@
+// ImportResult.h: how the manager's last import went: imported, or why not (the file is
+// missing or not XML, the XML is malformed at a line and column, a file of the content store
+// could not be written), with what a host needs to say so.
+//
+//   if (!manager.ImportFile(path, 0)) {
+//       const pshelp::ImportResult& why = manager.LastImportResult();
+//       if (why.status == pshelp::ImportStatus::Malformed) show(why.line, why.column);
+//   }
+#pragma once
+
+#include "pshelp/types.h"
+
+namespace pshelp {
+
+enum class ImportStatus {
+    // The file was imported; also when all of its items had been imported before, so that
+    // its stored pages were kept.
+    Imported,
+    // Imported, but there was nothing to convert: ImportFile stored an empty bundle and
+    // returned true.
+    NoHelpItemsElement,  // well-formed XML without a top-level helpItems element
+    NoHelpItems,         // a helpItems element without a command or provider that has a name;
+                         // for ImportAboutFiles, a folder without about topics (about*.txt)
+    // Not imported: ImportFile returned false (ImportAboutFiles always returns true).
+    NotFound,     // no such file (for ImportAboutFiles, no such folder)
+    IsFolder,     // the path names a folder, not a file
+    Unreadable,   // the file exists but cannot be opened, or its text cannot be loaded
+    Empty,        // the file holds no text: no bytes, a byte order mark alone, or a NUL first
+    NotXml,       // its text does not start with '<' (after blanks): no markup at all
+    Malformed,    // not well-formed XML; description, line and column tell what and where
+    WriteFailed,  // a file of the content store could not be written; `file` names it (for
+                  // ImportAboutFiles: the first page not written; the others were)
+};
+
+struct ImportResult {
+    ImportStatus status = ImportStatus::Imported;
+    // The file or folder that was imported, or for WriteFailed the store file that failed.
+    String file;
+    // NotXml and Malformed: the parser's description of the error, in English ASCII
+    // ("Start-end tags mismatch"); a static text of the library. "" otherwise.
+    const char* description = "";
+    // NotXml and Malformed: where the parser stopped, both counted from 1; the column counts
+    // characters, not bytes (line ends LF, CR LF and a lone CR). 0 otherwise, or when the
+    // file could not be read again to place the error.
+    int line = 0;
+    int column = 0;
+
+    // True for the statuses of a file that was imported: what ImportFile returned.
+    bool Succeeded() const { return status <= ImportStatus::NoHelpItems; }
+};
+
+}  // namespace pshelp
