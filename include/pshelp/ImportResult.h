@@ -40,8 +40,9 @@ struct ImportResult {
     // ("Start-end tags mismatch"); a static text of the library. "" otherwise.
     const char* description = "";
     // NotXml and Malformed: where the parser stopped, both counted from 1; the column counts
-    // characters, not bytes (line ends LF, CR LF and a lone CR). 0 otherwise, or when the
-    // file could not be read again to place the error.
+    // characters, not bytes. Lines end at LF, CR LF and a lone CR (CR CR LF is one line end,
+    // as the text loader reads it). 0 otherwise, or when the file could not be read again
+    // to place the error.
     int line = 0;
     int column = 0;
 

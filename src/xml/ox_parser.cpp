@@ -568,8 +568,9 @@ void Locate(const char* bytes, std::size_t size, ParseResult& result) {
     for (std::size_t i = 0; i < offset; ++i) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
         if (byte == '\r') {
-            // A CR before LF is part of that line end; a lone CR is a line end of its own.
-            if (i + 1 < size && bytes[i + 1] == '\n') continue;
+            // As the text loader turns line ends into LF: a CR before LF or before another CR
+            // is dropped, any other CR is a line end.
+            if (i + 1 < size && (bytes[i + 1] == '\n' || bytes[i + 1] == '\r')) continue;
             ++line;
             column = 1;
         } else if (byte == '\n') {

@@ -259,10 +259,11 @@ struct ParseResult {
     std::size_t offset = 0;
     // The line and column of that offset, both counted from 1; 0 unless the status is NotXml
     // or Malformed (and when a file could not be read again to place the error). Lines end
-    // at LF, CR LF or a lone CR. The column counts characters (code points: a tab, or a
-    // character beyond U+FFFF, is one), not bytes, so it is the same in every encoding. An
-    // offset on either unit of a CR LF, or at the end of the text, gives the column after
-    // the line's last character.
+    // where the text loader puts an LF: at LF, and at a CR that is followed by neither LF
+    // nor another CR (CR LF, a lone CR and CR CR LF each end one line). The column counts
+    // characters (code points: a tab, or a character beyond U+FFFF, is one), not bytes, so
+    // line and column are the same in every encoding. An offset on a line end, or at the
+    // end of the text, gives the column after the line's last character.
     int line = 0;
     int column = 0;
 

@@ -246,7 +246,8 @@ TEST(OXParser, ParseText_RejectedTextTellsWhyAndLeavesRootEmpty) {
     EXPECT_STREQ(ok.description, "");
 }
 
-// The line counts LF, CR LF and lone CR as one line end each; the column counts characters,
+// The line counts LF, CR LF and lone CR as one line end each, and drops a CR before another
+// CR as the text loader does (CR CR LF is one line end); the column counts characters,
 // whatever their length in bytes. The error of each case is the end tag </b> not matching
 // its <c>: the parser stops at the name after "</".
 TEST(OXParser, ParseText_ErrorPlace_CountsLineEndsAndCharacters) {
@@ -258,7 +259,7 @@ TEST(OXParser, ParseText_ErrorPlace_CountsLineEndsAndCharacters) {
         {"<a>\n<c>\n</b></a>", "Malformed 3:3", 10},
         {"<a>\r\n<c>\r\n</b></a>", "Malformed 3:3", 12},
         {"<a>\r<c>\r</b></a>", "Malformed 3:3", 10},
-        {"<a>\r\r\n\n\r<c></b></a>", "Malformed 5:6", 13},
+        {"<a>\r\r\n\n\r<c></b></a>", "Malformed 4:6", 13},
         {"\n\n\n<a><c>\t</b></a>", "Malformed 4:10", 12},
         // Two, three and four bytes a character: still one column each.
         {"<a><c>\xc3\xa9\xe4\xb8\xad\xf0\x9f\x98\x80</b></a>", "Malformed 1:12", 17},
@@ -564,7 +565,7 @@ TEST_F(OXParserFile, ParseFile_UnusableFilesTellWhy) {
 // with LF: the error is on the same line and column in every encoding, and the offset of a
 // UTF-8 file counts its bytes after the mark.
 TEST_F(OXParserFile, ParseFile_ErrorPlace_SameInEveryEncoding) {
-    const String xml = u"<?xml version=\"1.0\"?>\r\n<a>\r\n  <b>caf\u00e9\r</c>\r\n</a>\r\n";
+    const String xml = u"<?xml version=\"1.0\"?>\r\n<a>\r\r\n  <b>caf\u00e9\r</c>\r\n</a>\r\n";
     struct Case {
         const char* name;
         std::string bytes;
