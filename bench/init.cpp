@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content_root.h"
 #include "engine/content_store.h"
 #include "import/help_importer.h"
 #include "median.h"
@@ -66,6 +67,7 @@ int main() {
     {
         std::mt19937 random(7);
         pshelp::CHelpImporter importer;
+        importer.m_PowerShellFolder = pshelp::ResolvePowerShellFolder();
         for (int b = 0; b < kBundles; ++b) {
             importer.m_SourceFile = Wide("/bench/Module" + std::to_string(b) + ".dll-Help.xml");
             importer.m_ItemNames.clear();

@@ -1,4 +1,4 @@
-// content_root.cpp: resolution of the content root.
+// content_root.cpp: resolution of the content root and of its PowerShell folder.
 #include "engine/content_root.h"
 
 #include "platform/platform.h"
@@ -19,6 +19,12 @@ String ResolveContentRoot() {
     }
     platform::MakeDirectory(root);
     return root;
+}
+
+String ResolvePowerShellFolder() {
+    const String folder = platform::JoinPath(ResolveContentRoot(), u"PowerShell");
+    platform::MakeDirectory(folder);
+    return folder;
 }
 
 }  // namespace pshelp

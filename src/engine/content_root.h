@@ -10,4 +10,8 @@ namespace pshelp {
 // The root itself is created in both cases. No trailing separator.
 String ResolveContentRoot();
 
+// The content root's PowerShell folder, which holds the imported help, created (the root as
+// ResolveContentRoot makes it). Each import resolves it afresh. No trailing separator.
+String ResolvePowerShellFolder();
+
 }  // namespace pshelp

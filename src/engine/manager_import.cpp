@@ -1,7 +1,11 @@
-// import_file.cpp: ImportFile, the import of one MAML help file into the content store.
+// manager_import.cpp: ImportFile and ImportAboutFiles, the manager's imports: the importer
+// parses and converts, the store writers write, the catalog is reloaded, and the outcome is
+// kept for LastImportResult.
 #include "engine/bundle_cache.h"
+#include "engine/content_root.h"
 #include "engine/content_store.h"
 #include "engine/manager_cache.h"
+#include "import/about_import.h"
 #include "import/help_importer.h"
 #include "import/maml_sections.h"
 #include "platform/platform.h"
@@ -55,6 +59,7 @@ bool CPowerShellHelpManager::ImportFile(const String& path, int flag) {
     m_LastImport = ImportResult();
     m_LastImport.file = path;
     CHelpImporter importer;
+    importer.m_PowerShellFolder = ResolvePowerShellFolder();
     if (flag != 0) m_ImportedNames.clear();
     importer.m_HelpFontFace = m_HelpFontFace;
     importer.m_HelpFontSize = m_HelpFontSize;
@@ -106,6 +111,31 @@ bool CPowerShellHelpManager::ImportFile(const String& path, int flag) {
     }
     Init();
     return result;
+}
+
+bool CPowerShellHelpManager::ImportAboutFiles(const String& folder, int flag) {
+    m_LastImport = ImportResult();
+    m_LastImport.file = folder;
+    CHelpImporter importer;
+    importer.m_PowerShellFolder = ResolvePowerShellFolder();
+    StringArray knownNames = m_CmdLets;
+    knownNames.insert(knownNames.end(), m_AboutNames.begin(), m_AboutNames.end());
+    importer.m_AboutFontFace = m_AboutFontFace;
+    importer.m_AboutFontSize = m_AboutFontSize;
+    importer.m_RightIndent = m_RightIndent;
+    importer.m_LeftIndent = m_LeftIndent;
+    const int topics = ConvertAboutFiles(importer, folder, knownNames, flag);
+    String failedFile;
+    WriteAboutPages(importer, &failedFile);
+    if (!failedFile.empty()) {
+        m_LastImport.status = ImportStatus::WriteFailed;
+        m_LastImport.file = std::move(failedFile);
+    } else if (topics == 0) {
+        m_LastImport.status =
+            platform::IsDirectory(folder) ? ImportStatus::NoHelpItems : ImportStatus::NotFound;
+    }
+    Init();
+    return true;
 }
 
 }  // namespace pshelp

@@ -1,14 +1,13 @@
-// import_about_files.cpp: ImportAboutFiles and ConvertAboutFiles, the about import driver.
+// convert_about_files.cpp: ConvertAboutFiles, the about import's conversion of a folder of
+// topic files into pages.
 #include <algorithm>
 #include <functional>
 
-#include "engine/content_store.h"
 #include "import/about_converter.h"
 #include "import/about_import.h"
 #include "import/about_linking.h"
 #include "import/help_importer.h"
 #include "platform/platform.h"
-#include "pshelp/PowerShellHelpManager.h"
 #include "textio/file_info_array.h"
 #include "textio/text_file.h"
 
@@ -52,30 +51,6 @@ int ConvertAboutFiles(CHelpImporter& importer, const String& folder, StringArray
         importer.m_AboutPages.push_back(std::move(text));
     }
     return files.GetSize();
-}
-
-bool CPowerShellHelpManager::ImportAboutFiles(const String& folder, int flag) {
-    m_LastImport = ImportResult();
-    m_LastImport.file = folder;
-    CHelpImporter importer;
-    StringArray knownNames = m_CmdLets;
-    knownNames.insert(knownNames.end(), m_AboutNames.begin(), m_AboutNames.end());
-    importer.m_AboutFontFace = m_AboutFontFace;
-    importer.m_AboutFontSize = m_AboutFontSize;
-    importer.m_RightIndent = m_RightIndent;
-    importer.m_LeftIndent = m_LeftIndent;
-    const int topics = ConvertAboutFiles(importer, folder, knownNames, flag);
-    String failedFile;
-    WriteAboutPages(importer, &failedFile);
-    if (!failedFile.empty()) {
-        m_LastImport.status = ImportStatus::WriteFailed;
-        m_LastImport.file = std::move(failedFile);
-    } else if (topics == 0) {
-        m_LastImport.status =
-            platform::IsDirectory(folder) ? ImportStatus::NoHelpItems : ImportStatus::NotFound;
-    }
-    Init();
-    return true;
 }
 
 }  // namespace pshelp

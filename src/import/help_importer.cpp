@@ -1,9 +1,6 @@
 // help_importer.cpp: construction of the importer object.
 #include "import/help_importer.h"
 
-#include "engine/content_root.h"
-#include "platform/platform.h"
-
 namespace pshelp {
 
 CHelpImporter::CHelpImporter()
@@ -12,9 +9,6 @@ CHelpImporter::CHelpImporter()
       m_AboutFontFace(u"Courier New"),
       m_AboutFontSize(10),
       m_RightIndent(10),
-      m_LeftIndent(20) {
-    m_PowerShellFolder = platform::JoinPath(ResolveContentRoot(), u"PowerShell");
-    platform::MakeDirectory(m_PowerShellFolder);
-}
+      m_LeftIndent(20) {}
 
 }  // namespace pshelp

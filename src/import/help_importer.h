@@ -9,7 +9,7 @@ namespace pshelp {
 
 class CHelpImporter {
   public:
-    // Resolves and creates the content root's PowerShell folder; default fonts and indents.
+    // Default fonts and indents; no store folder (the manager sets it for its writers).
     CHelpImporter();
     CHelpImporter(const CHelpImporter&) = delete;
     CHelpImporter& operator=(const CHelpImporter&) = delete;
@@ -18,7 +18,7 @@ class CHelpImporter {
     String m_SourceFile;           // full path of the file being imported
     String m_BundleFileName;       // set by the bundle writer: title + ".html"
     String m_ItemListFileName;     // set by the bundle writer: title + ".index"
-    String m_PowerShellFolder;     // content root + "PowerShell", no trailing separator
+    String m_PowerShellFolder;     // the store folder written to, set by the manager
     StringArray m_ItemNames;       // trimmed name of each converted item, document order
     StringArray m_ItemPages;       // page of each converted item
     StringArray m_AboutFileNames;  // about import: page file names

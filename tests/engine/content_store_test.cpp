@@ -201,6 +201,7 @@ TEST_F(ContentStoreTest, Writer_WrittenRecordsAreWhatTheReaderReads) {
 TEST_F(ContentStoreTest, AboutPageWriter_WritesMarkedPages_SkipsOnesThatCannotBeCreated) {
     std::filesystem::create_directories(m_Store / "about_Blocked.help.html");
     CHelpImporter importer;
+    importer.m_PowerShellFolder = ResolvePowerShellFolder();
     importer.m_AboutFileNames = {u"about_A.help.html", u"about_Blocked.help.html",
                                  u"about_B.help.html"};
     importer.m_AboutPages = {u"A\r\npage", u"blocked", u""};

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content_root.h"
 #include "engine/content_store.h"
 #include "import/help_importer.h"
 #include "platform/platform.h"
@@ -108,6 +109,7 @@ class EngineTest : public ::testing::Test {
     bool WriteBundle(const std::string& title, const StringArray& names, const StringArray& pages,
                      const StringArray& skipped = StringArray(), WrittenBundle* written = nullptr) {
         CHelpImporter importer;
+        importer.m_PowerShellFolder = ResolvePowerShellFolder();
         importer.m_SourceFile = Wide((m_Home / "source" / (title + ".xml")).string());
         importer.m_ItemNames = names;
         importer.m_ItemPages = pages;
