@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/content_store.h"
+#include "engine/bundle_writer.h"
 #include "import/help_importer.h"
 #include "median.h"
 #include "platform/platform.h"

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/content_store.h"
+#include "engine/bundle_reader.h"
 #include "platform/platform.h"
 #include "pshelp/types.h"
 

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "engine/content_store.h"
+#include "engine/about_pages.h"
 #include "import/about_converter.h"
 #include "import/about_import.h"
 #include "import/about_linking.h"

@@ -1,6 +1,6 @@
 // import_file.cpp: ImportFile, the import of one MAML help file into the content store.
 #include "engine/bundle_cache.h"
-#include "engine/content_store.h"
+#include "engine/bundle_writer.h"
 #include "engine/manager_cache.h"
 #include "import/help_importer.h"
 #include "import/maml_sections.h"

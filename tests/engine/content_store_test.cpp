@@ -1,6 +1,10 @@
 // Tests of the content store: store index numbers, the bytes the writers produce, the bundle
 // readers (fast and line by line) on awkward files, and the records kept on re-import.
-#include "engine/content_store.h"
+#include "engine/about_pages.h"
+#include "engine/bundle_reader.h"
+#include "engine/bundle_writer.h"
+#include "engine/item_list.h"
+#include "engine/store_index.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/content_store.h"
+#include "engine/bundle_writer.h"
 #include "import/help_importer.h"
 #include "platform/platform.h"
 #include "pshelp/PowerShellHelpManager.h"
