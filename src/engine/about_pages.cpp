@@ -2,19 +2,16 @@
 #include "engine/about_pages.h"
 
 #include "engine/bundle_cache.h"
-#include "import/help_importer.h"
 #include "platform/platform.h"
 #include "textio/text_file.h"
 
 namespace pshelp {
 
-bool WriteAboutPages(const CHelpImporter& importer) {
-    const StringArray& names = importer.m_AboutFileNames;
-    const StringArray& pages = importer.m_AboutPages;
-    const std::size_t count = names.size() < pages.size() ? names.size() : pages.size();
+bool WriteAboutPages(const String& folder, const StringArray& fileNames, const StringArray& pages) {
+    const std::size_t count = fileNames.size() < pages.size() ? fileNames.size() : pages.size();
     CTextFileWrite writer;
     for (std::size_t i = 0; i < count; ++i) {
-        const String path = platform::JoinPath(importer.m_PowerShellFolder, names[i]);
+        const String path = platform::JoinPath(folder, fileNames[i]);
         if (!writer.Open(path)) continue;
         writer.Write(pages[i]);
         writer.Close();

@@ -10,7 +10,6 @@
 #include "engine/bundle_reader.h"
 #include "engine/item_list.h"
 #include "engine/store_index.h"
-#include "import/help_importer.h"
 #include "platform/platform.h"
 #include "textio/byte_scan.h"
 #include "textio/stdio_text_file.h"
@@ -162,19 +161,17 @@ void WriteRecord(CTextFileWrite& bundle, const String& name, const String& page)
 
 }  // namespace
 
-bool WriteCommandBundle(CHelpImporter& importer, const StringArray& skippedNames,
-                        WrittenBundle* written) {
+bool WriteCommandBundle(CommandBundle input, WrittenBundle* written) {
     if (written) *written = WrittenBundle();
-    const String& folder = importer.m_PowerShellFolder;
+    const String& folder = input.folder;
     const String indexPath = platform::JoinPath(folder, kStoreIndexFileName);
-    importer.m_BundleFileName =
-        StoredBundleName(indexPath, platform::PathTitle(importer.m_SourceFile) + u".html");
-    const String title = importer.m_BundleFileName.substr(0, importer.m_BundleFileName.size() - 5);
-    importer.m_ItemListFileName = title + u".index";
-    const String bundlePath = platform::JoinPath(folder, importer.m_BundleFileName);
-    const String listPath = platform::JoinPath(folder, importer.m_ItemListFileName);
-    const StringArray& names = importer.m_ItemNames;
-    StringArray& pages = importer.m_ItemPages;
+    const String bundleName = StoredBundleName(indexPath, input.title + u".html");
+    const String title = bundleName.substr(0, bundleName.size() - 5);
+    const String bundlePath = platform::JoinPath(folder, bundleName);
+    const String listPath = platform::JoinPath(folder, title + u".index");
+    const StringArray& names = input.names;
+    StringArray& pages = input.pages;
+    const StringArray& skippedNames = input.skippedNames;
     const std::size_t count = names.size() < pages.size() ? names.size() : pages.size();
 
     std::vector<BundleRecord> kept;
@@ -221,7 +218,6 @@ bool WriteCommandBundle(CHelpImporter& importer, const StringArray& skippedNames
             noteListLine(names[i]);
             if (record.known) scan = ScanWrittenPage(pages[i]);
             WriteRecord(bundle, names[i], pages[i]);
-            // The pages are handed to `written`; the importer keeps them otherwise.
             if (record.known) NoteWrittenRecord(record, names[i], std::move(pages[i]), scan);
         }
         filesWritten = listText.empty() || list.WriteString(listText);
@@ -241,7 +237,7 @@ bool WriteCommandBundle(CHelpImporter& importer, const StringArray& skippedNames
             written->listLines = std::move(listLines);
         }
     }
-    const bool entered = EnterInStoreIndex(indexPath, importer.m_BundleFileName);
+    const bool entered = EnterInStoreIndex(indexPath, bundleName);
     return filesWritten && entered;
 }
 

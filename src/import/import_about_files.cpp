@@ -62,7 +62,7 @@ bool CPowerShellHelpManager::ImportAboutFiles(const String& folder, int flag) {
     importer.m_RightIndent = m_RightIndent;
     importer.m_LeftIndent = m_LeftIndent;
     ConvertAboutFiles(importer, folder, knownNames, flag);
-    WriteAboutPages(importer);
+    WriteAboutPages(importer.m_PowerShellFolder, importer.m_AboutFileNames, importer.m_AboutPages);
     Init();
     return true;
 }

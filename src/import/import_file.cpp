@@ -49,7 +49,13 @@ bool CPowerShellHelpManager::ImportFile(const String& path, int flag) {
         // The reload below takes the records and the item list lines just written from the
         // writer instead of reading the files back, while they are as the writer left them.
         WrittenBundle written;
-        result = WriteCommandBundle(importer, skippedNames, &written);
+        CommandBundle bundle;
+        bundle.folder = importer.m_PowerShellFolder;
+        bundle.title = platform::PathTitle(importer.m_SourceFile);
+        bundle.names = std::move(importer.m_ItemNames);
+        bundle.pages = std::move(importer.m_ItemPages);
+        bundle.skippedNames = std::move(skippedNames);
+        result = WriteCommandBundle(std::move(bundle), &written);
         FileKey key;
         if (written.known && CurrentFileKey(written.path, key)) {
             m_Cache->bundles.NoteBundleWritten(written.path, key, std::move(written.pages),

@@ -1,15 +1,14 @@
 // Tests of the content store: store index numbers, the bytes the writers produce, the bundle
 // readers (fast and line by line) on awkward files, and the records kept on re-import.
+#include <gtest/gtest.h>
+
+#include <thread>
+
 #include "engine/about_pages.h"
 #include "engine/bundle_reader.h"
 #include "engine/bundle_writer.h"
 #include "engine/item_list.h"
 #include "engine/store_index.h"
-
-#include <gtest/gtest.h>
-
-#include <thread>
-
 #include "engine_test_util.h"
 
 namespace pshelp {
@@ -204,11 +203,10 @@ TEST_F(ContentStoreTest, Writer_WrittenRecordsAreWhatTheReaderReads) {
 
 TEST_F(ContentStoreTest, AboutPageWriter_WritesMarkedPages_SkipsOnesThatCannotBeCreated) {
     std::filesystem::create_directories(m_Store / "about_Blocked.help.html");
-    CHelpImporter importer;
-    importer.m_AboutFileNames = {u"about_A.help.html", u"about_Blocked.help.html",
-                                 u"about_B.help.html"};
-    importer.m_AboutPages = {u"A\r\npage", u"blocked", u""};
-    EXPECT_TRUE(WriteAboutPages(importer));
+    EXPECT_TRUE(
+        WriteAboutPages(Wide(m_Store.string()),
+                        {u"about_A.help.html", u"about_Blocked.help.html", u"about_B.help.html"},
+                        {u"A\r\npage", u"blocked", u""}));
     EXPECT_EQ(ReadBytes(m_Store / "about_A.help.html"), Utf16Bytes(u"A\r\npage"));
     EXPECT_EQ(ReadBytes(m_Store / "about_B.help.html"), "\xFF\xFE");
 }

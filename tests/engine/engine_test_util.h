@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "engine/bundle_writer.h"
-#include "import/help_importer.h"
 #include "platform/platform.h"
 #include "pshelp/PowerShellHelpManager.h"
 
@@ -107,11 +106,14 @@ class EngineTest : public ::testing::Test {
     // Runs the command bundle writer as an import of `title`.xml would.
     bool WriteBundle(const std::string& title, const StringArray& names, const StringArray& pages,
                      const StringArray& skipped = StringArray(), WrittenBundle* written = nullptr) {
-        CHelpImporter importer;
-        importer.m_SourceFile = Wide((m_Home / "source" / (title + ".xml")).string());
-        importer.m_ItemNames = names;
-        importer.m_ItemPages = pages;
-        return WriteCommandBundle(importer, skipped, written);
+        std::filesystem::create_directories(m_Store);  // as the importer makes it
+        CommandBundle bundle;
+        bundle.folder = Wide(m_Store.string());
+        bundle.title = Wide(title);
+        bundle.names = names;
+        bundle.pages = pages;
+        bundle.skippedNames = skipped;
+        return WriteCommandBundle(std::move(bundle), written);
     }
 
     String IdMap(int number) const {
