@@ -14,6 +14,8 @@
 
 namespace pshelp {
 
+class BundleWriteObserver;
+
 // The converted items of one imported file, as the bundle writer takes them.
 struct CommandBundle {
     String folder;             // the PowerShell folder of the store
@@ -21,17 +23,6 @@ struct CommandBundle {
     StringArray names;         // the items' names, in the order their records are written
     StringArray pages;         // the page of each name (unpaired names or pages are left out)
     StringArray skippedNames;  // items the walk skipped as already imported
-};
-
-// A bundle file as its writer knows it: the records ReadBundleFile will give for it.
-struct WrittenBundle {
-    bool known = false;      // the file was written and its records are the ones below
-    String path;             // the bundle file
-    StringArray pages;       // each page as read back
-    StringArray upperNames;  // each name as read back (cut at its first blank), upper-cased
-    bool listKnown = false;  // the item list file was written and reads back as listLines
-    String listPath;
-    StringArray listLines;
 };
 
 // Writes the bundle file and the item list file of the bundle (title + ".html" and
@@ -47,8 +38,10 @@ struct WrittenBundle {
 // False when a file cannot be opened (the store index is then untouched), a write to the
 // bundle or the item list file fails, or the store index cannot be written.
 //
-// With `written`, the writer also tells the records of the bundle file it wrote as
-// ReadBundleFile will read them back, when it can tell them exactly (written->known).
-bool WriteCommandBundle(CommandBundle bundle, WrittenBundle* written = nullptr);
+// With an observer, each record written is reported to it, in file order, and so is the end
+// of the write (bundle_cache.h: BundleReadBack hands the catalog cache what the next load
+// would read back). Nothing is reported when the files are left as they are or cannot be
+// opened.
+bool WriteCommandBundle(CommandBundle bundle, BundleWriteObserver* observer = nullptr);
 
 }  // namespace pshelp

@@ -47,22 +47,15 @@ bool CPowerShellHelpManager::ImportFile(const String& path, int flag) {
         importer.m_ItemNames.empty() && !skippedNames.empty() && BundleFilesExist(importer);
     if (!keepStoredBundle) {
         // The reload below takes the records and the item list lines just written from the
-        // writer instead of reading the files back, while they are as the writer left them.
-        WrittenBundle written;
+        // cache instead of reading the files back, while they are as the writer left them.
+        BundleReadBack readBack(&m_Cache->bundles);
         CommandBundle bundle;
         bundle.folder = importer.m_PowerShellFolder;
         bundle.title = platform::PathTitle(importer.m_SourceFile);
         bundle.names = std::move(importer.m_ItemNames);
         bundle.pages = std::move(importer.m_ItemPages);
         bundle.skippedNames = std::move(skippedNames);
-        result = WriteCommandBundle(std::move(bundle), &written);
-        FileKey key;
-        if (written.known && CurrentFileKey(written.path, key)) {
-            m_Cache->bundles.NoteBundleWritten(written.path, key, std::move(written.pages),
-                                               std::move(written.upperNames));
-        }
-        if (written.listKnown && CurrentFileKey(written.listPath, key))
-            m_Cache->bundles.itemLists.Store(written.listPath, key, std::move(written.listLines));
+        result = WriteCommandBundle(std::move(bundle), &readBack);
     }
     Init();
     return result;

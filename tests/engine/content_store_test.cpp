@@ -129,13 +129,14 @@ TEST_F(ContentStoreTest, Writer_FailedWrite_IsReported) {
         std::filesystem::remove_all(m_Store);
         std::filesystem::create_directories(m_Store);
         std::filesystem::create_symlink("/dev/full", m_Store / c.full);
-        WrittenBundle written;
-        EXPECT_FALSE(WriteBundle("T", {u"Get-T"}, {String(100000, u't')}, {}, &written));
-        EXPECT_FALSE(written.known);
+        BundleReadBack readBack;
+        EXPECT_FALSE(WriteBundle("T", {u"Get-T"}, {String(100000, u't')}, {}, &readBack));
+        EXPECT_FALSE(readBack.Result().known);
     }
 }
 
-// What the writer says it wrote is what the reader reads back, whenever it says it knows.
+// What the read-back prediction says of a written bundle is what the readers read back,
+// whenever it says it knows.
 TEST_F(ContentStoreTest, Writer_WrittenRecordsAreWhatTheReaderReads) {
     struct Case {
         const char* what;
@@ -177,8 +178,9 @@ TEST_F(ContentStoreTest, Writer_WrittenRecordsAreWhatTheReaderReads) {
         std::filesystem::remove_all(m_Store);
         // A stored record kept ahead of the converted ones goes through the same rules.
         ASSERT_TRUE(WriteBundle("W", {u"Kept"}, {u"kept\r\n"}));
-        WrittenBundle written;
-        ASSERT_TRUE(WriteBundle("W", {u"Other", c.name}, {u"o", c.page}, {u"Kept"}, &written));
+        BundleReadBack readBack;
+        ASSERT_TRUE(WriteBundle("W", {u"Other", c.name}, {u"o", c.page}, {u"Kept"}, &readBack));
+        const WrittenBundle& written = readBack.Result();
         EXPECT_EQ(written.known, c.known);
         EXPECT_EQ(written.listKnown, c.listKnown);
         if (written.listKnown) {

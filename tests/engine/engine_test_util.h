@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/bundle_cache.h"
 #include "engine/bundle_writer.h"
 #include "platform/platform.h"
 #include "pshelp/PowerShellHelpManager.h"
@@ -105,7 +106,8 @@ class EngineTest : public ::testing::Test {
 
     // Runs the command bundle writer as an import of `title`.xml would.
     bool WriteBundle(const std::string& title, const StringArray& names, const StringArray& pages,
-                     const StringArray& skipped = StringArray(), WrittenBundle* written = nullptr) {
+                     const StringArray& skipped = StringArray(),
+                     BundleWriteObserver* observer = nullptr) {
         std::filesystem::create_directories(m_Store);  // as the importer makes it
         CommandBundle bundle;
         bundle.folder = Wide(m_Store.string());
@@ -113,7 +115,7 @@ class EngineTest : public ::testing::Test {
         bundle.names = names;
         bundle.pages = pages;
         bundle.skippedNames = skipped;
-        return WriteCommandBundle(std::move(bundle), written);
+        return WriteCommandBundle(std::move(bundle), observer);
     }
 
     String IdMap(int number) const {
