@@ -1,8 +1,8 @@
-// notes.cpp: the user's notes, one UTF-16 text file per item, named after the item with
-// ".Notes", beside the content of its kind or beside the item's own file.
+// notes.cpp: where the note file of an item lies, and reading and writing it.
+#include "library/notes.h"
+
 #include "library/library_paths.h"
 #include "platform/platform.h"
-#include "pshelp/PowerShellHelpManager.h"
 #include "textio/text_file.h"
 
 namespace pshelp {
@@ -61,8 +61,8 @@ String NoteFile(const String& root, int type, const String& name, const String& 
 
 }  // namespace
 
-String CPowerShellHelpManager::GetNotes(int type, const String& name, const String& category) {
-    const String path = NoteFile(m_ContentRoot, type, name, category);
+String ReadNote(const String& root, int type, const String& name, const String& category) {
+    const String path = NoteFile(root, type, name, category);
     if (path.empty()) return String();
     CTextFileRead reader(path);
     String text;
@@ -70,11 +70,11 @@ String CPowerShellHelpManager::GetNotes(int type, const String& name, const Stri
     return text;
 }
 
-void CPowerShellHelpManager::SetNotes(int type, const String& name, const String& category,
-                                      const String& note) {
+void WriteNote(const String& root, int type, const String& name, const String& category,
+               const String& note) {
     // An empty text is never stored: an earlier note stays as it was.
     if (note.empty()) return;
-    const String path = NoteFile(m_ContentRoot, type, name, category);
+    const String path = NoteFile(root, type, name, category);
     if (path.empty()) return;
     // No folder is made: where the note's folder is missing the note is not stored.
     CTextFileWrite writer(path, Utf16LittleEndian);
