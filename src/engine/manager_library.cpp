@@ -39,12 +39,12 @@ int CPowerShellHelpManager::GetVBScriptItems(StringArray& items) {
 }
 
 String CPowerShellHelpManager::GetNotes(int type, const String& name, const String& category) {
-    return ReadNote(m_ContentRoot, type, name, category);
+    return ReadNote(m_ContentRoot, static_cast<ItemType>(type), name, category);
 }
 
 void CPowerShellHelpManager::SetNotes(int type, const String& name, const String& category,
                                       const String& note) {
-    WriteNote(m_ContentRoot, type, name, category, note);
+    WriteNote(m_ContentRoot, static_cast<ItemType>(type), name, category, note);
 }
 
 }  // namespace pshelp

@@ -28,7 +28,7 @@ int CPowerShellHelpManager::Search(const String& text, int option1, int option2,
             GetChapters(manual, chapters);
             for (const String& chapter : chapters) {
                 const String key = manual + u"\\" + chapter;
-                search.SearchChapter(key, GetHelp(12, key));
+                search.SearchChapter(key, GetHelp(static_cast<int>(ItemType::Chapter), key));
             }
         }
     }

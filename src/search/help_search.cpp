@@ -10,10 +10,10 @@ namespace pshelp {
 namespace {
 
 // Type codes of the hits, one per scope.
-constexpr std::uint32_t kAboutHit = 1;
-constexpr std::uint32_t kPageHit = 2;
-constexpr std::uint32_t kVBScriptHit = 3;
-constexpr std::uint32_t kChapterHit = 12;
+constexpr std::uint32_t kAboutHit = static_cast<std::uint32_t>(ItemType::About);
+constexpr std::uint32_t kPageHit = static_cast<std::uint32_t>(ItemType::Command);
+constexpr std::uint32_t kVBScriptHit = static_cast<std::uint32_t>(ItemType::VBScript);
+constexpr std::uint32_t kChapterHit = static_cast<std::uint32_t>(ItemType::Chapter);
 
 // About display names start with "about_", which the hit text leaves out.
 constexpr std::size_t kAboutPrefixLength = 6;
