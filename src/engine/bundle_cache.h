@@ -1,6 +1,7 @@
 // bundle_cache.h: what the catalog loader keeps between loads so that Init reads again only
 // the files that changed: the pages of each bundle file, the lines of the item list files,
-// the alias table and module map files, and the texts of the about pages.
+// the alias table and module map files, and the texts of the about pages. The bundles this
+// process writes come in from the writer (BundleReadBack, below) as they will read back.
 //
 // A file counts as unchanged when its stamp (size, nanosecond times, inode) and the number
 // of times this process wrote it through the store writers are both what they were when it
