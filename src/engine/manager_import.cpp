@@ -1,9 +1,10 @@
 // manager_import.cpp: ImportFile and ImportAboutFiles, the manager's imports: the importer
 // parses and converts, the store writers write, the catalog is reloaded, and the outcome is
 // kept for LastImportResult.
+#include "engine/about_pages.h"
 #include "engine/bundle_cache.h"
+#include "engine/bundle_writer.h"
 #include "engine/content_root.h"
-#include "engine/content_store.h"
 #include "engine/manager_cache.h"
 #include "import/about_import.h"
 #include "import/help_importer.h"
@@ -88,21 +89,20 @@ bool CPowerShellHelpManager::ImportFile(const String& path, int flag) {
         importer.m_ItemNames.empty() && !skippedNames.empty() && BundleFilesExist(importer);
     if (!keepStoredBundle) {
         // The reload below takes the records and the item list lines just written from the
-        // writer instead of reading the files back, while they are as the writer left them.
-        WrittenBundle written;
+        // cache instead of reading the files back, while they are as the writer left them.
+        BundleReadBack readBack(&m_Cache->bundles);
+        CommandBundle bundle;
+        bundle.folder = importer.m_PowerShellFolder;
+        bundle.title = platform::PathTitle(importer.m_SourceFile);
+        bundle.names = std::move(importer.m_ItemNames);
+        bundle.pages = std::move(importer.m_ItemPages);
+        bundle.skippedNames = std::move(skippedNames);
         String failedFile;
-        result = WriteCommandBundle(importer, skippedNames, &written, &failedFile);
+        result = WriteCommandBundle(std::move(bundle), &readBack, &failedFile);
         if (!result) {
             m_LastImport.status = ImportStatus::WriteFailed;
             m_LastImport.file = std::move(failedFile);
         }
-        FileKey key;
-        if (written.known && CurrentFileKey(written.path, key)) {
-            m_Cache->bundles.NoteBundleWritten(written.path, key, std::move(written.pages),
-                                               std::move(written.upperNames));
-        }
-        if (written.listKnown && CurrentFileKey(written.listPath, key))
-            m_Cache->bundles.itemLists.Store(written.listPath, key, std::move(written.listLines));
     }
     if (result && !found.helpItems) {
         m_LastImport.status = ImportStatus::NoHelpItemsElement;
@@ -126,7 +126,8 @@ bool CPowerShellHelpManager::ImportAboutFiles(const String& folder, int flag) {
     importer.m_LeftIndent = m_LeftIndent;
     const int topics = ConvertAboutFiles(importer, folder, knownNames, flag);
     String failedFile;
-    WriteAboutPages(importer, &failedFile);
+    WriteAboutPages(importer.m_PowerShellFolder, importer.m_AboutFileNames, importer.m_AboutPages,
+                    &failedFile);
     if (!failedFile.empty()) {
         m_LastImport.status = ImportStatus::WriteFailed;
         m_LastImport.file = std::move(failedFile);

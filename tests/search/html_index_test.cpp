@@ -8,7 +8,7 @@
 
 #include <chrono>
 
-#include "engine_test_util.h"
+#include "engine/engine_test_util.h"
 
 namespace pshelp {
 namespace engine_test {
