@@ -135,6 +135,37 @@ TEST_F(ContentStoreTest, Writer_FailedWrite_IsReported) {
     }
 }
 
+// The writer names the first file that failed: one it cannot open (a folder in its place),
+// one it cannot write to the end (a link to a device without room), or the store index.
+TEST_F(ContentStoreTest, Writer_Failure_NamesTheFileThatFailed) {
+    struct Case {
+        const char* file;
+        bool full;  // a link to /dev/full instead of a folder
+    } cases[] = {
+        {"T.index", false}, {"T.html", false}, {"PowerShellIndex.idx", false},
+        {"T.index", true},  {"T.html", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.full ? " full" : " folder"));
+        if (c.full && !std::filesystem::exists("/dev/full")) continue;
+        std::filesystem::remove_all(m_Store);
+        std::filesystem::create_directories(m_Store);
+        if (c.full) {
+            std::filesystem::create_symlink("/dev/full", m_Store / c.file);
+        } else {
+            std::filesystem::create_directory(m_Store / c.file);
+        }
+        CommandBundle bundle;
+        bundle.folder = Wide(m_Store.string());
+        bundle.title = u"T";
+        bundle.names = {u"Get-T"};
+        bundle.pages = {String(100000, u't')};
+        String failedFile;
+        EXPECT_FALSE(WriteCommandBundle(std::move(bundle), nullptr, &failedFile));
+        EXPECT_EQ(failedFile, StorePath(c.file));
+    }
+}
+
 // What the read-back prediction says of a written bundle is what the readers read back,
 // whenever it says it knows.
 TEST_F(ContentStoreTest, Writer_WrittenRecordsAreWhatTheReaderReads) {
