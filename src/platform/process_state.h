@@ -24,7 +24,7 @@
 // inside the engine while the process exits.
 //
 // Thread safety: ProcessCacheOf and ResetProcessCaches may be called from any thread. Each
-// cache guards its own contents with a lock of its own, as before it had an owner.
+// cache guards its own contents with a lock of its own.
 #pragma once
 
 #include <memory>
@@ -55,7 +55,9 @@ ProcessCache& FindProcessCache(std::type_index type, std::unique_ptr<ProcessCach
 }  // namespace detail
 
 // The process-wide cache of type T (a ProcessCache with a default constructor), made on its
-// first use. The reference stays valid until the process exits.
+// first use. The reference stays valid until the state is freed at exit; ask for the cache
+// each time rather than keeping the reference in a static, so that a use after that finds
+// the new state.
 template <class T>
 T& ProcessCacheOf() {
     static_assert(std::is_base_of<ProcessCache, T>::value, "T must be a ProcessCache");
