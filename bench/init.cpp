@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/content_store.h"
+#include "engine/bundle_writer.h"
 #include "import/help_importer.h"
 #include "median.h"
 #include "platform/platform.h"
@@ -76,7 +76,12 @@ int main() {
                 importer.m_ItemPages.push_back(MakePage(name, random));
                 names.push_back(name);
             }
-            if (!pshelp::WriteCommandBundle(importer, StringArray())) {
+            pshelp::CommandBundle bundle;
+            bundle.folder = importer.m_PowerShellFolder;
+            bundle.title = Wide("Module" + std::to_string(b) + ".dll-Help");
+            bundle.names = importer.m_ItemNames;
+            bundle.pages = importer.m_ItemPages;
+            if (!pshelp::WriteCommandBundle(std::move(bundle))) {
                 std::fprintf(stderr, "bench_init: cannot write the store\n");
                 return 1;
             }

@@ -6,9 +6,10 @@
 //   manager.Init();                           // loads the catalog
 //   pshelp::String page = manager.GetHelp(2, u"Get-ChildItem");
 //
-// Item type codes: 1 about topic, 2 command or provider, 3 VBScript topic, 4 command,
-// provider or alias, 5 e-book, 6 quick guide, 7 bookmark, 10 alias, 11 manual,
-// 12 manual chapter, 14 video, 100 any kind; 8 and 101 in notes only (the name is a path).
+// Item type codes (ItemType in types.h): 1 about topic, 2 command or provider, 3 VBScript
+// topic, 4 command, provider or alias, 5 e-book, 6 quick guide, 7 bookmark, 10 alias,
+// 11 manual, 12 manual chapter, 14 video, 100 any kind; 8 and 101 in notes only (the name
+// is a path).
 #pragma once
 
 #include <cstdint>

@@ -1,14 +1,26 @@
-// bundle_cache.cpp: the reload cache of the catalog loader and the count of store writes.
+// bundle_cache.cpp: the reload cache of the catalog loader, the count of store writes, and
+// the read-back prediction of the bundles this process writes.
 #include "engine/bundle_cache.h"
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 
+#include "engine/bundle_format.h"
 #include "platform/process_state.h"
+#include "textio/byte_scan.h"
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define PSHELP_STORE_SSE2 1
+#endif
 
 namespace pshelp {
 
 namespace {
+
+constexpr char16_t kCR = u'\r';
+constexpr char16_t kLF = u'\n';
 
 // Writes of store files by this process, by native path. Several managers may live in one
 // process; the count is shared so that each of them sees the others' writes. A reset drops
@@ -285,6 +297,159 @@ void BundleCache::NoteAboutPageLoaded(const String& path, const FileKey& key, St
     about.key = key;
     about.description = std::move(description);
     m_About.push_back(std::move(about));
+}
+
+// ---- what a written bundle reads back ---------------------------------------------------
+
+namespace {
+
+// True when the line of the name in an item list reads back as the name itself: ASCII
+// (which every code page the list may be written in keeps) without a line end or a NUL.
+bool ReadsBackAsListLine(const String& name) {
+    for (const char16_t c : name) {
+        if (c >= 0x80 || c == u'\0' || c == kCR || c == kLF) return false;
+    }
+    return true;
+}
+
+inline bool IsEndLineAt(const char16_t* p, const char16_t* end) {
+    return static_cast<std::size_t>(end - p) >= kEndMarkerLength &&
+           std::memcmp(p, kEndMarker, kEndMarkerLength * sizeof(char16_t)) == 0;
+}
+
+// What the bundle reader makes of a written page, found in one pass: whether it holds a
+// NUL (where the writer stops), whether one of its lines begins with the END marker (where
+// the reader would end the record), and, when neither, where its first CR is.
+struct PageScan {
+    bool readsBack = true;  // no NUL and no END line
+    const char16_t* firstCr = nullptr;
+};
+
+PageScan ScanWrittenPage(const char16_t* const begin, const char16_t* const end) {
+    PageScan scan;
+    scan.firstCr = end;
+    // An END line is found by its '!', which pages seldom hold, rather than by every '<' that
+    // begins a line: the unit before it must be a '<' at the page start or after CR or LF.
+    const auto endLineAt = [begin, end](const char16_t* bang) {
+        if (bang == begin || bang[-1] != u'<') return false;
+        const char16_t* open = bang - 1;
+        if (open != begin && open[-1] != kCR && open[-1] != kLF) return false;
+        return IsEndLineAt(open, end);
+    };
+    const char16_t* p = begin;
+#if PSHELP_STORE_SSE2
+    // Eight units a time; a block without a NUL, a CR or a '!' needs nothing more. Each unit
+    // has two bits in a byte mask; only the low one of each pair is kept for the '!'s.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i cr = _mm_set1_epi16(static_cast<short>(kCR));
+    const __m128i bang = _mm_set1_epi16(static_cast<short>(u'!'));
+    for (; end - p >= 8; p += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i zeros = _mm_cmpeq_epi16(v, zero);
+        const __m128i crs = _mm_cmpeq_epi16(v, cr);
+        const __m128i bangs = _mm_cmpeq_epi16(v, bang);
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(zeros, crs), bangs)) == 0) continue;
+        if (_mm_movemask_epi8(zeros) != 0) {
+            scan.readsBack = false;
+            return scan;
+        }
+        const unsigned crMask = static_cast<unsigned>(_mm_movemask_epi8(crs));
+        if (crMask != 0 && scan.firstCr == end) scan.firstCr = p + textio::LowestBit(crMask) / 2;
+        for (unsigned found = static_cast<unsigned>(_mm_movemask_epi8(bangs)) & 0x5555u; found != 0;
+             found &= found - 1) {
+            if (endLineAt(p + textio::LowestBit(found) / 2)) {
+                scan.readsBack = false;
+                return scan;
+            }
+        }
+    }
+#endif
+    for (; p < end; ++p) {
+        const char16_t c = *p;
+        if (c == u'\0' || (c == u'!' && endLineAt(p))) {
+            scan.readsBack = false;
+            return scan;
+        }
+        if (c == kCR && scan.firstCr == end) scan.firstCr = p;
+    }
+    return scan;
+}
+
+PageScan ScanWrittenPage(const String& page) {
+    return ScanWrittenPage(page.data(), page.data() + page.size());
+}
+
+// Adds the record to `written` as the bundle reader will read it back, or clears
+// written.known when the reader would see something else: a NUL (the writer stops there), a
+// line break in the name, or a line of the page that begins with the END marker. `scan` is
+// ScanWrittenPage(page).
+void NoteWrittenRecord(WrittenBundle& written, const String& name, String&& page,
+                       const PageScan& scan) {
+    if (!written.known) return;
+    const char16_t* p = page.data();
+    const char16_t* end = p + page.size();
+    static const char16_t kLineBreakOrNul[] = {u'\0', kCR, kLF};
+    if (name.find_first_of(kLineBreakOrNul, 0, 3) != String::npos || !scan.readsBack) {
+        written.known = false;
+        written.pages.clear();
+        written.upperNames.clear();
+        return;
+    }
+    // The page reads back with its line ends made LF and the LF before the END line.
+    if (scan.firstCr == end) {
+        page.push_back(kLF);
+        written.pages.push_back(std::move(page));
+    } else {
+        String read;
+        AppendWithLf(read, p, end);
+        if (page.back() != kCR) read.push_back(kLF);  // a closing CR is that LF already
+        written.pages.push_back(std::move(read));
+    }
+    written.upperNames.push_back(platform::ToUpper(name.substr(0, name.find(u' '))));
+}
+
+}  // namespace
+
+BundleReadBack::BundleReadBack(BundleCache* cache) : m_Cache(cache) {
+    m_Pending.known = true;
+    m_Pending.listKnown = true;
+}
+
+void BundleReadBack::RecordWritten(const String& name, String& page) {
+    if (m_Pending.listKnown) {
+        m_Pending.listKnown = ReadsBackAsListLine(name);
+        if (m_Pending.listKnown) m_Pending.listLines.push_back(name);
+    }
+    if (!m_Pending.known) return;
+    const PageScan scan = ScanWrittenPage(page);
+    NoteWrittenRecord(m_Pending, name, std::move(page), scan);
+}
+
+void BundleReadBack::FilesWritten(const String& bundlePath, const String& listPath, bool complete) {
+    WrittenBundle pending = std::move(m_Pending);
+    m_Pending = WrittenBundle();
+    m_Result = WrittenBundle();
+    if (!complete) return;
+    if (pending.known) {
+        m_Result.known = true;
+        m_Result.path = bundlePath;
+        m_Result.pages = std::move(pending.pages);
+        m_Result.upperNames = std::move(pending.upperNames);
+    }
+    if (pending.listKnown) {
+        m_Result.listKnown = true;
+        m_Result.listPath = listPath;
+        m_Result.listLines = std::move(pending.listLines);
+    }
+    if (m_Cache == nullptr) return;
+    FileKey key;
+    if (m_Result.known && CurrentFileKey(m_Result.path, key)) {
+        m_Cache->NoteBundleWritten(m_Result.path, key, std::move(m_Result.pages),
+                                   std::move(m_Result.upperNames));
+    }
+    if (m_Result.listKnown && CurrentFileKey(m_Result.listPath, key))
+        m_Cache->itemLists.Store(m_Result.listPath, key, std::move(m_Result.listLines));
+    m_Result = WrittenBundle();
 }
 
 }  // namespace pshelp

@@ -1,6 +1,7 @@
 // bundle_cache.h: what the catalog loader keeps between loads so that Init reads again only
 // the files that changed: the pages of each bundle file, the lines of the item list files,
-// the alias table and module map files, and the texts of the about pages.
+// the alias table and module map files, and the texts of the about pages. The bundles this
+// process writes come in from the writer (BundleReadBack, below) as they will read back.
 //
 // A file counts as unchanged when its stamp (size, nanosecond times, inode) and the number
 // of times this process wrote it through the store writers are both what they were when it
@@ -18,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/content_store.h"
+#include "engine/bundle_reader.h"
 #include "platform/platform.h"
 #include "pshelp/types.h"
 
@@ -206,6 +207,56 @@ class BundleCache {
     std::vector<std::pair<String, StashedBundle>> m_Written;  // bundles written since the load
     std::unordered_multimap<String, StashedBundle> m_BundleStash;
     std::unordered_multimap<String, StashedAbout> m_AboutStash;
+};
+
+// Told by the command bundle writer (bundle_writer.h) what it writes.
+class BundleWriteObserver {
+  public:
+    virtual ~BundleWriteObserver() = default;
+    // A record just written, in file order, with its name and page as given to the writer;
+    // the page is the observer's to take (the writer no longer needs it).
+    virtual void RecordWritten(const String& name, String& page) = 0;
+    // Both files closed; `complete` is false when a write to either of them failed.
+    virtual void FilesWritten(const String& bundlePath, const String& listPath, bool complete) = 0;
+};
+
+// A bundle file and its item list file as they will read back.
+struct WrittenBundle {
+    bool known = false;      // the bundle file was written and reads back as below
+    String path;             // the bundle file
+    StringArray pages;       // each page as ReadBundleFile gives it
+    StringArray upperNames;  // each name as read back (cut at its first blank), upper-cased
+    bool listKnown = false;  // the item list file was written and reads back as listLines
+    String listPath;
+    StringArray listLines;  // the lines ReadItemListFile gives
+};
+
+// Works out, from the records the writer reports, what the readers will read back from the
+// two files, when that can be told exactly: the bundle reader would see something else in
+// a record with a NUL or a line break in its name, or a NUL or a line that begins with the
+// END marker in its page; an item list reads back as written only when its names are ASCII
+// (which every code page the list may be written in keeps) without NUL or line ends.
+//
+// With a cache, what holds of a complete write goes to it (NoteBundleWritten, itemLists)
+// with the files' keys as they are then, so the next load takes the records and lines from
+// there instead of reading the files back; without one it stays in Result().
+//
+//   BundleReadBack readBack(&cache);
+//   WriteCommandBundle(std::move(bundle), &readBack);
+class BundleReadBack final : public BundleWriteObserver {
+  public:
+    explicit BundleReadBack(BundleCache* cache = nullptr);
+
+    void RecordWritten(const String& name, String& page) override;
+    void FilesWritten(const String& bundlePath, const String& listPath, bool complete) override;
+
+    // What the write gave when no cache took it; nothing known before the write completes.
+    const WrittenBundle& Result() const { return m_Result; }
+
+  private:
+    BundleCache* m_Cache;
+    WrittenBundle m_Pending;  // known and listKnown: the records so far read back as noted
+    WrittenBundle m_Result;
 };
 
 }  // namespace pshelp

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "engine/bundle_cache.h"
-#include "engine/content_store.h"
+#include "engine/bundle_reader.h"
+#include "engine/item_list.h"
 #include "engine/manager_cache.h"
+#include "engine/store_index.h"
 #include "platform/platform.h"
 #include "pshelp/PowerShellHelpManager.h"
 #include "textio/text_file.h"

@@ -64,21 +64,22 @@ String PathInFolder(const String& folder, const String& name) {
 String CPowerShellHelpManager::GetHelp(int type, const String& name) {
     String result;
     const String& root = m_ContentRoot;
-    switch (type) {
-        case 5:
-        case 6: {
-            const String folder =
-                platform::JoinPath(root, type == 5 ? kEBooksFolder : kQuickGuidesFolder);
+    const ItemType kind = static_cast<ItemType>(type);
+    switch (kind) {
+        case ItemType::EBook:
+        case ItemType::QuickGuide: {
+            const String folder = platform::JoinPath(
+                root, kind == ItemType::EBook ? kEBooksFolder : kQuickGuidesFolder);
             String path = PathInFolder(folder, name);
             if (path.empty()) return result;
             if (!Holds(name, u".pdf")) path += u".pdf";
             if (platform::FileExists(path)) result = platform::NativePath(path);
             return result;
         }
-        case 7:
-        case 14: {
-            const String folder =
-                platform::JoinPath(root, type == 7 ? kShortcutsFolder : kVideosFolder);
+        case ItemType::Bookmark:
+        case ItemType::Video: {
+            const String folder = platform::JoinPath(
+                root, kind == ItemType::Bookmark ? kShortcutsFolder : kVideosFolder);
             String path = PathInFolder(folder, name);
             if (path.empty()) return result;
             if (!Holds(name, u".url")) path += u".url";
@@ -88,7 +89,7 @@ String CPowerShellHelpManager::GetHelp(int type, const String& name) {
             }
             return result;
         }
-        case 11: {
+        case ItemType::Manual: {
             const String path = PathInFolder(platform::JoinPath(root, kManualsFolder), name);
             if (path.empty()) return result;
             if (platform::FileExists(path + u".mht")) return platform::NativePath(path + u".mht");
@@ -97,7 +98,7 @@ String CPowerShellHelpManager::GetHelp(int type, const String& name) {
             }
             return result;
         }
-        case 12: {
+        case ItemType::Chapter: {
             const String folder = platform::JoinPath(root, kManualsFolder);
             const String path = PathInFolder(folder, name);
             if (!path.empty()) {
@@ -108,32 +109,32 @@ String CPowerShellHelpManager::GetHelp(int type, const String& name) {
             }
             return platform::NativePath(platform::JoinPath(folder, kMissingChapterPage));
         }
-        case 3:
+        case ItemType::VBScript:
             return VBScriptTopic(name, result);
-        case 4:
+        case ItemType::Item:
             return FindItemOrAlias(name, result);
-        case 1:
-        case 2:
-        case 10:
-        case 100:
+        case ItemType::About:
+        case ItemType::Command:
+        case ItemType::Alias:
+        case ItemType::Any:
             break;
         default:
             return result;
     }
 
-    // Catalog items: codes 1, 2, 10 and 100.
+    // Catalog items: about topics, commands, aliases and any kind.
     if (StartsWith(name, u"about_") || StartsWith(name, u"About_")) {
         return FindAboutArticle(name);
     }
     String upper = platform::ToUpper(name);
     if (FindItemPage(upper, result)) return result;
-    if (type == 10) {
+    if (kind == ItemType::Alias) {
         const String command = TranslateAlias(upper);
         if (!command.empty()) upper = platform::ToUpper(command);
         if (FindItemPage(upper, result)) return result;
         return FindAboutArticle(name);
     }
-    if (type == 100) {
+    if (kind == ItemType::Any) {
         String translated = name;
         FindItemOrAlias(name, result, &translated);
         return VBScriptTopic(translated, result);

@@ -16,8 +16,6 @@ class CHelpImporter {
 
     COXParser m_Parser;
     String m_SourceFile;           // full path of the file being imported
-    String m_BundleFileName;       // set by the bundle writer: title + ".html"
-    String m_ItemListFileName;     // set by the bundle writer: title + ".index"
     String m_PowerShellFolder;     // content root + "PowerShell", no trailing separator
     StringArray m_ItemNames;       // trimmed name of each converted item, document order
     StringArray m_ItemPages;       // page of each converted item

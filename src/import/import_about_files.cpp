@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "engine/content_store.h"
+#include "engine/about_pages.h"
 #include "import/about_converter.h"
 #include "import/about_import.h"
 #include "import/about_linking.h"
@@ -62,7 +62,7 @@ bool CPowerShellHelpManager::ImportAboutFiles(const String& folder, int flag) {
     importer.m_RightIndent = m_RightIndent;
     importer.m_LeftIndent = m_LeftIndent;
     ConvertAboutFiles(importer, folder, knownNames, flag);
-    WriteAboutPages(importer);
+    WriteAboutPages(importer.m_PowerShellFolder, importer.m_AboutFileNames, importer.m_AboutPages);
     Init();
     return true;
 }

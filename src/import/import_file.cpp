@@ -1,6 +1,6 @@
 // import_file.cpp: ImportFile, the import of one MAML help file into the content store.
 #include "engine/bundle_cache.h"
-#include "engine/content_store.h"
+#include "engine/bundle_writer.h"
 #include "engine/manager_cache.h"
 #include "import/help_importer.h"
 #include "import/maml_sections.h"
@@ -47,16 +47,15 @@ bool CPowerShellHelpManager::ImportFile(const String& path, int flag) {
         importer.m_ItemNames.empty() && !skippedNames.empty() && BundleFilesExist(importer);
     if (!keepStoredBundle) {
         // The reload below takes the records and the item list lines just written from the
-        // writer instead of reading the files back, while they are as the writer left them.
-        WrittenBundle written;
-        result = WriteCommandBundle(importer, skippedNames, &written);
-        FileKey key;
-        if (written.known && CurrentFileKey(written.path, key)) {
-            m_Cache->bundles.NoteBundleWritten(written.path, key, std::move(written.pages),
-                                               std::move(written.upperNames));
-        }
-        if (written.listKnown && CurrentFileKey(written.listPath, key))
-            m_Cache->bundles.itemLists.Store(written.listPath, key, std::move(written.listLines));
+        // cache instead of reading the files back, while they are as the writer left them.
+        BundleReadBack readBack(&m_Cache->bundles);
+        CommandBundle bundle;
+        bundle.folder = importer.m_PowerShellFolder;
+        bundle.title = platform::PathTitle(importer.m_SourceFile);
+        bundle.names = std::move(importer.m_ItemNames);
+        bundle.pages = std::move(importer.m_ItemPages);
+        bundle.skippedNames = std::move(skippedNames);
+        result = WriteCommandBundle(std::move(bundle), &readBack);
     }
     Init();
     return result;

@@ -1,9 +1,8 @@
-// collections.cpp: the library collections: manuals and their chapters, e-books, quick
-// guides, videos, bookmark categories and bookmarks, and the VBScript topics. Nothing is
-// kept: every call lists the folder or reads the list file anew.
+// collections.cpp: the listings of the library collections, and the library folders.
+#include "library/collections.h"
+
 #include "library/library_paths.h"
 #include "platform/platform.h"
-#include "pshelp/PowerShellHelpManager.h"
 #include "textio/file_info_array.h"
 #include "textio/text_file.h"
 
@@ -34,30 +33,30 @@ String LibraryFolder(const String& root, const String& name) {
     return folder;
 }
 
-int CPowerShellHelpManager::GetManuals(StringArray& items) {
-    return AppendFileTitles(LibraryFolder(m_ContentRoot, u"Manuals"), u"*.chapters", items);
+int ListManuals(const String& root, StringArray& items) {
+    return AppendFileTitles(LibraryFolder(root, u"Manuals"), u"*.chapters", items);
 }
 
-int CPowerShellHelpManager::GetEBooks(StringArray& items) {
-    return AppendFileTitles(LibraryFolder(m_ContentRoot, u"E-Books"), u"*.pdf", items);
+int ListEBooks(const String& root, StringArray& items) {
+    return AppendFileTitles(LibraryFolder(root, u"E-Books"), u"*.pdf", items);
 }
 
-int CPowerShellHelpManager::GetQuickGuides(StringArray& items) {
-    return AppendFileTitles(LibraryFolder(m_ContentRoot, u"Quick Guides"), u"*.pdf", items);
+int ListQuickGuides(const String& root, StringArray& items) {
+    return AppendFileTitles(LibraryFolder(root, u"Quick Guides"), u"*.pdf", items);
 }
 
-int CPowerShellHelpManager::GetVideos(StringArray& items) {
-    return AppendFileTitles(LibraryFolder(m_ContentRoot, u"Videos"), u"*.url", items);
+int ListVideos(const String& root, StringArray& items) {
+    return AppendFileTitles(LibraryFolder(root, u"Videos"), u"*.url", items);
 }
 
-int CPowerShellHelpManager::GetBooksmarks(const String& category, StringArray& items) {
-    const String folder = LibraryFolder(platform::JoinPath(m_ContentRoot, u"Shortcuts"), category);
+int ListBookmarks(const String& root, const String& category, StringArray& items) {
+    const String folder = LibraryFolder(platform::JoinPath(root, u"Shortcuts"), category);
     return AppendFileTitles(folder, u"*.url", items);
 }
 
-int CPowerShellHelpManager::GetBookmarkCategories(StringArray& items) {
+int ListBookmarkCategories(const String& root, StringArray& items) {
     CFileInfoArray entries;
-    entries.AddDir(LibraryFolder(m_ContentRoot, u"Shortcuts"), u"*", false, 0, true);
+    entries.AddDir(LibraryFolder(root, u"Shortcuts"), u"*", false, 0, true);
     for (int i = 0; i < entries.GetSize(); ++i) {
         const String& path = entries[i].GetFilePath();
         if (platform::IsDirectory(path)) items.push_back(platform::PathFileName(path));
@@ -65,9 +64,9 @@ int CPowerShellHelpManager::GetBookmarkCategories(StringArray& items) {
     return static_cast<int>(items.size());
 }
 
-int CPowerShellHelpManager::GetChapters(const String& manual, StringArray& items) {
+int ListChapters(const String& root, const String& manual, StringArray& items) {
     items.clear();
-    CTextFileRead reader(LibraryFolder(m_ContentRoot, u"Manuals") + manual + u".chapters");
+    CTextFileRead reader(LibraryFolder(root, u"Manuals") + manual + u".chapters");
     String line;
     while (reader.ReadLine(line)) {
         if (!line.empty()) items.push_back(line);
@@ -75,9 +74,8 @@ int CPowerShellHelpManager::GetChapters(const String& manual, StringArray& items
     return static_cast<int>(items.size());
 }
 
-int CPowerShellHelpManager::GetVBScriptItems(StringArray& items) {
-    CTextFileRead reader(
-        platform::JoinPath(platform::JoinPath(m_ContentRoot, u"VBScript"), u"PSHelp.idx"));
+int ListVBScriptItems(const String& root, StringArray& items) {
+    CTextFileRead reader(platform::JoinPath(platform::JoinPath(root, u"VBScript"), u"PSHelp.idx"));
     String line;
     while (reader.ReadLine(line)) {
         const std::size_t at = line.find(kIndexSeparator);

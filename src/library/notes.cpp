@@ -1,8 +1,8 @@
-// notes.cpp: the user's notes, one UTF-16 text file per item, named after the item with
-// ".Notes", beside the content of its kind or beside the item's own file.
+// notes.cpp: where the note file of an item lies, and reading and writing it.
+#include "library/notes.h"
+
 #include "library/library_paths.h"
 #include "platform/platform.h"
-#include "pshelp/PowerShellHelpManager.h"
 #include "textio/text_file.h"
 
 namespace pshelp {
@@ -10,9 +10,6 @@ namespace pshelp {
 namespace {
 
 const char16_t kNoteExtension[] = u".Notes";
-
-// Type 101: the name is the path of a file, and the note lies beside it.
-constexpr int kPathItem = 101;
 
 // A name or category that would take a note file out of its folder: absolute, with a
 // drive, with a separator of either kind, or "..". Such an item has no note.
@@ -26,31 +23,35 @@ bool LeavesFolder(const String& part) {
 }
 
 // The note file of an item, or "" when it has none.
-String NoteFile(const String& root, int type, const String& name, const String& category) {
+String NoteFile(const String& root, ItemType type, const String& name, const String& category) {
     String note = name;
-    if (type == 1) {
+    if (type == ItemType::About) {
         for (char16_t& c : note) {
             if (c == u':') c = u'_';
         }
     }
-    if ((type == 7 || type == 14) && platform::FileExists(name)) type = kPathItem;
+    // A bookmark or video named by the path of its file has its note beside that file.
+    if ((type == ItemType::Bookmark || type == ItemType::Video) && platform::FileExists(name)) {
+        type = ItemType::Path;
+    }
     switch (type) {
-        case 8:
-        case kPathItem:
+        case ItemType::File:
+        case ItemType::Path:
             return name + kNoteExtension;
-        case 1:
-        case 2:
-        case 4:
-        case 10:
+        case ItemType::About:
+        case ItemType::Command:
+        case ItemType::Item:
+        case ItemType::Alias:
             if (LeavesFolder(note)) return String();
             return LibraryFolder(root, u"PowerShell") + note + kNoteExtension;
-        case 3:
+        case ItemType::VBScript:
             if (LeavesFolder(note)) return String();
             return LibraryFolder(root, u"VBScript") + note + kNoteExtension;
-        case 7:
-        case 14: {
+        case ItemType::Bookmark:
+        case ItemType::Video: {
             if (LeavesFolder(note) || LeavesFolder(category)) return String();
-            const String kind = platform::JoinPath(root, type == 7 ? u"Shortcuts" : u"Videos");
+            const String kind =
+                platform::JoinPath(root, type == ItemType::Bookmark ? u"Shortcuts" : u"Videos");
             const String folder = LibraryFolder(LibraryFolder(kind, category), u"Notes");
             return folder + note + kNoteExtension;
         }
@@ -61,8 +62,8 @@ String NoteFile(const String& root, int type, const String& name, const String& 
 
 }  // namespace
 
-String CPowerShellHelpManager::GetNotes(int type, const String& name, const String& category) {
-    const String path = NoteFile(m_ContentRoot, type, name, category);
+String ReadNote(const String& root, ItemType type, const String& name, const String& category) {
+    const String path = NoteFile(root, type, name, category);
     if (path.empty()) return String();
     CTextFileRead reader(path);
     String text;
@@ -70,11 +71,11 @@ String CPowerShellHelpManager::GetNotes(int type, const String& name, const Stri
     return text;
 }
 
-void CPowerShellHelpManager::SetNotes(int type, const String& name, const String& category,
-                                      const String& note) {
+void WriteNote(const String& root, ItemType type, const String& name, const String& category,
+               const String& note) {
     // An empty text is never stored: an earlier note stays as it was.
     if (note.empty()) return;
-    const String path = NoteFile(m_ContentRoot, type, name, category);
+    const String path = NoteFile(root, type, name, category);
     if (path.empty()) return;
     // No folder is made: where the note's folder is missing the note is not stored.
     CTextFileWrite writer(path, Utf16LittleEndian);

@@ -1,23 +1,19 @@
-// help_search.cpp: the help search over about topics, command and provider pages, the
-// VBScript help and the manual chapters, and the getters of its hits.
-#include <string>
+// help_search.cpp: the scopes of the help search and the hit texts they make.
+#include "search/help_search.h"
 
-#include "engine/manager_cache.h"
 #include "htmlpage/html_file.h"
-#include "platform/platform.h"
-#include "pshelp/PowerShellHelpManager.h"
-#include "pshelp/errors.h"
 #include "search/html_index.h"
+#include "search/page_text_cache.h"
 
 namespace pshelp {
 
 namespace {
 
 // Type codes of the hits, one per scope.
-constexpr std::uint32_t kAboutHit = 1;
-constexpr std::uint32_t kPageHit = 2;
-constexpr std::uint32_t kVBScriptHit = 3;
-constexpr std::uint32_t kChapterHit = 12;
+constexpr std::uint32_t kAboutHit = static_cast<std::uint32_t>(ItemType::About);
+constexpr std::uint32_t kPageHit = static_cast<std::uint32_t>(ItemType::Command);
+constexpr std::uint32_t kVBScriptHit = static_cast<std::uint32_t>(ItemType::VBScript);
+constexpr std::uint32_t kChapterHit = static_cast<std::uint32_t>(ItemType::Chapter);
 
 // About display names start with "about_", which the hit text leaves out.
 constexpr std::size_t kAboutPrefixLength = 6;
@@ -34,108 +30,72 @@ String ChapterHitText(const String& key) {
     return text;
 }
 
-// Searches one catalog page, through the cache when there is one.
-bool CatalogPageContains(PageTextCache* cache, bool about, std::size_t index, const String& html,
-                         const String& text, int option1, int option2, String* title) {
-    if (cache != nullptr) {
+}  // namespace
+
+HelpSearch::HelpSearch(const String& text, int option1, int option2, PageTextCache* cache,
+                       StringArray& entries, std::vector<std::uint32_t>& types)
+    : m_Text(text),
+      m_Option1(option1),
+      m_Option2(option2),
+      m_Cache(cache),
+      m_Entries(entries),
+      m_Types(types) {}
+
+void HelpSearch::AddHit(String entry, std::uint32_t type) {
+    m_Entries.push_back(std::move(entry));
+    m_Types.push_back(type);
+}
+
+bool HelpSearch::CatalogPageContains(bool about, std::size_t index, const String& html,
+                                     String* title) const {
+    if (m_Cache != nullptr) {
         const CachedPageText& entry =
-            about ? cache->AboutPage(index, html) : cache->ItemPage(index, html);
-        if (!PageTextContains(entry.text, &entry.upper, text, option1, option2)) return false;
+            about ? m_Cache->AboutPage(index, html) : m_Cache->ItemPage(index, html);
+        if (!PageTextContains(entry.text, &entry.upper, m_Text, m_Option1, m_Option2)) {
+            return false;
+        }
         if (title != nullptr) *title = entry.title;
         return true;
     }
     CHTMLFile page;
     page.m_Option = 1;
     page.SetHTML(html);
-    if (!page.FindTextW(text, option1, option2)) return false;
+    if (!page.FindTextW(m_Text, m_Option1, m_Option2)) return false;
     if (title != nullptr) *title = page.GetTitle();
     return true;
 }
 
-}  // namespace
-
-int CPowerShellHelpManager::Search(const String& text, int option1, int option2, int aboutTopics,
-                                   int helpPages, int vbscript, int manuals) {
-    m_SearchEntries.clear();
-    m_SearchTypes.clear();
-    PageTextCache* cache = m_Cache ? &m_Cache->pageTexts : nullptr;
-
-    if (aboutTopics != 0) {
-        for (std::size_t i = 0; i < m_AboutPages.size(); ++i) {
-            if (!CatalogPageContains(cache, true, i, m_AboutPages[i], text, option1, option2,
-                                     nullptr)) {
-                continue;
-            }
-            const String name = i < m_AboutItems.size() ? m_AboutItems[i] : String();
-            m_SearchEntries.push_back(
-                name.size() > kAboutPrefixLength ? name.substr(kAboutPrefixLength) : String());
-            m_SearchTypes.push_back(kAboutHit);
-        }
+void HelpSearch::SearchAboutPages(const StringArray& pages, const StringArray& displayNames) {
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (!CatalogPageContains(true, i, pages[i], nullptr)) continue;
+        const String name = i < displayNames.size() ? displayNames[i] : String();
+        AddHit(name.size() > kAboutPrefixLength ? name.substr(kAboutPrefixLength) : String(),
+               kAboutHit);
     }
-
-    if (helpPages != 0) {
-        String title;
-        for (std::size_t i = 0; i < m_ItemPages.size(); ++i) {
-            if (!CatalogPageContains(cache, false, i, m_ItemPages[i], text, option1, option2,
-                                     &title)) {
-                continue;
-            }
-            m_SearchEntries.push_back(title);
-            m_SearchTypes.push_back(kPageHit);
-        }
-    }
-
-    if (vbscript != 0) {
-        // Without an index this scope finds nothing; the search never starts the index tool.
-        CHTMLIndex index;
-        if (index.ReadIndex(platform::JoinPath(m_ContentRoot, u"VBScript"))) {
-            StringArray titles;
-            StringArray files;
-            index.ScanHelpFiles(text, titles, files);
-            for (const String& title : titles) {
-                m_SearchEntries.push_back(title);
-                m_SearchTypes.push_back(kVBScriptHit);
-            }
-        }
-    }
-
-    if (manuals != 0) {
-        StringArray manualNames;
-        GetManuals(manualNames);
-        StringArray chapters;
-        for (const String& manual : manualNames) {
-            GetChapters(manual, chapters);
-            for (const String& chapter : chapters) {
-                const String key = manual + u"\\" + chapter;
-                const String path = GetHelp(12, key);
-                CHTMLFile page;
-                page.m_Option = 1;
-                page.SetURL(path);
-                if (page.FindTextW(text, option1, option2)) {
-                    m_SearchEntries.push_back(ChapterHitText(key));
-                    m_SearchTypes.push_back(kChapterHit);
-                }
-            }
-        }
-    }
-
-    return static_cast<int>(m_SearchEntries.size());
 }
 
-String CPowerShellHelpManager::GetSearchResultEntry(int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= m_SearchEntries.size()) {
-        throw InvalidArgument("GetSearchResultEntry: index " + std::to_string(index) +
-                              " outside the search results");
+void HelpSearch::SearchItemPages(const StringArray& pages) {
+    String title;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (!CatalogPageContains(false, i, pages[i], &title)) continue;
+        AddHit(title, kPageHit);
     }
-    return m_SearchEntries[static_cast<std::size_t>(index)];
 }
 
-int CPowerShellHelpManager::GetSearchResultType(int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= m_SearchTypes.size()) {
-        throw InvalidArgument("GetSearchResultType: index " + std::to_string(index) +
-                              " outside the search results");
-    }
-    return static_cast<int>(m_SearchTypes[static_cast<std::size_t>(index)]);
+void HelpSearch::SearchVBScript(const String& folder) {
+    CHTMLIndex index;
+    if (!index.ReadIndex(folder)) return;
+    StringArray titles;
+    StringArray files;
+    index.ScanHelpFiles(m_Text, titles, files);
+    for (const String& title : titles) AddHit(title, kVBScriptHit);
+}
+
+void HelpSearch::SearchChapter(const String& key, const String& path) {
+    CHTMLFile page;
+    page.m_Option = 1;
+    page.SetURL(path);
+    if (page.FindTextW(m_Text, m_Option1, m_Option2)) AddHit(ChapterHitText(key), kChapterHit);
 }
 
 }  // namespace pshelp

@@ -1,11 +1,14 @@
 // Tests of the content store: store index numbers, the bytes the writers produce, the bundle
 // readers (fast and line by line) on awkward files, and the records kept on re-import.
-#include "engine/content_store.h"
-
 #include <gtest/gtest.h>
 
 #include <thread>
 
+#include "engine/about_pages.h"
+#include "engine/bundle_reader.h"
+#include "engine/bundle_writer.h"
+#include "engine/item_list.h"
+#include "engine/store_index.h"
 #include "engine_test_util.h"
 
 namespace pshelp {
@@ -126,13 +129,14 @@ TEST_F(ContentStoreTest, Writer_FailedWrite_IsReported) {
         std::filesystem::remove_all(m_Store);
         std::filesystem::create_directories(m_Store);
         std::filesystem::create_symlink("/dev/full", m_Store / c.full);
-        WrittenBundle written;
-        EXPECT_FALSE(WriteBundle("T", {u"Get-T"}, {String(100000, u't')}, {}, &written));
-        EXPECT_FALSE(written.known);
+        BundleReadBack readBack;
+        EXPECT_FALSE(WriteBundle("T", {u"Get-T"}, {String(100000, u't')}, {}, &readBack));
+        EXPECT_FALSE(readBack.Result().known);
     }
 }
 
-// What the writer says it wrote is what the reader reads back, whenever it says it knows.
+// What the read-back prediction says of a written bundle is what the readers read back,
+// whenever it says it knows.
 TEST_F(ContentStoreTest, Writer_WrittenRecordsAreWhatTheReaderReads) {
     struct Case {
         const char* what;
@@ -174,8 +178,9 @@ TEST_F(ContentStoreTest, Writer_WrittenRecordsAreWhatTheReaderReads) {
         std::filesystem::remove_all(m_Store);
         // A stored record kept ahead of the converted ones goes through the same rules.
         ASSERT_TRUE(WriteBundle("W", {u"Kept"}, {u"kept\r\n"}));
-        WrittenBundle written;
-        ASSERT_TRUE(WriteBundle("W", {u"Other", c.name}, {u"o", c.page}, {u"Kept"}, &written));
+        BundleReadBack readBack;
+        ASSERT_TRUE(WriteBundle("W", {u"Other", c.name}, {u"o", c.page}, {u"Kept"}, &readBack));
+        const WrittenBundle& written = readBack.Result();
         EXPECT_EQ(written.known, c.known);
         EXPECT_EQ(written.listKnown, c.listKnown);
         if (written.listKnown) {
@@ -200,11 +205,10 @@ TEST_F(ContentStoreTest, Writer_WrittenRecordsAreWhatTheReaderReads) {
 
 TEST_F(ContentStoreTest, AboutPageWriter_WritesMarkedPages_SkipsOnesThatCannotBeCreated) {
     std::filesystem::create_directories(m_Store / "about_Blocked.help.html");
-    CHelpImporter importer;
-    importer.m_AboutFileNames = {u"about_A.help.html", u"about_Blocked.help.html",
-                                 u"about_B.help.html"};
-    importer.m_AboutPages = {u"A\r\npage", u"blocked", u""};
-    EXPECT_TRUE(WriteAboutPages(importer));
+    EXPECT_TRUE(
+        WriteAboutPages(Wide(m_Store.string()),
+                        {u"about_A.help.html", u"about_Blocked.help.html", u"about_B.help.html"},
+                        {u"A\r\npage", u"blocked", u""}));
     EXPECT_EQ(ReadBytes(m_Store / "about_A.help.html"), Utf16Bytes(u"A\r\npage"));
     EXPECT_EQ(ReadBytes(m_Store / "about_B.help.html"), "\xFF\xFE");
 }

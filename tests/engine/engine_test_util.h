@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/content_store.h"
-#include "import/help_importer.h"
+#include "engine/bundle_cache.h"
+#include "engine/bundle_writer.h"
 #include "platform/platform.h"
 #include "pshelp/PowerShellHelpManager.h"
 
@@ -106,12 +106,16 @@ class EngineTest : public ::testing::Test {
 
     // Runs the command bundle writer as an import of `title`.xml would.
     bool WriteBundle(const std::string& title, const StringArray& names, const StringArray& pages,
-                     const StringArray& skipped = StringArray(), WrittenBundle* written = nullptr) {
-        CHelpImporter importer;
-        importer.m_SourceFile = Wide((m_Home / "source" / (title + ".xml")).string());
-        importer.m_ItemNames = names;
-        importer.m_ItemPages = pages;
-        return WriteCommandBundle(importer, skipped, written);
+                     const StringArray& skipped = StringArray(),
+                     BundleWriteObserver* observer = nullptr) {
+        std::filesystem::create_directories(m_Store);  // as the importer makes it
+        CommandBundle bundle;
+        bundle.folder = Wide(m_Store.string());
+        bundle.title = Wide(title);
+        bundle.names = names;
+        bundle.pages = pages;
+        bundle.skippedNames = skipped;
+        return WriteCommandBundle(std::move(bundle), observer);
     }
 
     String IdMap(int number) const {

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/content_store.h"
+#include "engine/bundle_reader.h"
+#include "engine/item_list.h"
 #include "import/help_importer.h"
 #include "import/maml_sections.h"
 #include "maml_test_util.h"

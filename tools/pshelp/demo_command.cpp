@@ -15,6 +15,7 @@
 #include "output.h"
 #include "pshelp/SearchFiles.h"
 #include "terminal_progress.h"
+#include "type_codes.h"
 #include "utf8.h"
 
 #ifndef PSHELP_SOURCE_DIR
@@ -305,7 +306,8 @@ int RunDemo(const Arguments& args) {
     if (abouts.empty()) ok = false;
     // The first VBScript lookup of a topic without a page of its own name reads the index,
     // and builds it with the index tool when it is missing.
-    const bool vbscriptFound = !manager.GetHelp(3, kVBScriptTopic).empty();
+    const bool vbscriptFound =
+        !manager.GetHelp(TypeCode(pshelp::ItemType::VBScript), kVBScriptTopic).empty();
     pshelp::StringArray topics;
     manager.GetVBScriptItems(topics);
     if (vbscriptFound && !topics.empty()) {
@@ -338,7 +340,8 @@ int RunDemo(const Arguments& args) {
     style.bold = StandardOutputStyle().bold;
     Heading("4. A command page, as text");
     Shell("pshelp get command " + ToUtf8(kCommandName) + " --text");
-    const pshelp::String commandPage = manager.GetHelp(2, kCommandName);
+    const pshelp::String commandPage =
+        manager.GetHelp(TypeCode(pshelp::ItemType::Command), kCommandName);
     if (commandPage.empty()) {
         OutLine("  (no page for " + ToUtf8(kCommandName) + ")");
         ok = false;
@@ -350,7 +353,7 @@ int RunDemo(const Arguments& args) {
 
     Heading("5. An about page, as text");
     Shell("pshelp get about " + ToUtf8(kAboutName) + " --text");
-    const pshelp::String aboutPage = manager.GetHelp(1, kAboutName);
+    const pshelp::String aboutPage = manager.GetHelp(TypeCode(pshelp::ItemType::About), kAboutName);
     if (aboutPage.empty()) {
         OutLine("  (no page for " + ToUtf8(kAboutName) + ")");
         ok = false;
@@ -387,10 +390,11 @@ int RunDemo(const Arguments& args) {
     pshelp::String echoed = kNoteText;
     echoed.pop_back();  // echo adds the line feed
     Shell("echo " + Quote(ToUtf8(echoed)) + " | pshelp note set command " + ToUtf8(kCommandName));
-    manager.SetNotes(2, kCommandName, u"", kNoteText);
+    manager.SetNotes(TypeCode(pshelp::ItemType::Command), kCommandName, u"", kNoteText);
     OutLine("stored the note for command '" + ToUtf8(kCommandName) + "'");
     Shell("pshelp note get command " + ToUtf8(kCommandName));
-    const pshelp::String note = manager.GetNotes(2, kCommandName, u"");
+    const pshelp::String note =
+        manager.GetNotes(TypeCode(pshelp::ItemType::Command), kCommandName, u"");
     if (note.empty()) {
         OutLine("(the note was not stored)");
         ok = false;

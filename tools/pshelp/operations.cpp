@@ -102,16 +102,17 @@ std::string ResultAsText(const pshelp::String& result, const TextStyle& style) {
 }
 
 bool TypeHasNotes(int type) {
-    switch (type) {
-        case 1:
-        case 2:
-        case 3:
-        case 4:
-        case 7:
-        case 8:
-        case 10:
-        case 14:
-        case 101:
+    using pshelp::ItemType;
+    switch (static_cast<ItemType>(type)) {
+        case ItemType::About:
+        case ItemType::Command:
+        case ItemType::VBScript:
+        case ItemType::Item:
+        case ItemType::Bookmark:
+        case ItemType::File:
+        case ItemType::Alias:
+        case ItemType::Video:
+        case ItemType::Path:
             return true;
         default:
             return false;

@@ -7,22 +7,24 @@
 
 namespace cli {
 
+using pshelp::ItemType;
+
 const TypeCodeName kTypeCodeNames[] = {
-    {1, "about", "about topic (about_Name, or the name without about_)"},
-    {2, "command", "command or provider page"},
-    {2, "provider", "the same as command"},
-    {3, "vbscript", "VBScript topic page (text of the page)"},
-    {4, "item", "command, provider or alias"},
-    {5, "ebook", "e-book (path of the PDF)"},
-    {6, "quickguide", "quick guide (path of the PDF)"},
-    {7, "bookmark", "bookmark, as CATEGORY\\NAME (its URL)"},
-    {8, "file", "notes only: NAME is the path of a file"},
-    {10, "alias", "alias, command or about topic"},
-    {11, "manual", "manual (path of the whole document)"},
-    {12, "chapter", "manual chapter, as MANUAL\\CHAPTER (path of its page)"},
-    {14, "video", "video (its URL)"},
-    {100, "any", "anything with a page: item, alias or VBScript topic"},
-    {101, "path", "notes only: NAME is a path"},
+    {ItemType::About, "about", "about topic (about_Name, or the name without about_)"},
+    {ItemType::Command, "command", "command or provider page"},
+    {ItemType::Command, "provider", "the same as command"},
+    {ItemType::VBScript, "vbscript", "VBScript topic page (text of the page)"},
+    {ItemType::Item, "item", "command, provider or alias"},
+    {ItemType::EBook, "ebook", "e-book (path of the PDF)"},
+    {ItemType::QuickGuide, "quickguide", "quick guide (path of the PDF)"},
+    {ItemType::Bookmark, "bookmark", "bookmark, as CATEGORY\\NAME (its URL)"},
+    {ItemType::File, "file", "notes only: NAME is the path of a file"},
+    {ItemType::Alias, "alias", "alias, command or about topic"},
+    {ItemType::Manual, "manual", "manual (path of the whole document)"},
+    {ItemType::Chapter, "chapter", "manual chapter, as MANUAL\\CHAPTER (path of its page)"},
+    {ItemType::Video, "video", "video (its URL)"},
+    {ItemType::Any, "any", "anything with a page: item, alias or VBScript topic"},
+    {ItemType::Path, "path", "notes only: NAME is a path"},
 };
 const std::size_t kTypeCodeNameCount = sizeof(kTypeCodeNames) / sizeof(kTypeCodeNames[0]);
 
@@ -56,7 +58,7 @@ bool ParseTypeCode(const std::string& text, int& code) {
     }
     for (const TypeCodeName& entry : kTypeCodeNames) {
         if (EqualsIgnoreCase(text, entry.name)) {
-            code = entry.code;
+            code = TypeCode(entry.code);
             return true;
         }
     }
@@ -65,7 +67,7 @@ bool ParseTypeCode(const std::string& text, int& code) {
 
 std::string TypeCodeLabel(int code) {
     for (const TypeCodeName& entry : kTypeCodeNames) {
-        if (entry.code == code) return entry.name;
+        if (TypeCode(entry.code) == code) return entry.name;
     }
     return std::to_string(code);
 }
@@ -73,12 +75,12 @@ std::string TypeCodeLabel(int code) {
 std::string TypeCodeTable(bool includeNoteCodes) {
     std::string table;
     for (const TypeCodeName& entry : kTypeCodeNames) {
-        const bool forNotes = entry.code == 8 || entry.code == 101;
+        const bool forNotes = entry.code == ItemType::File || entry.code == ItemType::Path;
         if (forNotes && !includeNoteCodes) continue;
         std::string line = "  ";
         line += entry.name;
         line.resize(14, ' ');
-        const std::string number = std::to_string(entry.code);
+        const std::string number = std::to_string(TypeCode(entry.code));
         line += std::string(4 - number.size(), ' ') + number + "  " + entry.kind + "\n";
         table += line;
     }

@@ -4,10 +4,12 @@
 
 #include <string>
 
+#include "pshelp/types.h"
+
 namespace cli {
 
 struct TypeCodeName {
-    int code;
+    pshelp::ItemType code;
     const char* name;
     const char* kind;  // what the code names, for the help text
 };
@@ -19,6 +21,9 @@ extern const std::size_t kTypeCodeNameCount;
 // Parses a type given by number (any int) or by name (case-insensitive). False when it is
 // neither.
 bool ParseTypeCode(const std::string& text, int& code);
+
+// The engine's integer form of a code.
+inline int TypeCode(pshelp::ItemType type) { return static_cast<int>(type); }
 
 // The name of a code, or its number when it has none.
 std::string TypeCodeLabel(int code);

@@ -1,0 +1,106 @@
+// bundle_writer.cpp: the command bundle writer: the bundle file and the item list file of
+// one import, written together, with the records of the replaced bundle that are kept.
+#include "engine/bundle_writer.h"
+
+#include <unordered_set>
+
+#include "engine/bundle_cache.h"
+#include "engine/bundle_format.h"
+#include "engine/bundle_reader.h"
+#include "engine/item_list.h"
+#include "engine/store_index.h"
+#include "platform/platform.h"
+#include "textio/stdio_text_file.h"
+#include "textio/text_file.h"
+
+namespace pshelp {
+
+namespace {
+
+// The records of the existing bundle at path that are kept: named in `skipped` and not among
+// `converted`. `all` tells whether every stored record is kept.
+void CollectKeptRecords(const String& path, const StringArray& skipped,
+                        const StringArray& converted, std::vector<BundleRecord>& kept, bool& all) {
+    const std::unordered_set<String> skippedSet(skipped.begin(), skipped.end());
+    const std::unordered_set<String> convertedSet(converted.begin(), converted.end());
+    all = true;
+    ReadWrittenRecords(
+        path,
+        [&](const String& name) {
+            const bool keep = skippedSet.count(name) != 0 && convertedSet.count(name) == 0;
+            if (!keep) all = false;
+            return keep;
+        },
+        kept);
+}
+
+void WriteRecord(CTextFileWrite& bundle, const String& name, const String& page) {
+    bundle.Write(kItemMarker);
+    bundle.Write(name);
+    bundle.Write(u" -->\n");
+    bundle.Write(page);
+    bundle.Write(u"\n<!-- END ITEM:");
+    bundle.Write(name);
+    bundle.Write(u" -->\n");
+}
+
+}  // namespace
+
+bool WriteCommandBundle(CommandBundle input, BundleWriteObserver* observer) {
+    const String& folder = input.folder;
+    const String indexPath = platform::JoinPath(folder, kStoreIndexFileName);
+    const String bundleName = StoredBundleName(indexPath, input.title + u".html");
+    const String title = bundleName.substr(0, bundleName.size() - 5);
+    const String bundlePath = platform::JoinPath(folder, bundleName);
+    const String listPath = platform::JoinPath(folder, title + u".index");
+    const StringArray& names = input.names;
+    StringArray& pages = input.pages;
+    const StringArray& skippedNames = input.skippedNames;
+    const std::size_t count = names.size() < pages.size() ? names.size() : pages.size();
+
+    std::vector<BundleRecord> kept;
+    bool allKept = false;
+    if (!skippedNames.empty() && platform::FileExists(bundlePath)) {
+        CollectKeptRecords(bundlePath, skippedNames, names, kept, allKept);
+    }
+    const bool unchanged = count == 0 && allKept && platform::FileExists(listPath);
+
+    bool filesWritten = true;
+    if (!unchanged) {
+        CStdioTextFile list;
+        if (!list.Open(listPath, CStdioTextFile::Mode::Write)) return false;
+        CTextFileWrite bundle;
+        if (!bundle.Open(bundlePath)) {
+            list.Close();
+            NoteStoreFileWritten(listPath);
+            return false;
+        }
+        // The item list goes out in one write: its lines are converted one by one all the
+        // same.
+        String listText;
+        // The observer hears of each record while its page is still in the processor's
+        // cache from the copy into the write buffer.
+        for (BundleRecord& keptRecord : kept) {
+            AppendItemListLine(listText, keptRecord.name);
+            WriteRecord(bundle, keptRecord.name, keptRecord.page);
+            if (observer) observer->RecordWritten(keptRecord.name, keptRecord.page);
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            AppendItemListLine(listText, names[i]);
+            WriteRecord(bundle, names[i], pages[i]);
+            if (observer) observer->RecordWritten(names[i], pages[i]);
+        }
+        filesWritten = listText.empty() || list.WriteString(listText);
+        list.Close();
+        bundle.Close();
+        // A failed write (a full disk, say) leaves the bundle cut short.
+        if (bundle.WriteFailed()) filesWritten = false;
+        NoteStoreFileWritten(listPath);
+        NoteStoreFileWritten(bundlePath);
+        if (observer) observer->FilesWritten(bundlePath, listPath, filesWritten);
+    }
+    const bool entered = EnterInStoreIndex(indexPath, bundleName);
+    return filesWritten && entered;
+}
+
+}  // namespace pshelp

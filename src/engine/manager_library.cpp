@@ -1,0 +1,50 @@
+// manager_library.cpp: the library collections and the notes of the manager, over the
+// content root.
+#include "library/collections.h"
+#include "library/notes.h"
+#include "pshelp/PowerShellHelpManager.h"
+
+namespace pshelp {
+
+int CPowerShellHelpManager::GetManuals(StringArray& items) {
+    return ListManuals(m_ContentRoot, items);
+}
+
+int CPowerShellHelpManager::GetEBooks(StringArray& items) {
+    return ListEBooks(m_ContentRoot, items);
+}
+
+int CPowerShellHelpManager::GetQuickGuides(StringArray& items) {
+    return ListQuickGuides(m_ContentRoot, items);
+}
+
+int CPowerShellHelpManager::GetVideos(StringArray& items) {
+    return ListVideos(m_ContentRoot, items);
+}
+
+int CPowerShellHelpManager::GetBooksmarks(const String& category, StringArray& items) {
+    return ListBookmarks(m_ContentRoot, category, items);
+}
+
+int CPowerShellHelpManager::GetBookmarkCategories(StringArray& items) {
+    return ListBookmarkCategories(m_ContentRoot, items);
+}
+
+int CPowerShellHelpManager::GetChapters(const String& manual, StringArray& items) {
+    return ListChapters(m_ContentRoot, manual, items);
+}
+
+int CPowerShellHelpManager::GetVBScriptItems(StringArray& items) {
+    return ListVBScriptItems(m_ContentRoot, items);
+}
+
+String CPowerShellHelpManager::GetNotes(int type, const String& name, const String& category) {
+    return ReadNote(m_ContentRoot, static_cast<ItemType>(type), name, category);
+}
+
+void CPowerShellHelpManager::SetNotes(int type, const String& name, const String& category,
+                                      const String& note) {
+    WriteNote(m_ContentRoot, static_cast<ItemType>(type), name, category, note);
+}
+
+}  // namespace pshelp
