@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "engine/bundle_format.h"
+#include "platform/process_state.h"
 #include "textio/byte_scan.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
@@ -22,21 +23,27 @@ constexpr char16_t kCR = u'\r';
 constexpr char16_t kLF = u'\n';
 
 // Writes of store files by this process, by native path. Several managers may live in one
-// process; the count is shared so that each of them sees the others' writes.
-struct WriteCounts {
+// process; the count is shared so that each of them sees the others' writes. A reset drops
+// the counts but not their meaning: every count after it starts above every count before
+// it, so a file key taken before a reset never equals one taken after it.
+struct WriteCounts final : platform::ProcessCache {
     std::mutex lock;
     std::unordered_map<String, std::uint64_t> counts;
+    std::uint64_t floor = 0;  // the count of a file not written since the last reset
+    void Reset() override {
+        std::lock_guard<std::mutex> guard(lock);
+        for (const auto& count : counts) floor = std::max(floor, count.second);
+        ++floor;
+        counts.clear();
+    }
 };
 
-WriteCounts& Writes() {
-    static WriteCounts* writes = new WriteCounts;  // never destroyed: usable at exit
-    return *writes;
-}
+WriteCounts& Writes() { return platform::ProcessCacheOf<WriteCounts>(); }
 
 // The writes of the file counted so far; the caller holds writes.lock.
 std::uint64_t WritesOf(const WriteCounts& writes, const String& path) {
     auto it = writes.counts.find(platform::NativePath(path));
-    return it == writes.counts.end() ? 0 : it->second;
+    return it == writes.counts.end() ? writes.floor : it->second;
 }
 
 }  // namespace
@@ -44,7 +51,7 @@ std::uint64_t WritesOf(const WriteCounts& writes, const String& path) {
 void NoteStoreFileWritten(const String& path) {
     WriteCounts& writes = Writes();
     std::lock_guard<std::mutex> guard(writes.lock);
-    ++writes.counts[platform::NativePath(path)];
+    ++writes.counts.emplace(platform::NativePath(path), writes.floor).first->second;
 }
 
 bool CurrentFileKey(const String& path, FileKey& key) {

@@ -11,6 +11,7 @@
 
 #include "engine/bundle_cache.h"
 #include "platform/platform.h"
+#include "platform/process_state.h"
 
 namespace pshelp {
 
@@ -29,15 +30,16 @@ String ToDecimal(int value) {
 // The IDMAP run of each store index last read, with the version of the file it came from.
 // Reading it costs one pass over the file per number, and both every load and every bundle
 // write need it.
-struct StoreIndexSnapshots {
+struct StoreIndexSnapshots final : platform::ProcessCache {
     std::mutex lock;
     std::unordered_map<String, std::pair<FileKey, StringArray>> byPath;
+    void Reset() override {
+        std::lock_guard<std::mutex> guard(lock);
+        byPath.clear();
+    }
 };
 
-StoreIndexSnapshots& Snapshots() {
-    static StoreIndexSnapshots* snapshots = new StoreIndexSnapshots;
-    return *snapshots;
-}
+StoreIndexSnapshots& Snapshots() { return platform::ProcessCacheOf<StoreIndexSnapshots>(); }
 
 // The values of IDMAP 1, 2, ... up to the first missing or empty one. The numbers are asked
 // for a batch at a time, each batch from one reading of the file.

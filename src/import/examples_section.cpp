@@ -12,9 +12,7 @@ void AppendExample(const COXParserElement& example, String& result) {
     AppendElementText(result, example, u"maml:title");
     AppendLiteral(result, u"<BR>");
     if (const COXParserElement* introduction = example.FindElement(u"maml:introduction", false)) {
-        ForEachChildElement(*introduction, u"maml:para", [&result](const COXParserElement& para) {
-            AppendFirstText(result, &para);
-        });
+        AppendJoinedParagraphs(result, *introduction);
     }
     if (const COXParserElement* code = example.FindElement(u"dev:code", false)) {
         AppendLiteral(result, u"<pre><code>");
@@ -38,12 +36,6 @@ void AppendExamples(String& result, const COXParserElement& command) {
             [&result](const COXParserElement& example) { AppendExample(example, result); });
     }
     if (result.size() == start) result += kEmptySection;
-}
-
-String FormatExamples(const COXParserElement& command) {
-    String result;
-    AppendExamples(result, command);
-    return result;
 }
 
 }  // namespace pshelp

@@ -2,7 +2,7 @@
 // and the text rules they share.
 //
 //   String page = BuildHelpPage(importer, *commandElement);
-//   String body = FormatSyntax(*commandElement);   // one section's body
+//   AppendSyntax(page, *commandElement);   // one section's body, appended
 //
 // Text and attribute values come from the parser with their entity references intact and
 // are copied into the HTML without escaping, so what the XML escapes stays escaped. Element
@@ -35,16 +35,13 @@ void AppendElementText(String& out, const COXParserElement& element, const char1
 // The same for an element already found (null appends nothing).
 void AppendFoundText(String& out, const COXParserElement* found);
 // One "<P CLASS=\"indented\">text</P>\n" per direct "maml:para" or "para" child whose first
-// child object is text; "" when there is none.
-String FormatParagraphs(const COXParserElement& element);
+// child object is text; nothing when there is none.
 void AppendParagraphs(String& out, const COXParserElement& element);
 // The trimmed first texts of the direct "maml:para" children, run together without markup.
-String JoinParagraphs(const COXParserElement& element);
+void AppendJoinedParagraphs(String& out, const COXParserElement& element);
 // A value for an href attribute: each double quote becomes "&quot;".
-String HrefValue(const String& value);
 void AppendHrefValue(String& out, const String& value);
 // "<a href=\"QuendraHelp://name\">name</a>": a link to another item.
-String HelpLink(const String& name);
 void AppendHelpLink(String& out, const String& name);
 // True when `name` equals the literal without regard to case.
 bool NameIs(const String& name, const char16_t* literal);
@@ -65,32 +62,10 @@ void ForEachChildElement(const COXParserElement& element, const char16_t* name, 
 
 // The trimmed first text of "command:details\command:name", or "".
 String CommandPageName(const COXParserElement& command);
-String FormatName(const COXParserElement& command);
-String FormatSynopsis(const COXParserElement& command);
-String FormatDescription(const COXParserElement& command);
-String FormatSyntax(const COXParserElement& command);
-// The line of one syntax item, without markup around it.
-String FormatSyntaxItem(const COXParserElement& syntaxItem);
-// The parameter table, or "" when there is no "command:parameters".
-String FormatParameters(const COXParserElement& command);
-String FormatInputTypes(const COXParserElement& command);
-String FormatReturnValues(const COXParserElement& command);
-String FormatNotes(const COXParserElement& command);
-String FormatExamples(const COXParserElement& command);
-String FormatRelatedLinks(const COXParserElement& command);
 
-// ---- provider page sections (provider_page.cpp) ----------------------------------------
-
-// The nine sections of a provider page, headings included.
-String FormatProviderBody(const COXParserElement& provider);
-String FormatProviderTasks(const COXParserElement& provider);
-String FormatProviderTask(const COXParserElement& task);
-String FormatDynamicParameters(const COXParserElement& provider);
-String FormatDynamicParameter(const COXParserElement& parameter);
-String FormatProviderLinks(const COXParserElement& provider);
-
-// The section writers above, appending to `out` (the page builder writes straight into the
-// page).
+// The section writers of a command page, each appending its section's body to `out` (the
+// page builder writes straight into the page). A section the command lacks gives the
+// empty-section placeholder, except in AppendParameters, which then writes nothing.
 void AppendName(String& out, const COXParserElement& command);
 void AppendSynopsis(String& out, const COXParserElement& command);
 void AppendDescription(String& out, const COXParserElement& command);
@@ -101,6 +76,16 @@ void AppendReturnValues(String& out, const COXParserElement& command);
 void AppendNotes(String& out, const COXParserElement& command);
 void AppendExamples(String& out, const COXParserElement& command);
 void AppendRelatedLinks(String& out, const COXParserElement& command);
+
+// ---- provider page sections (provider_page.cpp) ----------------------------------------
+
+// The nine sections of a provider page, headings included.
+String FormatProviderBody(const COXParserElement& provider);
+String FormatProviderTasks(const COXParserElement& provider);
+String FormatProviderTask(const COXParserElement& task);
+String FormatDynamicParameters(const COXParserElement& provider);
+String FormatDynamicParameter(const COXParserElement& parameter);
+String FormatProviderLinks(const COXParserElement& provider);
 
 // ---- the page and the walk -------------------------------------------------------------
 

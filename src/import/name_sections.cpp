@@ -37,22 +37,4 @@ void AppendDescription(String& out, const COXParserElement& command) {
     AppendParagraphsAt(out, command, u"maml:description");
 }
 
-String FormatName(const COXParserElement& command) {
-    String result;
-    AppendName(result, command);
-    return result;
-}
-
-String FormatSynopsis(const COXParserElement& command) {
-    String result;
-    AppendSynopsis(result, command);
-    return result;
-}
-
-String FormatDescription(const COXParserElement& command) {
-    String result;
-    AppendDescription(result, command);
-    return result;
-}
-
 }  // namespace pshelp

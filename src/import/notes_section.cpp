@@ -14,10 +14,4 @@ void AppendNotes(String& result, const COXParserElement& command) {
     if (result.size() == start) result += kEmptySection;
 }
 
-String FormatNotes(const COXParserElement& command) {
-    String result;
-    AppendNotes(result, command);
-    return result;
-}
-
 }  // namespace pshelp

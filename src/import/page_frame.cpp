@@ -71,23 +71,10 @@ String FormatInt(int value) {
     return digits;
 }
 
-String SectionHeading(const String& heading) {
-    String row = u"<DIV><STRONG>";
-    row += heading;
-    AppendLiteral(row, u"</STRONG></DIV>\n");
-    return row;
-}
-
 void AppendSectionHeading(String& out, const char16_t* heading) {
     AppendLiteral(out, u"<DIV><STRONG>");
     out += heading;
     AppendLiteral(out, u"</STRONG></DIV>\n");
-}
-
-String CommandPageHead(const CHelpImporter& importer, const String& pageName) {
-    String head;
-    AppendCommandPageHead(head, importer, pageName);
-    return head;
 }
 
 void AppendCommandPageHead(String& out, const CHelpImporter& importer, const String& pageName) {

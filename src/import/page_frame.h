@@ -21,12 +21,10 @@ inline void AppendLiteral(String& out, const char16_t (&literal)[N]) {
 extern const char16_t kEmptySection[];  // "<P CLASS=\"indented\"></P>\n"
 
 // "<DIV><STRONG>" heading "</STRONG></DIV>\n".
-String SectionHeading(const String& heading);
 void AppendSectionHeading(String& out, const char16_t* heading);
 
 // Rows 1 to 27 of a command or provider page: head with the help font, TITLE = pageName,
 // the hyperlink rules, the .indented class, up to and including "<BODY>\n".
-String CommandPageHead(const CHelpImporter& importer, const String& pageName);
 void AppendCommandPageHead(String& out, const CHelpImporter& importer, const String& pageName);
 // The head of an about page: the about font, the title placeholder, no hyperlink rules.
 String AboutPageHead(const CHelpImporter& importer);

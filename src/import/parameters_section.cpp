@@ -59,10 +59,4 @@ void AppendParameters(String& table, const COXParserElement& command) {
     AppendLiteral(table, u"</TABLE>\n");
 }
 
-String FormatParameters(const COXParserElement& command) {
-    String table;
-    AppendParameters(table, command);
-    return table;
-}
-
 }  // namespace pshelp

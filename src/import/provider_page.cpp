@@ -19,11 +19,12 @@ void AppendSingleParagraph(String& out, const COXParserElement& provider, const 
 void AppendTaskExample(const COXParserElement& example, String& result) {
     result += kParagraphOpen + GetElementText(example, u"Title") + u"</P>";
     if (const COXParserElement* introduction = example.FindElement(u"Introduction", false)) {
-        result += FormatParagraphs(*introduction);
+        AppendParagraphs(result, *introduction);
     }
     result += kParagraphOpen + GetElementText(example, u"Code") + u"</P>";
     if (const COXParserElement* remarks = example.FindElement(u"Remarks", false)) {
-        result += u"<BR>" + FormatParagraphs(*remarks);
+        result += u"<BR>";
+        AppendParagraphs(result, *remarks);
     }
 }
 
@@ -46,21 +47,24 @@ void AppendNameList(const String& text, String& result) {
 
 String FormatProviderBody(const COXParserElement& provider) {
     String body;
-    body += SectionHeading(u"Provider Name");
+    AppendSectionHeading(body, u"Provider Name");
     AppendSingleParagraph(body, provider, u"Name");
-    body += SectionHeading(u"Drives");
+    AppendSectionHeading(body, u"Drives");
     AppendSingleParagraph(body, provider, u"Drives\\Para");
-    body += SectionHeading(u"Synopsis");
+    AppendSectionHeading(body, u"Synopsis");
     AppendSingleParagraph(body, provider, u"Synopsis");
-    body += SectionHeading(u"Detailed Description");
+    AppendSectionHeading(body, u"Detailed Description");
     AppendSingleParagraph(body, provider, u"DetailedDescription\\para");
-    body += SectionHeading(u"Capabilities");
+    AppendSectionHeading(body, u"Capabilities");
     AppendSingleParagraph(body, provider, u"Capabilities\\para");
-    body += SectionHeading(u"Tasks") + FormatProviderTasks(provider);
-    body += SectionHeading(u"Dynamic Parameters") + FormatDynamicParameters(provider);
-    body += SectionHeading(u"Notes");
+    AppendSectionHeading(body, u"Tasks");
+    body += FormatProviderTasks(provider);
+    AppendSectionHeading(body, u"Dynamic Parameters");
+    body += FormatDynamicParameters(provider);
+    AppendSectionHeading(body, u"Notes");
     AppendSingleParagraph(body, provider, u"Notes");
-    body += SectionHeading(u"Related Links") + FormatProviderLinks(provider);
+    AppendSectionHeading(body, u"Related Links");
+    body += FormatProviderLinks(provider);
     return body;
 }
 
@@ -135,7 +139,8 @@ String FormatProviderLinks(const COXParserElement& provider) {
     } else {
         ForEachChildElement(*links, u"navigationLink", [&result](const COXParserElement& link) {
             if (!link.HasChildElement(u"linkText")) return;
-            result += HelpLink(GetElementText(link, u"linkText")) + u"<BR>";
+            AppendHelpLink(result, GetElementText(link, u"linkText"));
+            result += u"<BR>";
         });
     }
     result += u"</P>";

@@ -30,10 +30,4 @@ void AppendRelatedLinks(String& result, const COXParserElement& command) {
     result += u"</P>";
 }
 
-String FormatRelatedLinks(const COXParserElement& command) {
-    String result;
-    AppendRelatedLinks(result, command);
-    return result;
-}
-
 }  // namespace pshelp

@@ -41,12 +41,6 @@ void AppendSyntaxItem(String& line, const COXParserElement& syntaxItem) {
 
 }  // namespace
 
-String FormatSyntaxItem(const COXParserElement& syntaxItem) {
-    String line;
-    AppendSyntaxItem(line, syntaxItem);
-    return line;
-}
-
 void AppendSyntax(String& result, const COXParserElement& command) {
     const std::size_t start = result.size();
     if (const COXParserElement* syntax = command.FindElement(u"command:syntax", false)) {
@@ -58,12 +52,6 @@ void AppendSyntax(String& result, const COXParserElement& command) {
                             });
     }
     if (result.size() == start) result += kEmptySection;
-}
-
-String FormatSyntax(const COXParserElement& command) {
-    String result;
-    AppendSyntax(result, command);
-    return result;
 }
 
 }  // namespace pshelp

@@ -96,18 +96,9 @@ void AppendParagraphs(String& out, const COXParserElement& element) {
     }
 }
 
-String FormatParagraphs(const COXParserElement& element) {
-    String result;
-    AppendParagraphs(result, element);
-    return result;
-}
-
-String JoinParagraphs(const COXParserElement& element) {
-    String result;
-    ForEachChildElement(element, u"maml:para", [&result](const COXParserElement& para) {
-        AppendFirstText(result, &para);
-    });
-    return result;
+void AppendJoinedParagraphs(String& out, const COXParserElement& element) {
+    ForEachChildElement(element, u"maml:para",
+                        [&out](const COXParserElement& para) { AppendFirstText(out, &para); });
 }
 
 void AppendHrefValue(String& out, const String& value) {
@@ -121,24 +112,12 @@ void AppendHrefValue(String& out, const String& value) {
     out.append(value, start, String::npos);
 }
 
-String HrefValue(const String& value) {
-    String result;
-    AppendHrefValue(result, value);
-    return result;
-}
-
 void AppendHelpLink(String& out, const String& name) {
     AppendLiteral(out, u"<a href=\"QuendraHelp://");
     AppendHrefValue(out, name);
     AppendLiteral(out, u"\">");
     out += name;
     AppendLiteral(out, u"</a>");
-}
-
-String HelpLink(const String& name) {
-    String link;
-    AppendHelpLink(link, name);
-    return link;
 }
 
 }  // namespace pshelp

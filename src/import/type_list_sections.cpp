@@ -32,16 +32,4 @@ void AppendReturnValues(String& out, const COXParserElement& command) {
     AppendTypeList(out, command, u"command:returnValues", u"command:returnValue");
 }
 
-String FormatInputTypes(const COXParserElement& command) {
-    String result;
-    AppendInputTypes(result, command);
-    return result;
-}
-
-String FormatReturnValues(const COXParserElement& command) {
-    String result;
-    AppendReturnValues(result, command);
-    return result;
-}
-
 }  // namespace pshelp

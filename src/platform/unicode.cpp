@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <memory>
+#include <type_traits>
 
 #include "platform/platform.h"
 
@@ -20,6 +20,7 @@ struct CaseTables {
     std::array<char16_t, 0x10000> lower;
     std::array<std::uint8_t, 0x10000> alnum;
 };
+static_assert(std::is_trivially_destructible<CaseTables>::value, "the tables outlive every user");
 
 char16_t MapUnit(std::uint32_t c, utf8proc_int32_t mapped) {
     // Surrogates stand for themselves; a mapping that would leave the BMP keeps the unit.
@@ -29,8 +30,7 @@ char16_t MapUnit(std::uint32_t c, utf8proc_int32_t mapped) {
     return static_cast<char16_t>(mapped);
 }
 
-std::unique_ptr<CaseTables> BuildTables() {
-    auto tables = std::make_unique<CaseTables>();
+void BuildTables(CaseTables* tables) {
     for (std::uint32_t c = 0; c < 0x10000; ++c) {
         const auto cp = static_cast<utf8proc_int32_t>(c);
         tables->upper[c] = MapUnit(c, utf8proc_toupper(cp));
@@ -55,12 +55,15 @@ std::unique_ptr<CaseTables> BuildTables() {
         }
         tables->alnum[c] = alnum ? 1 : 0;
     }
-    return tables;
 }
 
 const CaseTables& Tables() {
-    static const std::unique_ptr<CaseTables> tables = BuildTables();
-    return *tables;
+    // In static storage, not on the heap: nothing to free at exit, and nothing destroyed, so
+    // code that runs while the process exits still finds the tables.
+    static CaseTables tables;
+    static const bool built = (BuildTables(&tables), true);
+    (void)built;
+    return tables;
 }
 
 }  // namespace

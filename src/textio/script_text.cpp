@@ -241,9 +241,8 @@ bool CTextFileRead::LoadScriptText(String& text) {
     return true;
 }
 
-template <typename Room>
-bool CTextFileRead::ReadUtf8Text(Room room, std::size_t& size, bool& longSequence,
-                                 bool lineEndsToLf) {
+bool CTextFileRead::ReadUtf8Text(std::unique_ptr<char[]>& bytes, std::size_t& size,
+                                 bool& longSequence, bool lineEndsToLf) {
     size = 0;
     const std::uint64_t limit = std::max(m_File->Length(), kMinimumLoad);
     const std::size_t markLength = MarkLength(m_Encoding);
@@ -251,19 +250,20 @@ bool CTextFileRead::ReadUtf8Text(Room room, std::size_t& size, bool& longSequenc
     if (start == ReadStart::Failed) return false;
     if (start == ReadStart::AtEnd) return true;
     const bool fromBuffer = start == ReadStart::FromBuffer;
+    // One allocation for the longest text; nothing is written before the read.
+    bytes.reset(new char[static_cast<std::size_t>(limit)]);
+    unsigned char* const data = reinterpret_cast<unsigned char*>(bytes.get());
     // The bytes are read in pieces straight into the output and each piece is checked (and
     // its line ends turned into LF, moving it down over the CRs dropped so far) while it is
     // in the processor's cache. Of the bytes read, [0, out) are done, [done, checked) are
     // checked and wait for the byte after a CR at their end, and [checked, fill) hold the
     // start of a sequence that the next piece completes.
-    unsigned char* data = nullptr;
     std::size_t fill = 0, checked = 0, done = 0, out = 0;
     bool last = false;
     bool sawLong = false;
     if (fromBuffer) {
         const std::size_t buffered = static_cast<std::size_t>(m_Fill) - markLength;
         fill = static_cast<std::size_t>(std::min<std::uint64_t>(buffered, limit));
-        data = reinterpret_cast<unsigned char*>(room(fill, limit));
         std::memcpy(data, m_Buffer.get() + markLength, fill);
         // Bytes of the block past the limit are not the caller's; the rest is not read.
         last = fill < buffered || fill == limit;
@@ -272,7 +272,6 @@ bool CTextFileRead::ReadUtf8Text(Room room, std::size_t& size, bool& longSequenc
         if (!last) {
             const std::size_t want =
                 static_cast<std::size_t>(std::min<std::uint64_t>(kUtf8Piece, limit - fill));
-            data = reinterpret_cast<unsigned char*>(room(fill + want, limit));
             const std::size_t got = want ? m_File->Read(data + fill, want) : 0;
             fill += got;
             // A read fills what it is given unless the file ends first.
@@ -302,8 +301,7 @@ bool CTextFileRead::ReadUtf8Text(Room room, std::size_t& size, bool& longSequenc
     return true;
 }
 
-template <typename Room>
-CTextFileRead::Utf8Read CTextFileRead::LoadUtf8(Room room, std::size_t& size,
+CTextFileRead::Utf8Read CTextFileRead::LoadUtf8(std::unique_ptr<char[]>& bytes, std::size_t& size,
                                                 Utf8LineEnds lineEnds) {
     // Unmarked text that is read as UTF-8 only with a long sequence, and UTF-16, are decided
     // on the whole bytes by the decoding path.
@@ -313,15 +311,9 @@ CTextFileRead::Utf8Read CTextFileRead::LoadUtf8(Room room, std::size_t& size,
     if (!maybeUtf8) return Utf8Read::NotUtf8;
     bool utf8 = false;
     bool longSequence = false;
-    char* data = nullptr;
-    const auto noteData = [&room, &data](std::size_t needed, std::uint64_t limit) {
-        return data = room(needed, limit);
-    };
     try {
-        utf8 = ReadUtf8Text(noteData, size, longSequence, lineEnds == Utf8LineEnds::Lf);
+        utf8 = ReadUtf8Text(bytes, size, longSequence, lineEnds == Utf8LineEnds::Lf);
     } catch (const std::bad_alloc&) {
-        return Utf8Read::NoMemory;
-    } catch (const std::length_error&) {
         return Utf8Read::NoMemory;
     }
     m_EndOfFile = true;
@@ -333,36 +325,10 @@ CTextFileRead::Utf8Read CTextFileRead::LoadUtf8(Room room, std::size_t& size,
     // Turning line ends into LF does not change what FindForcedCodePage finds: CR is none of
     // the bytes it looks for, and a run of line ends keeps at least one LF, so no two other
     // bytes become neighbours.
-    if (m_Encoding == Ansi && !longSequence && FindForcedCodePage(data, size) != 0)
+    if (m_Encoding == Ansi && !longSequence && FindForcedCodePage(bytes.get(), size) != 0)
         return Utf8Read::NotUtf8;
     if (longSequence) m_Encoding = Utf8;
     return Utf8Read::Utf8;
-}
-
-bool CTextFileRead::LoadScriptTextOrUtf8(String& text, std::string& utf8, Utf8LineEnds lineEnds) {
-    text.clear();
-    utf8.clear();
-    if (!IsOpen()) return false;
-    std::string bytes;
-    // The string grows a piece at a time, so the zero bytes it is filled with are written
-    // while the read that overwrites them follows at once.
-    const auto room = [&bytes](std::size_t needed, std::uint64_t limit) {
-        if (bytes.capacity() < limit) bytes.reserve(static_cast<std::size_t>(limit));
-        if (bytes.size() < needed) bytes.resize(needed);
-        return &bytes[0];
-    };
-    std::size_t size = 0;
-    switch (LoadUtf8(room, size, lineEnds)) {
-        case Utf8Read::Utf8:
-            bytes.resize(size);
-            utf8.swap(bytes);
-            return true;
-        case Utf8Read::NoMemory:
-            return false;
-        case Utf8Read::NotUtf8:
-            break;
-    }
-    return LoadScriptTextAgain(text);
 }
 
 bool CTextFileRead::LoadScriptTextOrUtf8(String& text, std::unique_ptr<char[]>& utf8,
@@ -372,12 +338,7 @@ bool CTextFileRead::LoadScriptTextOrUtf8(String& text, std::unique_ptr<char[]>& 
     size = 0;
     if (!IsOpen()) return false;
     std::unique_ptr<char[]> bytes;
-    // One allocation for the longest text; nothing is written before the read.
-    const auto room = [&bytes](std::size_t, std::uint64_t limit) {
-        if (!bytes) bytes.reset(new char[static_cast<std::size_t>(limit)]);
-        return bytes.get();
-    };
-    switch (LoadUtf8(room, size, lineEnds)) {
+    switch (LoadUtf8(bytes, size, lineEnds)) {
         case Utf8Read::Utf8:
             utf8 = std::move(bytes);
             return true;

@@ -75,14 +75,10 @@ class CTextFileRead : public CTextFileBase {
     enum class Utf8LineEnds { Lf, AsInFile };
     // LoadScriptText for callers that work on UTF-8: when the file holds the text as
     // well-formed UTF-8 without a zero byte (marked, or unmarked and read as UTF-8), `utf8`
-    // gets those bytes, line ends as `lineEnds` says, and `text` stays empty; otherwise
-    // `text` gets what LoadScriptText gives (line ends LF) and `utf8` stays empty. False when
-    // the text cannot be loaded.
-    bool LoadScriptTextOrUtf8(String& text, std::string& utf8,
-                              Utf8LineEnds lineEnds = Utf8LineEnds::Lf);
-    // The same with the UTF-8 bytes in a block of their own, `size` of them (not followed
-    // by a NUL), which saves filling a string before the read; `utf8` is empty and `size` 0
-    // when `text` gets the text.
+    // gets those bytes in a block of their own, `size` of them (not followed by a NUL), line
+    // ends as `lineEnds` says, and `text` stays empty; otherwise `text` gets what
+    // LoadScriptText gives (line ends LF), `utf8` is empty and `size` 0. False when the text
+    // cannot be loaded. The block is allocated once and filled by the read itself.
     bool LoadScriptTextOrUtf8(String& text, std::unique_ptr<char[]>& utf8, std::size_t& size,
                               Utf8LineEnds lineEnds = Utf8LineEnds::Lf);
     // The whole file: byte order mark, else unmarked UTF-16, else the ANSI code page; line
@@ -120,15 +116,15 @@ class CTextFileRead : public CTextFileBase {
     // The script text of those bytes: encoding and code page detected, line ends made LF.
     void DecodeScriptBytes(const std::string& bytes, String& text);
     enum class Utf8Read { Utf8, NotUtf8, NoMemory };
-    // Reads the bytes after the mark into the storage `room(needed, limit)` gives (at least
-    // `needed` bytes, room for `limit`), line ends turned into LF when `lineEndsToLf`. True
-    // when they are zero-free well-formed UTF-8, `size` of them (`longSequence` set when
-    // they hold a 3- or 4-byte sequence); false otherwise, the storage then of no use.
-    template <typename Room>
-    bool ReadUtf8Text(Room room, std::size_t& size, bool& longSequence, bool lineEndsToLf);
+    // Reads the bytes after the mark into `bytes`, a block allocated with room for the
+    // longest text (none when the file ends inside its mark), line ends turned into LF when
+    // `lineEndsToLf`. True when they are zero-free well-formed UTF-8, `size` of them
+    // (`longSequence` set when they hold a 3- or 4-byte sequence); false otherwise, the block
+    // then of no use.
+    bool ReadUtf8Text(std::unique_ptr<char[]>& bytes, std::size_t& size, bool& longSequence,
+                      bool lineEndsToLf);
     // ReadUtf8Text and the choice whether the text counts as UTF-8; reader left at its end.
-    template <typename Room>
-    Utf8Read LoadUtf8(Room room, std::size_t& size, Utf8LineEnds lineEnds);
+    Utf8Read LoadUtf8(std::unique_ptr<char[]>& bytes, std::size_t& size, Utf8LineEnds lineEnds);
     // LoadScriptText after LoadUtf8 found no UTF-8: the file is read again from its start.
     bool LoadScriptTextAgain(String& text);
     // The streaming path of LoadWholeText for 8-bit and UTF-8 text; false when it met a zero

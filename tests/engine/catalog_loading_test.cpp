@@ -7,7 +7,9 @@
 #include <functional>
 #include <thread>
 
+#include "engine/bundle_cache.h"
 #include "engine_test_util.h"
+#include "platform/process_state.h"
 
 namespace pshelp {
 namespace engine_test {
@@ -297,6 +299,71 @@ TEST_F(CatalogTest, Reload_AfterDirectReaderCalls_EqualsAFreshLoad) {
     std::unique_ptr<TestManager> fresh = NewManager();
     fresh->Init();
     EXPECT_TRUE(Snapshot(*m_Manager) == Snapshot(*fresh));
+}
+
+// The process-wide caches the loader relies on (store index snapshots, store write counts,
+// profile files) dropped around the edits: each reload still ends where a fresh load ends,
+// a same-size rewrite by the writer right after a reset included.
+TEST_F(CatalogTest, Reload_AcrossProcessCacheResets_EqualsAFreshLoad) {
+    ASSERT_TRUE(WriteBundle("One", {u"Get-A"}, {u"a"}));
+    ASSERT_TRUE(WriteBundle("Two", {u"Get-B"}, {u"b"}));
+    m_Manager->Init();
+    auto& self = *this;
+    struct Step {
+        const char* what;
+        bool resetBefore, resetAfter;
+        std::function<void()> apply;
+    } steps[] = {
+        {"a reset alone", true, false, [] {}},
+        {"writer rewrite after a reset", true, false,
+         [&] { ASSERT_TRUE(self.WriteBundle("Two", {u"Get-B"}, {u"B"})); }},
+        {"writer rewrite before a reset", false, true,
+         [&] { ASSERT_TRUE(self.WriteBundle("Two", {u"Get-B"}, {u"b"})); }},
+        {"new bundle between resets", true, true,
+         [&] { ASSERT_TRUE(self.WriteBundle("Three", {u"Get-C"}, {u"c"})); }},
+        {"outside rewrite after a reset", true, false,
+         [&] {
+             RewriteOutside(self.m_Store / "One.html",
+                            Utf16Bytes(u"<!-- ITEM:Get-A -->\nA\n<!-- END ITEM:Get-A -->\n"));
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.resetBefore) platform::ResetProcessCaches();
+        step.apply();
+        if (step.resetAfter) platform::ResetProcessCaches();
+        m_Manager->Init();
+        std::unique_ptr<TestManager> fresh = NewManager();
+        fresh->Init();
+        EXPECT_TRUE(Snapshot(*m_Manager) == Snapshot(*fresh));
+    }
+}
+
+// A reset drops the write counts, yet a file key taken before it never equals one taken
+// after it: a load that read a file before the reset reads it again, never trusts a count
+// that starts over.
+TEST_F(CatalogTest, FileKeys_BeforeAndAfterAResetNeverEqual) {
+    const String files[] = {RootPath("never.txt"), RootPath("once.txt"), RootPath("twice.txt")};
+    std::vector<FileKey> before;
+    for (int i = 0; i < 3; ++i) {
+        Put(Utf8(platform::PathFileName(files[i])), "x");
+        for (int w = 0; w < i; ++w) NoteStoreFileWritten(files[i]);
+        FileKey key;
+        ASSERT_TRUE(CurrentFileKey(files[i], key));
+        before.push_back(key);
+    }
+    platform::ResetProcessCaches();
+    for (const String& file : files) {
+        FileKey unwritten, written;
+        ASSERT_TRUE(CurrentFileKey(file, unwritten));
+        NoteStoreFileWritten(file);
+        ASSERT_TRUE(CurrentFileKey(file, written));
+        EXPECT_TRUE(unwritten != written);
+        for (const FileKey& old : before) {
+            EXPECT_TRUE(unwritten != old);
+            EXPECT_TRUE(written != old);
+        }
+    }
 }
 
 }  // namespace

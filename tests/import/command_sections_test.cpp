@@ -15,14 +15,14 @@ struct Case {
     const char* html;
 };
 
-void Check(String (*writer)(const COXParserElement&), const Case* begin, const Case* end) {
+void Check(void (*writer)(String&, const COXParserElement&), const Case* begin, const Case* end) {
     for (const Case* c = begin; c != end; ++c) {
         EXPECT_EQ(RunWriter(writer, c->xml), c->html) << c->xml;
     }
 }
 
 template <std::size_t N>
-void Check(String (*writer)(const COXParserElement&), const Case (&cases)[N]) {
+void Check(void (*writer)(String&, const COXParserElement&), const Case (&cases)[N]) {
     Check(writer, cases, cases + N);
 }
 
@@ -53,7 +53,7 @@ TEST(TextRules, GetElementText_TakesFirstOrSecondTextOnly) {
     }
 }
 
-TEST(TextRules, FormatAndJoinParagraphs) {
+TEST(TextRules, AppendParagraphsAndJoinedParagraphs) {
     struct ParagraphCase {
         const char* xml;
         const char* formatted;
@@ -75,14 +75,12 @@ TEST(TextRules, FormatAndJoinParagraphs) {
          "<P CLASS=\"indented\">x</P>\n", "x"},
     };
     for (const ParagraphCase& c : cases) {
-        Snippet snippet(c.xml);
-        ASSERT_TRUE(snippet.Parsed()) << c.xml;
-        EXPECT_EQ(Narrow(FormatParagraphs(snippet.Item())), c.formatted) << c.xml;
-        EXPECT_EQ(Narrow(JoinParagraphs(snippet.Item())), c.joined) << c.xml;
+        EXPECT_EQ(RunWriter(AppendParagraphs, c.xml), c.formatted) << c.xml;
+        EXPECT_EQ(RunWriter(AppendJoinedParagraphs, c.xml), c.joined) << c.xml;
     }
 }
 
-TEST(CommandSections, FormatName) {
+TEST(CommandSections, AppendName) {
     const Case cases[] = {
         {"<command:command><command:details><command:name>\n\t Get-Item \n"
          "</command:name></command:details></command:command>",
@@ -98,10 +96,10 @@ TEST(CommandSections, FormatName) {
          "</Command:Details></Command:Command>",
          "<P CLASS=\"indented\">Get-&amp;Item</P>\n"},
     };
-    Check(FormatName, cases);
+    Check(AppendName, cases);
 }
 
-TEST(CommandSections, FormatSynopsisAndDescription) {
+TEST(CommandSections, AppendSynopsisAndDescription) {
     const char kBoth[] =
         "<command:command><command:details><maml:description><maml:para>Short.</maml:para>"
         "</maml:description></command:details><maml:description><maml:para>Long.</maml:para>"
@@ -126,8 +124,8 @@ TEST(CommandSections, FormatSynopsisAndDescription) {
         {kEmptyPara, kEmpty},
         {"<command:command/>", kEmpty},
     };
-    Check(FormatSynopsis, synopsis);
-    Check(FormatDescription, description);
+    Check(AppendSynopsis, synopsis);
+    Check(AppendDescription, description);
 }
 
 // A syntax section with one item holding the given parameters.
@@ -141,7 +139,7 @@ std::string LineOf(const std::string& parameters) {
     return "<P CLASS=\"indented\">Get-Item" + parameters + " [&lt;CommonParameters&gt;]</P>\n";
 }
 
-TEST(CommandSections, FormatSyntax_ParameterForms) {
+TEST(CommandSections, AppendSyntax_ParameterForms) {
     const std::string value =
         "<maml:name>Path</maml:name>"
         "<command:parameterValue required='false'>String</command:parameterValue>";
@@ -175,11 +173,11 @@ TEST(CommandSections, FormatSyntax_ParameterForms) {
          " [-Force] [-Path &lt;String&gt;]"},
     };
     for (const FormCase& c : cases) {
-        EXPECT_EQ(RunWriter(FormatSyntax, SyntaxOf(c.parameters)), LineOf(c.line)) << c.parameters;
+        EXPECT_EQ(RunWriter(AppendSyntax, SyntaxOf(c.parameters)), LineOf(c.line)) << c.parameters;
     }
 }
 
-TEST(CommandSections, FormatSyntax_Items) {
+TEST(CommandSections, AppendSyntax_Items) {
     const Case cases[] = {
         {"<command:command/>", kEmpty},
         {"<command:command><command:syntax><other/></command:syntax></command:command>", kEmpty},
@@ -195,10 +193,10 @@ TEST(CommandSections, FormatSyntax_Items) {
          "<P CLASS=\"indented\">A [&lt;CommonParameters&gt;]</P>\n"
          "<P CLASS=\"indented\">B [&lt;CommonParameters&gt;]</P>\n"},
     };
-    Check(FormatSyntax, cases);
+    Check(AppendSyntax, cases);
 }
 
-TEST(CommandSections, FormatParameters) {
+TEST(CommandSections, AppendParameters) {
     const char kTableStart[] = "<TABLE BORDER=0 CLASS=\"indented\">\n";
     const std::string start = kTableStart;
     const Case cases[] = {
@@ -206,7 +204,7 @@ TEST(CommandSections, FormatParameters) {
         {"<command:command><command:parameters/></command:command>",
          "<TABLE BORDER=0 CLASS=\"indented\">\n</TABLE>\n"},
     };
-    Check(FormatParameters, cases);
+    Check(AppendParameters, cases);
 
     struct RowCase {
         const char* parameter;
@@ -238,17 +236,17 @@ TEST(CommandSections, FormatParameters) {
     for (const RowCase& c : rows) {
         const std::string xml = std::string("<command:command><command:parameters>") + c.parameter +
                                 "</command:parameters></command:command>";
-        EXPECT_EQ(RunWriter(FormatParameters, xml), start + c.row + "</TABLE>\n") << c.parameter;
+        EXPECT_EQ(RunWriter(AppendParameters, xml), start + c.row + "</TABLE>\n") << c.parameter;
     }
 
     // Two rows follow each other directly, in document order.
     const std::string two = std::string("<command:command><command:parameters>") +
                             rows[0].parameter + "<other/>" + rows[3].parameter +
                             "</command:parameters></command:command>";
-    EXPECT_EQ(RunWriter(FormatParameters, two), start + rows[0].row + rows[3].row + "</TABLE>\n");
+    EXPECT_EQ(RunWriter(AppendParameters, two), start + rows[0].row + rows[3].row + "</TABLE>\n");
 }
 
-TEST(CommandSections, FormatInputTypesAndReturnValues) {
+TEST(CommandSections, AppendInputTypesAndReturnValues) {
     const Case inputs[] = {
         {"<command:command/>", kEmpty},
         {"<command:command><command:inputTypes/></command:command>", kEmpty},
@@ -279,11 +277,11 @@ TEST(CommandSections, FormatInputTypesAndReturnValues) {
          "<P CLASS=\"indented\">A&nbsp;&nbsp;&nbsp;One.</P>"
          "<P CLASS=\"indented\">B&nbsp;&nbsp;&nbsp;</P>"},
     };
-    Check(FormatInputTypes, inputs);
-    Check(FormatReturnValues, returns);
+    Check(AppendInputTypes, inputs);
+    Check(AppendReturnValues, returns);
 }
 
-TEST(CommandSections, FormatNotes) {
+TEST(CommandSections, AppendNotes) {
     const Case cases[] = {
         {"<command:command/>", kEmpty},
         {"<command:command><maml:alertSet><maml:alert><maml:para/></maml:alert>"
@@ -296,10 +294,10 @@ TEST(CommandSections, FormatNotes) {
          "<P CLASS=\"indented\">A1</P>\n<P CLASS=\"indented\">A2</P>\n"
          "<P CLASS=\"indented\">B1</P>\n<P CLASS=\"indented\">B2</P>\n"},
     };
-    Check(FormatNotes, cases);
+    Check(AppendNotes, cases);
 }
 
-TEST(CommandSections, FormatExamples) {
+TEST(CommandSections, AppendExamples) {
     const Case cases[] = {
         {"<command:command/>", kEmpty},
         {"<command:command><command:examples/></command:command>", kEmpty},
@@ -318,10 +316,10 @@ TEST(CommandSections, FormatExamples) {
          "<P CLASS=\"indented\">T<BR><BR></P>"
          "<P CLASS=\"indented\"><BR>ab<pre><code></code></pre><BR></P>"},
     };
-    Check(FormatExamples, cases);
+    Check(AppendExamples, cases);
 }
 
-TEST(CommandSections, FormatRelatedLinks) {
+TEST(CommandSections, AppendRelatedLinks) {
     auto links = [](const std::string& content) {
         return "<command:command><maml:relatedLinks>" + content +
                "</maml:relatedLinks></command:command>";
@@ -358,7 +356,7 @@ TEST(CommandSections, FormatRelatedLinks) {
                 "<a href=\"https://example.org/&quot;x&quot; onclick=&quot;y\">Web</a><BR></P>"},
     };
     for (const LinkCase& c : cases) {
-        EXPECT_EQ(RunWriter(FormatRelatedLinks, c.xml), c.html) << c.xml;
+        EXPECT_EQ(RunWriter(AppendRelatedLinks, c.xml), c.html) << c.xml;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -46,7 +47,21 @@ class Snippet {
     bool m_Parsed = false;
 };
 
-// Runs a section writer on a snippet and gives its result as UTF-8.
+// Runs a section writer on a snippet as the page builder does, appending to a page already
+// begun, and gives what it appended as UTF-8. A writer that judges the whole page instead of
+// its own part, or touches what is there before it, fails here.
+inline std::string RunWriter(void (*writer)(String&, const COXParserElement&),
+                             const std::string& xml) {
+    Snippet snippet(xml);
+    EXPECT_TRUE(snippet.Parsed()) << xml;
+    const String before = u"<BODY>\n<DIV><STRONG>Section</STRONG></DIV>\n";
+    String page = before;
+    writer(page, snippet.Item());
+    EXPECT_EQ(Narrow(page.substr(0, before.size())), Narrow(before)) << xml;
+    return Narrow(page.substr(std::min(before.size(), page.size())));
+}
+
+// The same for the writers that give their part of a page as a string of its own.
 inline std::string RunWriter(String (*writer)(const COXParserElement&), const std::string& xml) {
     Snippet snippet(xml);
     EXPECT_TRUE(snippet.Parsed()) << xml;

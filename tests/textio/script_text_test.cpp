@@ -83,6 +83,31 @@ class Loaders : public TempFolder {
         EXPECT_FALSE(reader.ReadLine(line)) << "the reader is at its end after loading";
         return result;
     }
+
+    // What LoadScriptTextOrUtf8 gives, its block of UTF-8 bytes as a string.
+    struct Utf8Result {
+        bool loaded = false;
+        String text = u"untouched";
+        bool block = false;  // the bytes came in a block (else `text` holds the text)
+        std::string utf8;
+        TextEncoding encoding = Ansi;
+    };
+    Utf8Result LoadOrUtf8(const std::string& name, const std::string& bytes,
+                          CTextFileRead::Utf8LineEnds lineEnds = CTextFileRead::Utf8LineEnds::Lf) {
+        CTextFileRead reader(WriteBytes(name, bytes));
+        EXPECT_TRUE(reader.IsOpen());
+        Utf8Result result;
+        std::unique_ptr<char[]> block(new char[1]);  // replaced or dropped by the load
+        std::size_t size = 99;
+        result.loaded = reader.LoadScriptTextOrUtf8(result.text, block, size, lineEnds);
+        result.block = block != nullptr;
+        EXPECT_EQ(size != 0, result.block) << "a block is handed over with its size, or neither";
+        if (block) result.utf8.assign(block.get(), size);
+        result.encoding = reader.GetEncoding();
+        String line;
+        EXPECT_FALSE(reader.ReadLine(line)) << "the reader is at its end after loading";
+        return result;
+    }
 };
 
 TEST_F(Loaders, LoadScriptText_DetectsEncodingAndCodePage) {
@@ -197,48 +222,37 @@ TEST_F(Loaders, LoadScriptTextOrUtf8_GivesUtf8OnlyWhenItIsTheSameText) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Result expected = Load(true, c.file, c.bytes);
-        CTextFileRead reader(WriteBytes(c.file, c.bytes));
-        String text = u"untouched";
-        std::string utf8 = "untouched";
-        ASSERT_TRUE(reader.LoadScriptTextOrUtf8(text, utf8));
-        EXPECT_EQ(!utf8.empty(), c.utf8);
+        const Utf8Result lf = LoadOrUtf8(c.file, c.bytes);
+        ASSERT_TRUE(lf.loaded);
+        EXPECT_EQ(lf.block, c.utf8);
         if (c.utf8) {
-            EXPECT_TRUE(text.empty());
-            EXPECT_TRUE(platform::Utf8ToUtf16(utf8) == expected.text);
+            EXPECT_TRUE(lf.text.empty());
+            EXPECT_TRUE(platform::Utf8ToUtf16(lf.utf8) == expected.text);
         } else {
-            EXPECT_TRUE(utf8.empty());
-            EXPECT_TRUE(text == expected.text);
+            EXPECT_TRUE(lf.text == expected.text);
         }
-        EXPECT_EQ(reader.GetEncoding(), expected.encoding);
-        String line;
-        EXPECT_FALSE(reader.ReadLine(line)) << "the reader is at its end after loading";
+        EXPECT_EQ(lf.encoding, expected.encoding);
         // The same choice with the file's own line ends kept in the UTF-8 bytes.
-        CTextFileRead raw(WriteBytes(c.file, c.bytes));
-        ASSERT_TRUE(raw.LoadScriptTextOrUtf8(text, utf8, CTextFileRead::Utf8LineEnds::AsInFile));
+        const Utf8Result raw = LoadOrUtf8(c.file, c.bytes, CTextFileRead::Utf8LineEnds::AsInFile);
+        ASSERT_TRUE(raw.loaded);
+        EXPECT_EQ(raw.block, c.utf8);
         const std::size_t mark = c.bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-        EXPECT_EQ(utf8, c.utf8 ? c.bytes.substr(mark) : std::string());
-        if (!c.utf8) {
-            EXPECT_TRUE(text == expected.text);
-        }
-        EXPECT_EQ(raw.GetEncoding(), expected.encoding);
-        // And in a block of their own.
-        CTextFileRead block(WriteBytes(c.file, c.bytes));
-        std::unique_ptr<char[]> bytes(new char[1]);
-        std::size_t size = 99;
-        ASSERT_TRUE(block.LoadScriptTextOrUtf8(text, bytes, size));
-        EXPECT_EQ(bytes != nullptr, c.utf8);
-        EXPECT_EQ(size != 0, c.utf8);
+        EXPECT_EQ(raw.utf8, c.utf8 ? c.bytes.substr(mark) : std::string());
         if (c.utf8) {
-            EXPECT_TRUE(platform::Utf8ToUtf16(std::string(bytes.get(), size)) == expected.text);
+            EXPECT_TRUE(raw.text.empty());
         } else {
-            EXPECT_TRUE(text == expected.text);
+            EXPECT_TRUE(raw.text == expected.text);
         }
-        EXPECT_EQ(block.GetEncoding(), expected.encoding);
+        EXPECT_EQ(raw.encoding, expected.encoding);
     }
     CTextFileRead closed;
-    String text;
-    std::string utf8;
-    EXPECT_FALSE(closed.LoadScriptTextOrUtf8(text, utf8));
+    String text = u"untouched";
+    std::unique_ptr<char[]> bytes(new char[1]);
+    std::size_t size = 99;
+    EXPECT_FALSE(closed.LoadScriptTextOrUtf8(text, bytes, size));
+    EXPECT_TRUE(text.empty());
+    EXPECT_TRUE(bytes == nullptr);
+    EXPECT_EQ(size, 0u);
 }
 
 TEST_F(Loaders, LoadWholeText_KeepsLineEnds) {
@@ -323,24 +337,19 @@ TEST_F(Loaders, LoadScriptTextOrUtf8_BytesAroundTheBlockBoundary) {
                     SCOPED_TRACE(std::to_string(mark.size()) + " " + std::to_string(at) + " " +
                                  std::to_string(insert[0] & 0xFF) + " " + std::to_string(second));
                     const Result expected = Load(true, "c.xml", bytes);
-                    CTextFileRead reader(WriteBytes("c.xml", bytes));
-                    String text;
-                    std::string utf8;
-                    ASSERT_TRUE(reader.LoadScriptTextOrUtf8(text, utf8));
-                    if (utf8.empty()) {
-                        EXPECT_TRUE(text == expected.text);
+                    const Utf8Result lf = LoadOrUtf8("c.xml", bytes);
+                    ASSERT_TRUE(lf.loaded);
+                    if (lf.block) {
+                        EXPECT_TRUE(platform::Utf8ToUtf16(lf.utf8) == expected.text);
                     } else {
-                        EXPECT_TRUE(platform::Utf8ToUtf16(utf8) == expected.text);
+                        EXPECT_TRUE(lf.text == expected.text);
                     }
-                    EXPECT_EQ(utf8.empty(), insert == "\xFF" || insert[0] == '\0');
-                    EXPECT_EQ(reader.GetEncoding(), expected.encoding);
-                    CTextFileRead raw(WriteBytes("c.xml", bytes));
-                    std::unique_ptr<char[]> block;
-                    std::size_t size = 0;
-                    ASSERT_TRUE(raw.LoadScriptTextOrUtf8(text, block, size,
-                                                         CTextFileRead::Utf8LineEnds::AsInFile));
-                    EXPECT_EQ(std::string(block.get(), size),
-                              utf8.empty() ? std::string() : bytes.substr(mark.size()));
+                    EXPECT_EQ(lf.block, insert != "\xFF" && insert[0] != '\0');
+                    EXPECT_EQ(lf.encoding, expected.encoding);
+                    const Utf8Result raw =
+                        LoadOrUtf8("c.xml", bytes, CTextFileRead::Utf8LineEnds::AsInFile);
+                    ASSERT_TRUE(raw.loaded);
+                    EXPECT_EQ(raw.utf8, lf.block ? bytes.substr(mark.size()) : std::string());
                 }
             }
         }

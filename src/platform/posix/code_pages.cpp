@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/process_state.h"
 #include "platform/utf8_codec.h"
 
 namespace pshelp {
@@ -140,11 +141,19 @@ std::string IconvName(std::uint32_t codePage) {
 constexpr std::uint16_t kNoByte = 0xFFFF;
 const iconv_t kNoDescriptor = reinterpret_cast<iconv_t>(-1);
 
-// The converters of one code page, made on first use and kept for the life of the process.
+// The converters of one code page, made on first use and kept in the process state.
 // A single-byte code page converts through its tables; a multi-byte one through a pair of
 // iconv descriptors (to and from UTF-16LE), which hold shift state, so one conversion at a
 // time uses them.
 struct Converter {
+    Converter() = default;
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+    ~Converter() {
+        if (toWideDescriptor != kNoDescriptor) ::iconv_close(toWideDescriptor);
+        if (fromWideDescriptor != kNoDescriptor) ::iconv_close(fromWideDescriptor);
+    }
+
     bool singleByte = false;
     char16_t toWide[256] = {};
     std::unique_ptr<std::uint16_t[]> fromWide;  // unit -> byte, kNoByte when unmapped
@@ -182,15 +191,24 @@ bool FillSingleByteTables(iconv_t toWide, Converter& converter) {
     return true;
 }
 
-std::mutex g_ConvertersLock;
+// The converters made so far, by code page; null for a code page iconv does not know. A
+// conversion holds its converter, so a reset while it runs frees it only afterwards.
+struct CodePageConverters final : ProcessCache {
+    std::mutex lock;
+    std::map<std::uint32_t, std::shared_ptr<Converter>> byCodePage;
+    void Reset() override {
+        std::lock_guard<std::mutex> guard(lock);
+        byCodePage.clear();
+    }
+};
 
-// The converter of a code page, or nullptr when iconv does not know it.
-Converter* FindConverter(std::uint32_t codePage) {
-    static auto* converters = new std::map<std::uint32_t, std::unique_ptr<Converter>>();
-    std::lock_guard<std::mutex> guard(g_ConvertersLock);
-    auto found = converters->find(codePage);
-    if (found != converters->end()) return found->second.get();
-    std::unique_ptr<Converter> converter;
+// The converter of a code page, or null when iconv does not know it.
+std::shared_ptr<Converter> FindConverter(std::uint32_t codePage) {
+    CodePageConverters& converters = ProcessCacheOf<CodePageConverters>();
+    std::lock_guard<std::mutex> guard(converters.lock);
+    auto found = converters.byCodePage.find(codePage);
+    if (found != converters.byCodePage.end()) return found->second;
+    std::shared_ptr<Converter> converter;
     const std::string name = IconvName(codePage);
     if (!name.empty()) {
         iconv_t toWide = ::iconv_open("UTF-16LE", name.c_str());
@@ -209,9 +227,8 @@ Converter* FindConverter(std::uint32_t codePage) {
             if (fromWide != kNoDescriptor) ::iconv_close(fromWide);
         }
     }
-    Converter* result = converter.get();
-    (*converters)[codePage] = std::move(converter);
-    return result;
+    converters.byCodePage[codePage] = converter;
+    return converter;
 }
 
 void AppendSingleByteToWide(const Converter& converter, const char* bytes, std::size_t size,
@@ -323,7 +340,7 @@ bool MultiByteToWide(std::uint32_t codePage, const char* bytes, std::size_t size
             AppendUtf16Bytes(bytes, size, codePage == 1201, out);
             break;
         default: {
-            Converter* converter = FindConverter(codePage);
+            const std::shared_ptr<Converter> converter = FindConverter(codePage);
             if (!converter) return false;
             if (converter->singleByte)
                 AppendSingleByteToWide(*converter, bytes, size, out);
@@ -350,7 +367,7 @@ bool WideToMultiByte(std::uint32_t codePage, const String& text, std::string& ou
             AppendUtf16AsBytes(text, codePage == 1201, out);
             return true;
         default: {
-            Converter* converter = FindConverter(codePage);
+            const std::shared_ptr<Converter> converter = FindConverter(codePage);
             if (!converter) return false;
             if (converter->singleByte)
                 AppendSingleByteFromWide(*converter, text, out);

@@ -28,6 +28,7 @@
 #include "platform/platform.h"
 #include "platform/posix/os_path.h"
 #include "platform/posix/profile_text.h"
+#include "platform/process_state.h"
 
 namespace pshelp {
 namespace platform {
@@ -86,11 +87,18 @@ struct CachedProfile {
     profile::ValueIndex values;
 };
 
-std::mutex g_CacheLock;
-std::list<CachedProfile>& Cache() {
-    static auto* cache = new std::list<CachedProfile>();  // kept until exit
-    return *cache;
-}
+// The recently used files, most recent first. Every use of them holds `lock`.
+struct ProfileCache final : ProcessCache {
+    std::mutex lock;
+    std::list<CachedProfile> files;
+    void Reset() override {
+        std::lock_guard<std::mutex> guard(lock);
+        files.clear();
+    }
+};
+
+ProfileCache& Profiles() { return ProcessCacheOf<ProfileCache>(); }
+std::list<CachedProfile>& Cache() { return Profiles().files; }
 
 bool ReadBytes(const std::string& path, std::string& bytes) {
     return ReadFileBytes(Utf8ToUtf16(path), bytes);
@@ -112,7 +120,7 @@ void Push(CachedProfile&& entry) {
 
 // The current text of the file, from the cache or read anew, moved to the cache's front.
 // nullptr when the file does not exist or cannot be read (`exists` tells which).
-// The caller holds g_CacheLock.
+// The caller holds Profiles().lock.
 CachedProfile* Load(const std::string& path, bool& exists) {
     std::list<CachedProfile>& cache = Cache();
     struct stat st;
@@ -266,7 +274,7 @@ bool Store(const std::string& path, ProfileText&& text) {
 
 namespace {
 
-// The value index of the file as it is now, or null. The caller holds g_CacheLock.
+// The value index of the file as it is now, or null. The caller holds Profiles().lock.
 const profile::ValueIndex* LoadValues(const String& file) {
     bool exists;
     CachedProfile* cached = Load(posix::OsPath(file), exists);
@@ -290,7 +298,7 @@ String DefaultValue(const String& defaultValue) {
 String ReadProfileString(const String& section, const String& key, const String& defaultValue,
                          const String& file) {
     {
-        std::lock_guard<std::mutex> guard(g_CacheLock);
+        std::lock_guard<std::mutex> guard(Profiles().lock);
         if (const profile::ValueIndex* values = LoadValues(file)) {
             auto found = values->find(profile::IndexKey(section, key));
             if (found != values->end()) return found->second;
@@ -304,7 +312,7 @@ StringArray ReadProfileStrings(const String& section, const StringArray& keys,
     const String absent = DefaultValue(defaultValue);
     StringArray result;
     result.reserve(keys.size());
-    std::lock_guard<std::mutex> guard(g_CacheLock);
+    std::lock_guard<std::mutex> guard(Profiles().lock);
     const profile::ValueIndex* values = LoadValues(file);
     for (const String& key : keys) {
         if (values) {
@@ -381,7 +389,7 @@ bool WriteProfileValues(const std::vector<ProfileEntry>& entries, const String& 
     if (refused && entries.size() == 1) return false;
     const std::string path = posix::OsPath(file);
     if (path.empty()) return false;
-    std::lock_guard<std::mutex> guard(g_CacheLock);
+    std::lock_guard<std::mutex> guard(Profiles().lock);
     bool exists;
     const CachedProfile* cached = Load(path, exists);
     if (exists && !cached) return false;  // there, but unreadable
@@ -398,7 +406,7 @@ bool WriteProfileValues(const std::vector<ProfileEntry>& entries, const String& 
 
 bool DeleteProfileKey(const String& section, const String& key, const String& file) {
     const std::string path = posix::OsPath(file);
-    std::lock_guard<std::mutex> guard(g_CacheLock);
+    std::lock_guard<std::mutex> guard(Profiles().lock);
     bool exists;
     const CachedProfile* cached = Load(path, exists);
     if (!cached) return !exists;
