@@ -16,6 +16,7 @@
 #include "engine/bundle_cache.h"
 #include "import/help_importer.h"
 #include "platform/platform.h"
+#include "text/case.h"
 #include "textio/byte_scan.h"
 #include "textio/stdio_text_file.h"
 #include "textio/text_file.h"
@@ -564,7 +565,7 @@ void NoteWrittenRecord(WrittenBundle& written, const String& name, String&& page
         if (page.back() != kCR) read.push_back(kLF);  // a closing CR is that LF already
         written.pages.push_back(std::move(read));
     }
-    written.upperNames.push_back(platform::ToUpper(name.substr(0, name.find(u' '))));
+    written.upperNames.push_back(text::ToUpper(name.substr(0, name.find(u' '))));
 }
 
 void WriteRecord(CTextFileWrite& bundle, const String& name, const String& page) {
@@ -585,7 +586,7 @@ bool EnterInStoreIndex(const String& indexPath, const String& bundleName) {
         // A number whose IDMAP entry names another bundle would hide that bundle.
         const String owner =
             platform::ReadProfileString(kIdMapSection, ToDecimal(number), String(), indexPath);
-        if (!owner.empty() && !platform::EqualsNoCase(owner, bundleName)) number = -1;
+        if (!owner.empty() && !text::EqualsNoCase(owner, bundleName)) number = -1;
     } else {
         // 0 or below (a damaged value) is no number the loader ever reads.
         number = -1;
@@ -609,7 +610,7 @@ String StoredBundleName(const String& indexPath, const String& bundleName) {
     if (number < 1) return bundleName;
     const String owner =
         platform::ReadProfileString(kIdMapSection, ToDecimal(number), String(), indexPath);
-    return platform::EqualsNoCase(owner, bundleName) ? owner : bundleName;
+    return text::EqualsNoCase(owner, bundleName) ? owner : bundleName;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine_test_util.h"
+#include "text/case.h"
 
 namespace pshelp {
 namespace engine_test {
@@ -191,7 +192,7 @@ TEST_F(ContentStoreTest, Writer_WrittenRecordsAreWhatTheReaderReads) {
         StringArray pages, upperNames;
         for (const BundleRecord& record : records) {
             pages.push_back(record.page);
-            upperNames.push_back(platform::ToUpper(record.name));
+            upperNames.push_back(text::ToUpper(record.name));
         }
         EXPECT_EQ(written.pages, pages);
         EXPECT_EQ(written.upperNames, upperNames);

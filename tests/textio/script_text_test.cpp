@@ -2,6 +2,7 @@
 // helpers LooksLikeUtf8 and FindForcedCodePage.
 #include <algorithm>
 
+#include "text/utf8.h"
 #include "textio/text_file.h"
 #include "textio_test_util.h"
 
@@ -204,7 +205,7 @@ TEST_F(Loaders, LoadScriptTextOrUtf8_GivesUtf8OnlyWhenItIsTheSameText) {
         EXPECT_EQ(!utf8.empty(), c.utf8);
         if (c.utf8) {
             EXPECT_TRUE(text.empty());
-            EXPECT_TRUE(platform::Utf8ToUtf16(utf8) == expected.text);
+            EXPECT_TRUE(text::Utf8ToUtf16(utf8) == expected.text);
         } else {
             EXPECT_TRUE(utf8.empty());
             EXPECT_TRUE(text == expected.text);
@@ -229,7 +230,7 @@ TEST_F(Loaders, LoadScriptTextOrUtf8_GivesUtf8OnlyWhenItIsTheSameText) {
         EXPECT_EQ(bytes != nullptr, c.utf8);
         EXPECT_EQ(size != 0, c.utf8);
         if (c.utf8) {
-            EXPECT_TRUE(platform::Utf8ToUtf16(std::string(bytes.get(), size)) == expected.text);
+            EXPECT_TRUE(text::Utf8ToUtf16(std::string(bytes.get(), size)) == expected.text);
         } else {
             EXPECT_TRUE(text == expected.text);
         }
@@ -330,7 +331,7 @@ TEST_F(Loaders, LoadScriptTextOrUtf8_BytesAroundTheBlockBoundary) {
                     if (utf8.empty()) {
                         EXPECT_TRUE(text == expected.text);
                     } else {
-                        EXPECT_TRUE(platform::Utf8ToUtf16(utf8) == expected.text);
+                        EXPECT_TRUE(text::Utf8ToUtf16(utf8) == expected.text);
                     }
                     EXPECT_EQ(utf8.empty(), insert == "\xFF" || insert[0] == '\0');
                     EXPECT_EQ(reader.GetEncoding(), expected.encoding);

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "platform/utf8_codec.h"
+#include "text/utf8.h"
 
 namespace pshelp {
 namespace platform {
@@ -43,7 +43,7 @@ void AppendCp1252AsUtf16(const char* bytes, std::size_t size, String& out) {
             static_cast<std::size_t>(end - p) < kChunkUnits ? end : p + kChunkUnits;
         char16_t* dst = chunk;
         while (p < chunkEnd) {
-            const std::size_t run = detail::WidenAscii(p, chunkEnd, dst);
+            const std::size_t run = text::WidenAscii(p, chunkEnd, dst);
             p += run;
             dst += run;
             for (; p < chunkEnd && *p >= 0x80; ++p, ++dst)
@@ -309,11 +309,11 @@ bool MultiByteToWide(std::uint32_t codePage, const char* bytes, std::size_t size
     if (size == 0 || !bytes) return false;
     switch (codePage) {
         case kCodePageAnsi:
-            if (!detail::AppendValidUtf8AsUtf16(bytes, size, out))
+            if (!text::AppendValidUtf8AsUtf16(bytes, size, out))
                 AppendCp1252AsUtf16(bytes, size, out);
             break;
         case kCodePageUtf8:
-            detail::AppendUtf8AsUtf16(bytes, size, out);
+            text::AppendUtf8AsUtf16(bytes, size, out);
             break;
         case 1252:
             AppendCp1252AsUtf16(bytes, size, out);
@@ -340,7 +340,7 @@ bool WideToMultiByte(std::uint32_t codePage, const String& text, std::string& ou
     switch (codePage) {
         case kCodePageAnsi:
         case kCodePageUtf8:
-            detail::AppendUtf16AsUtf8(text.data(), text.size(), out);
+            text::AppendUtf16AsUtf8(text.data(), text.size(), out);
             return true;
         case 1252:
             AppendUtf16AsCp1252(text, out);
