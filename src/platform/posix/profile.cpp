@@ -27,7 +27,7 @@
 
 #include "platform/platform.h"
 #include "platform/posix/os_path.h"
-#include "platform/posix/profile_text.h"
+#include "platform/profile_text.h"
 #include "text/char_class.h"
 #include "text/utf8.h"
 

@@ -1,4 +1,5 @@
-// text_detection.cpp: the statistical test for unmarked UTF-16 text.
+// text_detection.cpp: the statistical test for unmarked UTF-16 text, the same on every
+// platform.
 #include <cstdint>
 #include <cstring>
 

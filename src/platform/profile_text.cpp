@@ -2,7 +2,7 @@
 // rules of the Windows profile functions: names match without regard to case, blanks around
 // names and values do not count, a comment line starts with ';', a value loses one pair of
 // matching quotes and is cut at 259 characters (the engine reads into 260-unit buffers).
-#include "platform/posix/profile_text.h"
+#include "platform/profile_text.h"
 
 #include <algorithm>
 
