@@ -17,6 +17,7 @@
 #include "import/help_importer.h"
 #include "platform/platform.h"
 #include "text/case.h"
+#include "text/simd.h"
 #include "textio/byte_scan.h"
 #include "textio/stdio_text_file.h"
 #include "textio/text_file.h"
@@ -512,10 +513,10 @@ PageScan ScanWrittenPage(const char16_t* const begin, const char16_t* const end)
             return scan;
         }
         const unsigned crMask = static_cast<unsigned>(_mm_movemask_epi8(crs));
-        if (crMask != 0 && scan.firstCr == end) scan.firstCr = p + textio::LowestBit(crMask) / 2;
+        if (crMask != 0 && scan.firstCr == end) scan.firstCr = p + text::LowestBit(crMask) / 2;
         for (unsigned found = static_cast<unsigned>(_mm_movemask_epi8(bangs)) & 0x5555u; found != 0;
              found &= found - 1) {
-            if (endLineAt(p + textio::LowestBit(found) / 2)) {
+            if (endLineAt(p + text::LowestBit(found) / 2)) {
                 scan.readsBack = false;
                 return scan;
             }
