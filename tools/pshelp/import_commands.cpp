@@ -13,7 +13,7 @@
 #include "operations.h"
 #include "output.h"
 #include "terminal_progress.h"
-#include "utf8.h"
+#include "text/utf8.h"
 
 namespace fs = std::filesystem;
 
@@ -103,7 +103,7 @@ std::string DiagnoseFailure(const fs::path& path, const pshelp::String& contentR
     if (!ReadBytes(path, bytes)) return "it cannot be read";
     if (bytes.empty()) return "it is empty, not XML";
     if (!StartsWithMarkup(MarkupView(bytes))) return "not XML (it does not start with '<')";
-    const fs::path root = PathFromUtf8(ToUtf8(contentRoot));
+    const fs::path root = PathFromUtf8(pshelp::text::Utf16ToUtf8(contentRoot));
     if (!StoreWritable(root)) {
         return "the content store cannot be written (" + PathToUtf8(root / "PowerShell") + ")";
     }
@@ -163,7 +163,7 @@ ImportOutcome ImportHelpFile(pshelp::CPowerShellHelpManager& manager, const std:
                              int flag) {
     ImportOutcome outcome;
     pshelp::String pathText;
-    if (!Utf8ToUtf16(path, pathText)) {
+    if (!pshelp::text::ValidUtf8ToUtf16(path, pathText)) {
         outcome.remark = "its name is not valid UTF-8";
         return outcome;
     }
@@ -281,7 +281,10 @@ int RunImportTree(const Arguments& args) {
     }
     const int titleFlag = parsed.Has("--topic-titles") ? 1 : 0;
     for (const fs::path& folder : aboutFolders) {
-        manager.ImportAboutFiles(FromUtf8Lossy(PathToUtf8(folder)), titleFlag);
+        manager.ImportAboutFiles(
+            pshelp::text::Utf8ToUtf16(PathToUtf8(folder),
+                                      pshelp::text::Utf8Errors::kReplaceEachByte),
+            titleFlag);
         bar.Step(++step);
     }
     bar.Finish();
