@@ -20,6 +20,7 @@
 #include "import/about_import.h"
 #include "import/help_importer.h"
 #include "platform/platform.h"
+#include "text/utf8.h"
 #include "textio/text_file.h"
 
 namespace fs = std::filesystem;
@@ -51,7 +52,7 @@ StringArray CommandNames(const fs::path& folder) {
             std::string name = bytes.substr(start, end - start);
             name.erase(0, name.find_first_not_of(" \t\r\n"));
             name.erase(name.find_last_not_of(" \t\r\n") + 1);
-            if (!name.empty()) names.push_back(pshelp::platform::Utf8ToUtf16(name));
+            if (!name.empty()) names.push_back(pshelp::text::Utf8ToUtf16(name));
         }
     }
     return names;
@@ -66,7 +67,7 @@ void PadWithGeneratedNames(StringArray& names) {
     std::unordered_set<String> have(names.begin(), names.end());
     for (int serial = 0; have.size() < kMinimumNames; ++serial) {
         const String name = String(verbs[serial % 10]) + u"-" + nouns[(serial / 10) % 8] +
-                            pshelp::platform::Utf8ToUtf16(std::to_string(serial / 80));
+                            pshelp::text::Utf8ToUtf16(std::to_string(serial / 80));
         if (have.insert(name).second) names.push_back(name);
     }
 }
@@ -101,7 +102,7 @@ int main() {
     StringArray names = CommandNames(corpus / "maml");
     StringArray texts;
     for (const fs::path& file : files) {
-        const String path = pshelp::platform::Utf8ToUtf16(file.string());
+        const String path = pshelp::text::Utf8ToUtf16(file.string());
         names.push_back(pshelp::platform::PathTitle(path));
         pshelp::CTextFileRead reader;
         String text;

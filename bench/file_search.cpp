@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
 #include "pshelp/SearchFiles.h"
+#include "text/utf8.h"
 
 namespace fs = std::filesystem;
 
@@ -183,8 +183,8 @@ double TimeSearch(const Tree& tree, int matchCase, int wholeWord, std::set<std::
     double best = 1e9;
     pshelp::CSearchFiles search;
     int count = 0;
-    const pshelp::String folder = pshelp::platform::Utf8ToUtf16(tree.root.string());
-    const pshelp::String needle = pshelp::platform::Utf8ToUtf16(kNeedle);
+    const pshelp::String folder = pshelp::text::Utf8ToUtf16(tree.root.string());
+    const pshelp::String needle = pshelp::text::Utf8ToUtf16(kNeedle);
     for (int run = 0; run < 3; ++run) {
         const auto start = std::chrono::steady_clock::now();
         count = search.Search(needle, folder, u"*", matchCase, wholeWord);
@@ -192,7 +192,7 @@ double TimeSearch(const Tree& tree, int matchCase, int wholeWord, std::set<std::
     }
     files.clear();
     for (int i = 0; i < count; ++i) {
-        files.insert(Normal(pshelp::platform::Utf16ToUtf8(search.GetSearchResultEntry(i))));
+        files.insert(Normal(pshelp::text::Utf16ToUtf8(search.GetSearchResultEntry(i))));
     }
     return best;
 }

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
 #include "pshelp/PowerShellHelpManager.h"
+#include "text/utf8.h"
 
 namespace fs = std::filesystem;
 
@@ -61,7 +61,7 @@ int main() {
         }
         std::sort(files.begin(), files.end());
         for (const fs::path& file : files)
-            manager.ImportFile(pshelp::platform::Utf8ToUtf16(file.string()), 0);
+            manager.ImportFile(pshelp::text::Utf8ToUtf16(file.string()), 0);
         manager.Init();
         pages = static_cast<int>(manager.m_ItemPages.size());
         if (pages == 0) {

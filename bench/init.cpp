@@ -19,6 +19,7 @@
 #include "median.h"
 #include "platform/platform.h"
 #include "pshelp/PowerShellHelpManager.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ int main() {
                 std::fprintf(stderr, "bench_init: cannot write the store\n");
                 return 1;
             }
-            const std::string stem = pshelp::platform::Utf16ToUtf8(pshelp::platform::JoinPath(
+            const std::string stem = pshelp::text::Utf16ToUtf8(pshelp::platform::JoinPath(
                 importer.m_PowerShellFolder, Wide("Module" + std::to_string(b) + ".dll-Help")));
             files += " '" + stem + ".html' '" + stem + ".index'";
         }

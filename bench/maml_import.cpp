@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "median.h"
-#include "platform/platform.h"
 #include "pshelp/PowerShellHelpManager.h"
+#include "text/utf8.h"
 
 namespace fs = std::filesystem;
 
@@ -48,7 +48,7 @@ int main() {
     std::sort(files.begin(), files.end());
     std::vector<pshelp::String> widePaths;
     for (const fs::path& file : files)
-        widePaths.push_back(pshelp::platform::Utf8ToUtf16(file.string()));
+        widePaths.push_back(pshelp::text::Utf8ToUtf16(file.string()));
 
     const fs::path base =
         fs::temp_directory_path() / ("pshelp_bench_maml_" + std::to_string(::getpid()));

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "median.h"
-#include "platform/platform.h"
+#include "text/utf8.h"
 #include "textio/text_file.h"
 
 extern char** environ;
@@ -114,7 +114,7 @@ int main() {
         return 1;
     }
     const std::string file = folder + "/crlf.txt";
-    const pshelp::String path = pshelp::platform::Utf8ToUtf16(file);
+    const pshelp::String path = pshelp::text::Utf8ToUtf16(file);
     int status = 0;
     if (!WriteTestFile(file)) {
         std::fprintf(stderr, "cannot write %s\n", file.c_str());

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "platform/platform.h"
+#include "text/utf8.h"
 #include "textio/text_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::string path = "/tmp/pshelp_fuzz_text_" + std::to_string(::getpid());
-    static const pshelp::String widePath = pshelp::platform::Utf8ToUtf16(path);
+    static const pshelp::String widePath = pshelp::text::Utf8ToUtf16(path);
     if (FILE* file = std::fopen(path.c_str(), "wb")) {
         std::fwrite(data, 1, size, file);
         std::fclose(file);

@@ -12,7 +12,7 @@
 #include "fuzz_support.h"
 #include "import/help_importer.h"
 #include "import/maml_sections.h"
-#include "platform/platform.h"
+#include "text/utf8.h"
 #include "textio/text_file.h"
 #include "xml/ox_parser.h"
 
@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::UsePrivateContentRoot();
     static pshelp::CHelpImporter importer;
     static const std::string path = "/tmp/pshelp_fuzz_xml_" + std::to_string(::getpid());
-    static const String widePath = pshelp::platform::Utf8ToUtf16(path);
+    static const String widePath = pshelp::text::Utf8ToUtf16(path);
     if (FILE* file = std::fopen(path.c_str(), "wb")) {
         std::fwrite(data, 1, size, file);
         std::fclose(file);

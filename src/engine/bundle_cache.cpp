@@ -8,12 +8,8 @@
 
 #include "engine/bundle_format.h"
 #include "platform/process_state.h"
-#include "textio/byte_scan.h"
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define PSHELP_STORE_SSE2 1
-#endif
+#include "text/case.h"
+#include "text/simd.h"
 
 namespace pshelp {
 
@@ -337,7 +333,7 @@ PageScan ScanWrittenPage(const char16_t* const begin, const char16_t* const end)
         return IsEndLineAt(open, end);
     };
     const char16_t* p = begin;
-#if PSHELP_STORE_SSE2
+#if PSHELP_SSE2
     // Eight units a time; a block without a NUL, a CR or a '!' needs nothing more. Each unit
     // has two bits in a byte mask; only the low one of each pair is kept for the '!'s.
     const __m128i zero = _mm_setzero_si128();
@@ -354,10 +350,10 @@ PageScan ScanWrittenPage(const char16_t* const begin, const char16_t* const end)
             return scan;
         }
         const unsigned crMask = static_cast<unsigned>(_mm_movemask_epi8(crs));
-        if (crMask != 0 && scan.firstCr == end) scan.firstCr = p + textio::LowestBit(crMask) / 2;
+        if (crMask != 0 && scan.firstCr == end) scan.firstCr = p + text::LowestBit(crMask) / 2;
         for (unsigned found = static_cast<unsigned>(_mm_movemask_epi8(bangs)) & 0x5555u; found != 0;
              found &= found - 1) {
-            if (endLineAt(p + textio::LowestBit(found) / 2)) {
+            if (endLineAt(p + text::LowestBit(found) / 2)) {
                 scan.readsBack = false;
                 return scan;
             }
@@ -405,7 +401,7 @@ void NoteWrittenRecord(WrittenBundle& written, const String& name, String&& page
         if (page.back() != kCR) read.push_back(kLF);  // a closing CR is that LF already
         written.pages.push_back(std::move(read));
     }
-    written.upperNames.push_back(platform::ToUpper(name.substr(0, name.find(u' '))));
+    written.upperNames.push_back(text::ToUpper(name.substr(0, name.find(u' '))));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "engine/bundle_format.h"
 #include "platform/platform.h"
+#include "text/find.h"
 #include "textio/byte_scan.h"
 #include "textio/text_file.h"
 
@@ -17,29 +18,7 @@ namespace {
 constexpr char16_t kCR = u'\r';
 constexpr char16_t kLF = u'\n';
 
-bool StartsWith(const String& text, const char16_t* prefix, std::size_t length) {
-    return text.size() >= length && text.compare(0, length, prefix, length) == 0;
-}
-
 // ---- scanning decoded text --------------------------------------------------------------
-
-// The first unit equal to c in [p, end), or end. Four units at a time.
-const char16_t* FindUnit(const char16_t* p, const char16_t* end, char16_t c) {
-    const std::uint64_t ones = 0x0001000100010001ull;
-    const std::uint64_t highs = 0x8000800080008000ull;
-    const std::uint64_t pattern = ones * c;
-    while (end - p >= 4) {
-        std::uint64_t word;
-        std::memcpy(&word, p, sizeof word);
-        const std::uint64_t x = word ^ pattern;
-        if (((x - ones) & ~x & highs) != 0) break;
-        p += 4;
-    }
-    for (; p < end; ++p) {
-        if (*p == c) return p;
-    }
-    return end;
-}
 
 // The end of the line that holds position p: the first CR or LF at or after p, or size.
 std::size_t LineEnd(const char16_t* text, std::size_t size, std::size_t p) {
@@ -133,7 +112,7 @@ void ForEachRecord(const char16_t* text, std::size_t size, Visit visit) {
 String ReadName(const char16_t* text, const RecordSpan& span) {
     const char16_t* begin = text + span.restBegin;
     const char16_t* end = text + span.restEnd;
-    return String(begin, FindUnit(begin, end, u' '));
+    return String(begin, text::FindUnit(begin, end, u' '));
 }
 
 // The name as written: the rest of the ITEM line without the closing " -->"; when that is
@@ -227,7 +206,7 @@ BundleText LoadMarkedText(const String& path, BundleReadBuffer& buffer, const ch
 }  // namespace
 
 void AppendWithLf(String& out, const char16_t* begin, const char16_t* end) {
-    const char16_t* cr = FindUnit(begin, end, kCR);
+    const char16_t* cr = text::FindUnit(begin, end, kCR);
     if (cr == end) {
         out.append(begin, end);
         return;
@@ -238,7 +217,7 @@ void AppendWithLf(String& out, const char16_t* begin, const char16_t* end) {
         out.push_back(kLF);
         begin = cr + 1;
         if (begin < end && *begin == kLF) ++begin;
-        cr = FindUnit(begin, end, kCR);
+        cr = text::FindUnit(begin, end, kCR);
         if (cr == end) {
             out.append(begin, end);
             return;
@@ -278,7 +257,7 @@ bool ReadBundleFileByLines(const String& path, std::vector<BundleRecord>& record
     String line;
     bool haveLine = reader.ReadLine(line);
     while (haveLine) {
-        if (!StartsWith(line, kItemMarker, kItemMarkerLength)) {
+        if (!text::StartsWith(line, std::u16string_view(kItemMarker, kItemMarkerLength))) {
             haveLine = reader.ReadLine(line);
             continue;
         }
@@ -287,7 +266,7 @@ bool ReadBundleFileByLines(const String& path, std::vector<BundleRecord>& record
         record.name = rest.substr(0, rest.find(u' '));
         haveLine = false;
         while (reader.ReadLine(line)) {
-            if (StartsWith(line, kEndMarker, kEndMarkerLength)) {
+            if (text::StartsWith(line, std::u16string_view(kEndMarker, kEndMarkerLength))) {
                 haveLine = reader.ReadLine(line);
                 break;
             }

@@ -16,6 +16,8 @@
 #include "engine/store_index.h"
 #include "platform/platform.h"
 #include "pshelp/PowerShellHelpManager.h"
+#include "text/case.h"
+#include "text/replace.h"
 #include "textio/text_file.h"
 
 namespace pshelp {
@@ -193,7 +195,7 @@ void CPowerShellHelpManager::ReadContent(const String& path) {
         upperNames.reserve(records.size());
         for (BundleRecord& record : records) {
             pages.push_back(std::move(record.page));
-            upperNames.push_back(platform::ToUpper(record.name));
+            upperNames.push_back(text::ToUpper(record.name));
         }
     }
     m_ItemPages.reserve(first + pages.size());
@@ -268,10 +270,10 @@ String CPowerShellHelpManager::ExtractShortDescription(String& text) {
     if (p3 == String::npos) return String();
     const std::size_t begin = p2 + kParagraph.size();
     String description = text.substr(begin, p3 - begin);
-    platform::ReplaceAll(description, u"&nbsp;", String());
-    platform::ReplaceAll(description, u"<BR>", u" ");
-    platform::ReplaceAll(description, u"\r", String());
-    platform::ReplaceAll(description, u"\n", String());
+    text::ReplaceAll(description, u"&nbsp;", String());
+    text::ReplaceAll(description, u"<BR>", u" ");
+    text::ReplaceAll(description, u"\r", String());
+    text::ReplaceAll(description, u"\n", String());
     return description;
 }
 

@@ -7,6 +7,8 @@
 #include "platform/platform.h"
 #include "pshelp/PowerShellHelpManager.h"
 #include "search/html_index.h"
+#include "text/case.h"
+#include "text/find.h"
 #include "textio/text_file.h"
 
 namespace pshelp {
@@ -21,10 +23,6 @@ const char16_t kManualsFolder[] = u"Manuals";
 const char16_t kVBScriptFolder[] = u"VBScript";
 const char16_t kMissingChapterPage[] = u"The requested chapter cannot be found.mht";
 const char16_t kAliasSeparator[] = u" -- ";
-
-bool StartsWith(const String& text, const String& prefix) {
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
 
 bool Holds(const String& text, const char16_t* part) { return text.find(part) != String::npos; }
 
@@ -123,14 +121,14 @@ String CPowerShellHelpManager::GetHelp(int type, const String& name) {
     }
 
     // Catalog items: about topics, commands, aliases and any kind.
-    if (StartsWith(name, u"about_") || StartsWith(name, u"About_")) {
+    if (text::StartsWith(name, u"about_") || text::StartsWith(name, u"About_")) {
         return FindAboutArticle(name);
     }
-    String upper = platform::ToUpper(name);
+    String upper = text::ToUpper(name);
     if (FindItemPage(upper, result)) return result;
     if (kind == ItemType::Alias) {
         const String command = TranslateAlias(upper);
-        if (!command.empty()) upper = platform::ToUpper(command);
+        if (!command.empty()) upper = text::ToUpper(command);
         if (FindItemPage(upper, result)) return result;
         return FindAboutArticle(name);
     }
@@ -151,10 +149,10 @@ bool CPowerShellHelpManager::FindItemPage(const String& upperName, String& page)
 
 String CPowerShellHelpManager::FindItemOrAlias(const String& name, String result,
                                                String* lookedUp) {
-    String upper = platform::ToUpper(name);
+    String upper = text::ToUpper(name);
     if (!FindItemPage(upper, result)) {
         const String command = TranslateAlias(upper);
-        if (!command.empty()) upper = platform::ToUpper(command);
+        if (!command.empty()) upper = text::ToUpper(command);
         FindItemPage(upper, result);
     }
     if (lookedUp != nullptr) *lookedUp = upper;
@@ -186,7 +184,7 @@ String CPowerShellHelpManager::TranslateAlias(const String& name) {
     for (const String& item : m_AliasItems) {
         const std::size_t at = item.find(kAliasSeparator);
         if (at == String::npos) continue;
-        if (platform::ToUpper(item.substr(0, at)) == name) return item.substr(at + 4);
+        if (text::ToUpper(item.substr(0, at)) == name) return item.substr(at + 4);
     }
     return String();
 }
@@ -204,10 +202,10 @@ String CPowerShellHelpManager::FindAboutArticle(const String& name) {
     for (std::size_t i = 0; i < count && i < m_AboutNames.size() && i < m_AboutPages.size(); ++i) {
         const String& display = m_AboutItems[i];
         const String& topic = m_AboutNames[i];
-        if (platform::EqualsNoCase(display, name) || StartsWith(display, name) ||
-            platform::EqualsNoCase(display, colons) || display.find(colons) == 6 ||
-            platform::EqualsNoCase(display, underscores) || display.find(underscores) == 6 ||
-            platform::EqualsNoCase(topic, name) || StartsWith(topic, name)) {
+        if (text::EqualsNoCase(display, name) || text::StartsWith(display, name) ||
+            text::EqualsNoCase(display, colons) || display.find(colons) == 6 ||
+            text::EqualsNoCase(display, underscores) || display.find(underscores) == 6 ||
+            text::EqualsNoCase(topic, name) || text::StartsWith(topic, name)) {
             return m_AboutPages[i];
         }
     }

@@ -12,6 +12,7 @@
 #include "engine/bundle_cache.h"
 #include "platform/platform.h"
 #include "platform/process_state.h"
+#include "text/case.h"
 
 namespace pshelp {
 
@@ -85,7 +86,7 @@ bool EnterInStoreIndex(const String& indexPath, const String& bundleName) {
         // A number whose IDMAP entry names another bundle would hide that bundle.
         const String owner =
             platform::ReadProfileString(kIdMapSection, ToDecimal(number), String(), indexPath);
-        if (!owner.empty() && !platform::EqualsNoCase(owner, bundleName)) number = -1;
+        if (!owner.empty() && !text::EqualsNoCase(owner, bundleName)) number = -1;
     } else {
         // 0 or below (a damaged value) is no number the loader ever reads.
         number = -1;
@@ -109,7 +110,7 @@ String StoredBundleName(const String& indexPath, const String& bundleName) {
     if (number < 1) return bundleName;
     const String owner =
         platform::ReadProfileString(kIdMapSection, ToDecimal(number), String(), indexPath);
-    return platform::EqualsNoCase(owner, bundleName) ? owner : bundleName;
+    return text::EqualsNoCase(owner, bundleName) ? owner : bundleName;
 }
 
 }  // namespace pshelp

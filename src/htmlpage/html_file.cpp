@@ -7,14 +7,15 @@
 #include "htmlpage/html_text.h"
 #include "htmlpage/page_source.h"
 #include "platform/platform.h"
-#include "search/text_search.h"
+#include "text/case.h"
+#include "text/find.h"
 
 namespace pshelp {
 
 namespace {
 
 bool IsMimeArchive(const String& path) {
-    const String name = platform::ToLower(platform::PathFileName(path));
+    const String name = text::ToLower(platform::PathFileName(path));
     auto endsWith = [&name](const char16_t* suffix) {
         const String s(suffix);
         return name.size() >= s.size() && name.compare(name.size() - s.size(), s.size(), s) == 0;
@@ -57,7 +58,8 @@ int PageTextContains(const String& text, const String* upperText, const String& 
                      int matchCase, int wholeWord) {
     // Searching for nothing finds nothing: a page does not "contain" an empty text.
     if (needle.empty()) return 0;
-    return FindOccurrence(text, upperText, needle, matchCase != 0, wholeWord != 0) != kNotFound;
+    return text::FindOccurrence(text, upperText, needle, matchCase != 0, wholeWord != 0) !=
+           text::kNotFound;
 }
 
 int CHTMLFile::FindTextW(const String& text, int matchCase, int wholeWord) {

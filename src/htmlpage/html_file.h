@@ -44,7 +44,7 @@ class CHTMLFile {
 };
 
 // The search rule of FindTextW over a page's visible text, for callers that keep the text:
-// `upperText` may hold the text folded by FoldUpper (same length). An empty needle finds
+// `upperText` may hold the text upper-cased by text::ToUpper (same length). An empty needle finds
 // nothing.
 int PageTextContains(const String& text, const String* upperText, const String& needle,
                      int matchCase, int wholeWord);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "htmlpage/html_entities.h"
+#include "text/char_class.h"
 
 namespace pshelp {
 
@@ -23,10 +24,6 @@ const char* const kBlockTags[] = {
 constexpr std::size_t kMaxTagName = 15;
 
 bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-
-bool IsBlank(char16_t c) {
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
-}
 
 char16_t AsciiLower(char16_t c) { return (c >= u'A' && c <= u'Z') ? c + 32 : c; }
 
@@ -59,7 +56,7 @@ class TextBuilder {
             return;
         }
         m_LastWasCr = false;
-        if (IsBlank(c)) {
+        if (text::IsHtmlBlank(c)) {
             m_PendingBlank = true;
             return;
         }
@@ -124,7 +121,7 @@ class Tokenizer {
         std::size_t n = 0;
         while (i < m_Size) {
             const char16_t c = m_Html[i];
-            if (IsBlank(c) || c == u'>' || c == u'/') break;
+            if (text::IsHtmlBlank(c) || c == u'>' || c == u'/') break;
             if (n < kMaxTagName) {
                 name[n] = c < 0x80 ? static_cast<char>(AsciiLower(c)) : '?';
             }
@@ -152,7 +149,7 @@ class Tokenizer {
             if (c == u'>') return i + 1;
             if (c == u'=') {
                 ++i;
-                while (i < m_Size && IsBlank(m_Html[i])) ++i;
+                while (i < m_Size && text::IsHtmlBlank(m_Html[i])) ++i;
                 if (i < m_Size && (m_Html[i] == u'"' || m_Html[i] == u'\'')) {
                     const std::size_t close = FindQuote(i + 1, m_Html[i]);
                     if (close != String::npos)
@@ -179,7 +176,7 @@ class Tokenizer {
             }
             if (k < length) continue;
             const std::size_t after = at + 2 + length;
-            if (after >= m_Size || IsBlank(m_Html[after]) || m_Html[after] == u'>' ||
+            if (after >= m_Size || text::IsHtmlBlank(m_Html[after]) || m_Html[after] == u'>' ||
                 m_Html[after] == u'/') {
                 return at;
             }

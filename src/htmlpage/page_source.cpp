@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "text/find.h"
 
 namespace pshelp {
 
@@ -39,13 +40,9 @@ std::string Trim(const std::string& text) {
     return text.substr(begin, end - begin);
 }
 
-bool StartsWith(const std::string& text, const char* prefix) {
-    return text.compare(0, std::strlen(prefix), prefix) == 0;
-}
-
 // The number that ends `text` after `prefix`, or 0.
 std::uint32_t NumberAfter(const std::string& text, const char* prefix) {
-    if (!StartsWith(text, prefix)) return 0;
+    if (!text::StartsWith(text, prefix)) return 0;
     const std::string digits = text.substr(std::strlen(prefix));
     if (digits.empty() || digits.size() > 5) return 0;
     std::uint32_t value = 0;
@@ -219,7 +216,7 @@ bool ReadPart(const std::string& bytes, std::size_t from, std::size_t end, int d
     MimeHeaders headers;
     std::size_t body = from;
     if (!ParseHeaders(bytes, from, end, headers, body)) return false;
-    if (StartsWith(headers.contentType, "multipart/")) {
+    if (text::StartsWith(headers.contentType, "multipart/")) {
         return ReadMultipart(bytes, body, end, headers.boundary, depth, html);
     }
     if (headers.contentType != "text/html") return false;

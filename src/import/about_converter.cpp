@@ -5,7 +5,8 @@
 #include "import/about_linking.h"
 #include "import/help_importer.h"
 #include "import/page_frame.h"
-#include "platform/platform.h"
+#include "text/case.h"
+#include "text/replace.h"
 
 namespace pshelp {
 
@@ -45,7 +46,7 @@ void FoldTypography(String& line) {
                 break;
         }
     }
-    if (ellipses != 0) platform::ReplaceAll(line, u"\u2026", u"...");
+    if (ellipses != 0) text::ReplaceAll(line, u"\u2026", u"...");
 }
 
 // The text of the first indented paragraph after `heading`, cleaned of "&nbsp;", LF and
@@ -60,9 +61,9 @@ String SectionText(const String& page, const char16_t* heading, bool& found) {
     if (close == String::npos) return String();
     const std::size_t textStart = paragraph + kParagraphOpenLength;
     String text = page.substr(textStart, close - textStart);
-    platform::ReplaceAll(text, u"&nbsp;", String());
-    platform::ReplaceAll(text, u"\n", String());
-    platform::ReplaceAll(text, kLineBreak, String());
+    text::ReplaceAll(text, u"&nbsp;", String());
+    text::ReplaceAll(text, u"\n", String());
+    text::ReplaceAll(text, kLineBreak, String());
     return text;
 }
 
@@ -71,8 +72,8 @@ template <typename Link>
 void FinishAboutPage(String& page, int titleFlag, Link link) {
     const String shortDescription = GetShortDescription(page);
     const String topic = GetTopicText(page);
-    link(page, platform::ToLower(topic));
-    platform::ReplaceAll(page, kAboutTitlePlaceholder, titleFlag != 0 ? topic : shortDescription);
+    link(page, text::ToLower(topic));
+    text::ReplaceAll(page, kAboutTitlePlaceholder, titleFlag != 0 ? topic : shortDescription);
 }
 
 }  // namespace
@@ -98,7 +99,7 @@ int ReadAboutLine(const char16_t*& cursor, const char16_t* end, String& line) {
 
 String BuildAboutPage(const CHelpImporter& importer, const String& text) {
     String source = text;
-    platform::ReplaceAll(source, kScriptBlockTag, kScriptBlockText);
+    text::ReplaceAll(source, kScriptBlockTag, kScriptBlockText);
 
     String page = AboutPageHead(importer);
     page.reserve(page.size() + source.size() + source.size() / 4 + 64);

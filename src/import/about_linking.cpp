@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "platform/platform.h"
+#include "text/case.h"
 
 namespace pshelp {
 
@@ -56,7 +56,7 @@ CAboutLinker::CAboutLinker(const StringArray& knownNames) : m_KnownNames(knownNa
     m_Names.reserve(knownNames.size());
     for (const String& name : knownNames) {
         Name entry;
-        entry.lowerForm = platform::ToLower(name);
+        entry.lowerForm = text::ToLower(name);
         entry.exact = m_Matcher.Add(name);
         entry.lower = m_Matcher.Add(entry.lowerForm);
         entry.markup = name.find_first_of(u"<>") != String::npos;
@@ -128,7 +128,7 @@ void CAboutLinker::LinkPage(String& page, const String& excludedTopic) const {
             }
             if (page[end - 1] == u'.') --end;
             String word = page.substr(found, end - found);
-            if (!excludedWord.empty() && platform::ToLower(word) == excludedWord) {
+            if (!excludedWord.empty() && text::ToLower(word) == excludedWord) {
                 from = end;
                 continue;
             }

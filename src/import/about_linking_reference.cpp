@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "import/about_linking.h"
-#include "platform/platform.h"
+#include "text/case.h"
+#include "text/find.h"
+#include "text/replace.h"
 
 namespace pshelp {
 
@@ -13,16 +15,12 @@ const char16_t kAboutPrefix[] = u"about_";
 const char16_t kAboutShownPrefix[] = u"About_";
 const char16_t kHttpPrefix[] = u"http://";
 
-bool StartsWith(const String& text, const String& prefix) {
-    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
-}
-
 }  // namespace
 
 String AboutShownName(const String& name) {
     String shown = name;
-    if (StartsWith(shown, kAboutPrefix))
-        platform::ReplaceAll(shown, kAboutPrefix, kAboutShownPrefix);
+    if (text::StartsWith(shown, kAboutPrefix))
+        text::ReplaceAll(shown, kAboutPrefix, kAboutShownPrefix);
     return shown;
 }
 
@@ -31,7 +29,7 @@ String AboutHelpLink(const String& target) {
 }
 
 String AboutWordLink(const String& word) {
-    if (StartsWith(word, kHttpPrefix)) return u"<a href=\"" + word + u"\">" + word + u"</a>";
+    if (text::StartsWith(word, kHttpPrefix)) return u"<a href=\"" + word + u"\">" + word + u"</a>";
     return AboutHelpLink(word);
 }
 
@@ -92,7 +90,7 @@ void LinkPrefixedWords(const String& prefix, String& page, const String& exclude
         while (end < page.size() && !IsAboutLinkDelimiter(page[end])) ++end;
         if (page[end - 1] == u'.') --end;
         const String word = page.substr(found, end - found);
-        if (!excludedWord.empty() && platform::ToLower(word) == excludedWord) {
+        if (!excludedWord.empty() && text::ToLower(word) == excludedWord) {
             from = end;
             continue;
         }
@@ -108,7 +106,7 @@ void LinkAboutPageReference(String& page, const StringArray& knownNames,
     AboutLinkSpans spans;
     for (const String& name : knownNames) {
         if (name.empty()) continue;
-        const String lower = platform::ToLower(name);
+        const String lower = text::ToLower(name);
         if (lower == excludedTopic) continue;  // a page does not link to itself
         const String link = AboutHelpLink(AboutShownName(name));
         LinkKnownName(name, link, page, spans);

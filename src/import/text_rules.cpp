@@ -2,13 +2,12 @@
 // an element at a path, paragraphs, and the link forms.
 #include "import/maml_sections.h"
 #include "import/page_frame.h"
-#include "platform/platform.h"
+#include "text/case.h"
+#include "text/char_class.h"
 
 namespace pshelp {
 
 namespace {
-
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
 
 const char16_t kParagraphOpen[] = u"<P CLASS=\"indented\">";
 const char16_t kParagraphClose[] = u"</P>\n";
@@ -22,16 +21,16 @@ bool IsText(const COXParserObject* object) {
 String TrimText(const String& text) {
     std::size_t start = 0;
     std::size_t end = text.size();
-    while (start < end && IsBlank(text[start])) ++start;
-    while (end > start && IsBlank(text[end - 1])) --end;
+    while (start < end && text::IsXmlBlank(text[start])) ++start;
+    while (end > start && text::IsXmlBlank(text[end - 1])) --end;
     return text.substr(start, end - start);
 }
 
 void AppendTrimmed(String& out, const String& text) {
     std::size_t start = 0;
     std::size_t end = text.size();
-    while (start < end && IsBlank(text[start])) ++start;
-    while (end > start && IsBlank(text[end - 1])) --end;
+    while (start < end && text::IsXmlBlank(text[start])) ++start;
+    while (end > start && text::IsXmlBlank(text[end - 1])) --end;
     out.append(text, start, end - start);
 }
 
@@ -40,7 +39,7 @@ bool NameIs(const String& name, const char16_t* literal) {
     for (; i < name.size(); ++i) {
         const char16_t c = literal[i];
         if (c == u'\0') return false;
-        if (!platform::SameNoCase(name[i], c)) return false;
+        if (!text::SameNoCase(name[i], c)) return false;
     }
     return literal[i] == u'\0';
 }

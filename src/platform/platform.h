@@ -8,6 +8,10 @@
 // Paths are UTF-16. Functions that split a path treat both '\' and '/' as separators on
 // every platform; joins use the native separator. At each operating-system call the
 // POSIX backend turns every '\' into '/', so content written on Windows works unchanged.
+//
+// What needs no operating system call is written once for every backend in this folder (the
+// profile file rules, the unmarked UTF-16 test, the hand-written code pages); posix/ holds
+// only what calls the operating system. Pure text helpers are in text/.
 #pragma once
 
 #include <cstddef>
@@ -80,17 +84,15 @@ struct DirectoryEntry {
     std::int64_t written = 0;
 };
 
-// The entries of `folder` whose names match `mask` ('*' and '?', case-insensitive; "*"
-// matches every name, "." and ".." included as Windows returns them), in ascending order of
-// their names compared case-insensitively, ordinal otherwise. A folder that does not exist
-// or cannot be read gives no entries. Entries that vanish while listing are left out.
+// The entries of `folder` whose names match `mask` (as text::MatchesMask; "*" matches every
+// name, "." and ".." included as Windows returns them), in ascending order of their names
+// compared case-insensitively, ordinal otherwise. A folder that does not exist or cannot be
+// read gives no entries. Entries that vanish while listing are left out.
 std::vector<DirectoryEntry> ListDirectory(const String& folder, const String& mask);
 // ListDirectory for each of the masks from one reading of the folder: entry i holds what
 // ListDirectory(folder, masks[i]) gives.
 std::vector<std::vector<DirectoryEntry>> ListDirectoryMasks(const String& folder,
                                                             const StringArray& masks);
-// Case-insensitive wildcard match of a whole name against a mask of '*' and '?'.
-bool MatchesMask(const String& name, const String& mask);
 
 // Converts seconds since 1970 (UTC) to local calendar time and back to seconds since 1970,
 // as the directory listing records file times; a year before 1900 gives 0.
@@ -169,34 +171,6 @@ bool MultiByteToWide(std::uint32_t codePage, const char* bytes, std::size_t size
 bool WideToMultiByte(std::uint32_t codePage, const String& text, std::string& out);
 // Statistical test for unmarked UTF-16 text (the IsTextUnicode stand-in).
 bool LooksLikeUtf16(const void* bytes, std::size_t size);
-
-// ---- Unicode -----------------------------------------------------------------------------
-
-// Simple one-to-one case mapping of one code unit (surrogates map to themselves).
-char16_t ToUpper(char16_t c);
-char16_t ToLower(char16_t c);
-String ToUpper(const String& text);
-String ToLower(const String& text);
-// A letter (L*) or a decimal digit (Nd).
-bool IsAlphaNumeric(char16_t c);
-// Case-insensitive comparison by the simple upper-case mapping: <0, 0, >0.
-int CompareNoCase(const String& a, const String& b);
-bool EqualsNoCase(const String& a, const String& b);
-// One code unit equal to another by the simple upper-case mapping; ASCII, nearly every
-// name, is folded inline.
-inline bool SameNoCase(char16_t a, char16_t b) {
-    if (a == b) return true;
-    if (a < 0x80 && b < 0x80) {
-        const char16_t folded = a | 0x20;
-        return folded == (b | 0x20) && folded >= u'a' && folded <= u'z';
-    }
-    return ToUpper(a) == ToUpper(b);
-}
-// Replaces every occurrence of `from` (not empty) by `to`, left to right, in one pass.
-void ReplaceAll(String& text, const String& from, const String& to);
-// UTF-8 and UTF-16 conversion for the command line and tools; invalid input becomes U+FFFD.
-String Utf8ToUtf16(const std::string& text);
-std::string Utf16ToUtf8(const String& text);
 
 // ---- profile (INI) files -----------------------------------------------------------------
 

@@ -9,6 +9,8 @@
 #include <atomic>
 
 #include "platform/platform.h"
+#include "text/case.h"
+#include "text/char_class.h"
 #include "textio/stdio_text_file.h"
 
 namespace pshelp {
@@ -29,9 +31,9 @@ std::atomic<int> g_ToolTimeoutSeconds{120};
 
 // True when the occurrence [at, at + length) of text touches no letter or digit.
 bool IsWholeWord(const String& text, std::size_t at, std::size_t length) {
-    if (at > 0 && platform::IsAlphaNumeric(text[at - 1])) return false;
+    if (at > 0 && text::IsAlphaNumeric(text[at - 1])) return false;
     const std::size_t after = at + length;
-    return after >= text.size() || !platform::IsAlphaNumeric(text[after]);
+    return after >= text.size() || !text::IsAlphaNumeric(text[after]);
 }
 
 }  // namespace
@@ -77,16 +79,16 @@ bool CHTMLIndex::RebuildIndex(const String& folder) {
 int CHTMLIndex::FindItems(const String& name, StringArray& titles, StringArray& files) {
     titles.clear();
     files.clear();
-    const String query = platform::ToLower(name);
+    const String query = text::ToLower(name);
     for (std::size_t i = 0; i < m_Titles.size() && i < m_Keywords.size() && i < m_Files.size();
          ++i) {
-        const String keyword = platform::ToLower(m_Keywords[i]);
+        const String keyword = text::ToLower(m_Keywords[i]);
         std::size_t at = keyword.find(query);
         bool match;
         if (at != String::npos) {
             match = IsWholeWord(keyword, at, query.size());
         } else {
-            const String title = platform::ToLower(m_Titles[i]);
+            const String title = text::ToLower(m_Titles[i]);
             at = title.find(query);
             match = at != String::npos && IsWholeWord(title, at, query.size());
         }

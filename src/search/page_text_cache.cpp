@@ -2,7 +2,7 @@
 #include "search/page_text_cache.h"
 
 #include "htmlpage/html_file.h"
-#include "search/text_search.h"
+#include "text/case.h"
 
 namespace pshelp {
 
@@ -54,7 +54,7 @@ const CachedPageText& PageTextCache::Get(std::vector<CachedPageText>& entries, s
         page.SetHTML(html);
         entry.title = page.GetTitle();
         entry.text = page.GetText();
-        entry.upper = FoldUpperCopy(entry.text);
+        entry.upper = text::ToUpper(entry.text);
         entry.fingerprint = fingerprint;
     }
     return entry;

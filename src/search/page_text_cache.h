@@ -15,7 +15,7 @@ struct CachedPageText {
     std::uint64_t fingerprint = 0;  // of the HTML the entry was made from; 0: not made
     String title;                   // the page object's GetTitle()
     String text;                    // the page object's visible text
-    String upper;                   // text folded by FoldUpper, for searches without case
+    String upper;                   // text::ToUpper(text), for searches without case
 };
 
 struct PageTextCache {

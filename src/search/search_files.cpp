@@ -19,7 +19,10 @@
 #include "platform/quick_access.h"
 #include "pshelp/SearchFiles.h"
 #include "pshelp/errors.h"
-#include "search/text_search.h"
+#include "text/case.h"
+#include "text/find.h"
+#include "text/wildcard.h"
+#include "text/words.h"
 #include "textio/file_info_array.h"
 #include "textio/text_file.h"
 
@@ -44,7 +47,7 @@ bool HasHighByte(const char* bytes, std::size_t size) {
 // Case-insensitive name order, ordinal among names that differ only in case: the order of
 // the directory listing.
 bool NameLess(const platform::EntryKind& a, const platform::EntryKind& b) {
-    const int c = platform::CompareNoCase(a.name, b.name);
+    const int c = text::CompareNoCase(a.name, b.name);
     return c != 0 ? c < 0 : a.name < b.name;
 }
 
@@ -67,7 +70,7 @@ void WalkFolder(const String& folder, const String& mask, StringArray& files) {
     }
     for (const platform::EntryKind& entry : entries) {
         if (!(entry.attributes & platform::kAttributeDirectory) &&
-            platform::MatchesMask(entry.name, mask)) {
+            text::MatchesMask(entry.name, mask)) {
             files.push_back(folder + entry.name);
         }
     }
@@ -97,14 +100,14 @@ class FileMatcher {
   public:
     FileMatcher(const String& text, bool matchCase, bool wholeWord)
         : m_Text(text), m_MatchCase(matchCase), m_WholeWord(wholeWord) {
-        m_Folded = matchCase ? text : FoldUpperCopy(text);
+        m_Folded = matchCase ? text : text::ToUpper(text);
         for (char16_t c : text) {
             if (c == u'\r' || c == u'\n') m_HasLineBreak = true;
         }
         m_AsciiNeedle = true;
         for (char16_t c : m_Folded) {
             if (c >= 0x80) m_AsciiNeedle = false;
-            if (!matchCase && HasNonAsciiFoldSource(c)) m_FoldFromHighBytes = true;
+            if (!matchCase && text::HasNonAsciiFoldSource(c)) m_FoldFromHighBytes = true;
         }
         if (m_AsciiNeedle) {
             for (char16_t c : m_Folded) m_NeedleBytes.push_back(static_cast<char>(c));
@@ -144,15 +147,15 @@ class FileMatcher {
             return MatchesExactly(path);
         }
         if (m_FoldFromHighBytes && HasHighByte(bytes, size)) return MatchesExactly(path);
-        const std::size_t at =
-            FindBytes(bytes, size, m_NeedleBytes.data(), m_NeedleBytes.size(), 0, !m_MatchCase);
-        if (at == kNotFound) return false;
+        const std::size_t at = text::FindBytes(bytes, size, m_NeedleBytes.data(),
+                                               m_NeedleBytes.size(), 0, !m_MatchCase);
+        if (at == text::kNotFound) return false;
         if (!m_WholeWord) return true;
         const std::size_t after = at + m_NeedleBytes.size();
         const unsigned char before = at > 0 ? static_cast<unsigned char>(bytes[at - 1]) : 0;
         const unsigned char next = after < size ? static_cast<unsigned char>(bytes[after]) : 0;
         if (before >= 0x80 || next >= 0x80) return MatchesExactly(path);
-        return !IsWordCharacter(before) && !IsWordCharacter(next);
+        return !text::IsWordCharacter(before) && !text::IsWordCharacter(next);
     }
 
     bool MatchesUtf16(const char* bytes, std::size_t size, bool bigEndian) {
@@ -177,17 +180,17 @@ class FileMatcher {
     bool MatchesIn(const String& text) {
         std::size_t at;
         if (m_MatchCase) {
-            at = FindText(text.data(), text.size(), m_Text.data(), m_Text.size(), 0);
+            at = text::FindText(text.data(), text.size(), m_Text.data(), m_Text.size(), 0);
         } else {
             // An empty text never matches without regard to case.
             if (m_Text.empty()) return false;
             m_FoldedUnits.assign(text);
-            FoldUpperInPlace(m_FoldedUnits.data(), m_FoldedUnits.size());
-            at = FindText(m_FoldedUnits.data(), m_FoldedUnits.size(), m_Folded.data(),
-                          m_Folded.size(), 0);
+            text::ToUpperInPlace(m_FoldedUnits.data(), m_FoldedUnits.size());
+            at = text::FindText(m_FoldedUnits.data(), m_FoldedUnits.size(), m_Folded.data(),
+                                m_Folded.size(), 0);
         }
-        if (at == kNotFound) return false;
-        return !m_WholeWord || IsWholeWordAt(text.data(), text.size(), at, m_Text.size());
+        if (at == text::kNotFound) return false;
+        return !m_WholeWord || text::IsWholeWordAt(text.data(), text.size(), at, m_Text.size());
     }
 
     const String& m_Text;
@@ -231,12 +234,12 @@ String CSearchFiles::GetSearchResultEntry(int index) {
 
 char16_t* CSearchFiles::stristr(char16_t* haystack, const char16_t* needle) {
     if (haystack == nullptr || needle == nullptr) return nullptr;
-    const char16_t first = FoldUpper(needle[0]);
+    const char16_t first = text::ToUpper(needle[0]);
     const std::size_t length = std::char_traits<char16_t>::length(needle);
     for (char16_t* p = haystack; *p != u'\0'; ++p) {
-        if (FoldUpper(*p) != first) continue;
+        if (text::ToUpper(*p) != first) continue;
         std::size_t k = 1;
-        while (k < length && p[k] != u'\0' && FoldUpper(p[k]) == FoldUpper(needle[k])) ++k;
+        while (k < length && p[k] != u'\0' && text::ToUpper(p[k]) == text::ToUpper(needle[k])) ++k;
         if (k == length) return p;
     }
     return nullptr;

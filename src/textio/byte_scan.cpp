@@ -4,34 +4,17 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define PSHELP_TEXTIO_SSE2 1
-#endif
+#include "text/simd.h"
 
 namespace pshelp {
 namespace textio {
 
-namespace {
-
-inline int HighestBit(unsigned mask) {
-#if defined(__GNUC__)
-    return 31 - __builtin_clz(mask);
-#else
-    int n = 31;
-    while (!(mask & 0x80000000u)) {
-        mask <<= 1;
-        --n;
-    }
-    return n;
-#endif
-}
-
-}  // namespace
+using text::HighestBit;
+using text::LowestBit;
 
 const unsigned char* FindLineEnd(const unsigned char* begin, const unsigned char* end) {
     const unsigned char* p = begin;
-#if PSHELP_TEXTIO_SSE2
+#if PSHELP_SSE2
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
     for (; end - p >= 16; p += 16) {
@@ -54,7 +37,7 @@ const unsigned char* FindZeroByte(const unsigned char* begin, const unsigned cha
 
 const unsigned char* FindNonAscii(const unsigned char* begin, const unsigned char* end) {
     const unsigned char* p = begin;
-#if PSHELP_TEXTIO_SSE2
+#if PSHELP_SSE2
     for (; end - p >= 16; p += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(v));
@@ -70,7 +53,7 @@ const unsigned char* FindNonAscii(const unsigned char* begin, const unsigned cha
 bool WidenBytes(const unsigned char* bytes, std::size_t size, char16_t* out, bool streaming) {
     std::size_t i = 0;
     unsigned high = 0;
-#if PSHELP_TEXTIO_SSE2
+#if PSHELP_SSE2
     const __m128i zero = _mm_setzero_si128();
     __m128i seen = zero;
     if (streaming && size >= 64) {
@@ -118,7 +101,7 @@ std::size_t WidenUntilZero(const unsigned char* bytes, std::size_t size, char16_
                            bool streaming, bool& ascii) {
     std::size_t i = 0;
     unsigned high = 0;
-#if PSHELP_TEXTIO_SSE2
+#if PSHELP_SSE2
     const __m128i zero = _mm_setzero_si128();
     __m128i seen = zero;
     if (streaming) {
@@ -265,7 +248,7 @@ bool IsZeroFreeUtf8(const unsigned char* p, const unsigned char* const end, bool
     bool sawLong = false;
     // Continuation bytes the next block must start with, one bit per byte.
     unsigned pending = 0;
-#if PSHELP_TEXTIO_SSE2
+#if PSHELP_SSE2
     // As a signed byte, a zero byte and every byte of 0x80 and above are below 1: one
     // compare finds both. Signed compares of byte ^ 0x80 order bytes as unsigned.
     const __m128i one = _mm_set1_epi8(1);
@@ -392,7 +375,7 @@ std::size_t NormaliseLineEndBytes(unsigned char* bytes, std::size_t begin, std::
         i = static_cast<std::size_t>(static_cast<const unsigned char*>(first) - bytes);
         out = i;
     }
-#if PSHELP_TEXTIO_SSE2
+#if PSHELP_SSE2
     // A block of 16 bytes at a time: text with CR LF line ends has a CR every few blocks,
     // too often for a library call per line. Each block is stored whole at `out` with its
     // dropped CRs squeezed out in the register and the next block's first bytes moved up
@@ -447,7 +430,7 @@ std::size_t CrLfAsciiPrefix(const unsigned char* bytes, std::size_t size) {
     std::size_t clean = 0;  // end of the last LF of the clean part
     std::size_t i = 0;
     unsigned carry = 0;  // a CR in the last byte looked at, which needs an LF next
-#if PSHELP_TEXTIO_SSE2
+#if PSHELP_SSE2
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
     for (; i + 16 <= size; i += 16) {

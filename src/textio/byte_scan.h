@@ -1,5 +1,5 @@
 // byte_scan.h: the block loops of the text readers: finding line ends and widening 8-bit
-// text to UTF-16 code units, a vector at a time where the processor has one.
+// text to UTF-16 code units, a vector at a time where the processor has one (text/simd.h).
 //
 //   const unsigned char* end = FindLineEnd(p, p + n);
 //   bool ascii = WidenBytes(p, end - p, out);
@@ -14,20 +14,6 @@
 
 namespace pshelp {
 namespace textio {
-
-// The index of the lowest set bit of a nonzero mask (of a vector compare, say).
-inline int LowestBit(unsigned mask) {
-#if defined(__GNUC__)
-    return __builtin_ctz(mask);
-#else
-    int n = 0;
-    while (!(mask & 1u)) {
-        mask >>= 1;
-        ++n;
-    }
-    return n;
-#endif
-}
 
 // True when the processor stores a UTF-16 code unit's low byte first.
 inline bool HostIsLittleEndian() {

@@ -7,6 +7,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "text/case.h"
 #include "textio/byte_scan.h"
 #include "textio/text_file.h"
 
@@ -79,7 +80,7 @@ void CutAtNul(String& text) {
 
 // Batch files are 8-bit text in the OEM code page.
 bool NamesBatchFile(const String& path) {
-    const String lower = platform::ToLower(path);
+    const String lower = text::ToLower(path);
     return lower.find(u".bat") != String::npos || lower.find(u".cmd") != String::npos;
 }
 

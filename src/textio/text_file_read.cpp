@@ -2,6 +2,7 @@
 // detection from the byte order mark, the byte and character readers, ReadLine, ReadAll.
 #include <algorithm>
 
+#include "text/utf8.h"
 #include "textio/byte_scan.h"
 #include "textio/text_file.h"
 
@@ -13,23 +14,14 @@ using textio::Room;
 
 constexpr char32_t kCr = u'\r';
 constexpr char32_t kLf = u'\n';
-constexpr char32_t kReplacement = 0xFFFD;
 // Line text is gathered in pieces of at most this many code units.
 constexpr std::size_t kPieceUnits = 1024;
 // From this file size on, ReadAll stores text past the processor's caches.
 constexpr std::uint64_t kStreamingRead = 4u << 20;
 
+// Appends one character, a surrogate pair beyond U+FFFF.
 inline void AppendChar(String& out, std::size_t& length, char32_t c) {
-    char16_t* d = Room(out, length, 2);
-    if (c > 0xFFFF) {
-        c -= 0x10000;
-        d[0] = static_cast<char16_t>(0xD800 + (c >> 10));
-        d[1] = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-        length += 2;
-    } else {
-        d[0] = static_cast<char16_t>(c);
-        length += 1;
-    }
+    length += text::WriteCodePointAsUtf16(c, Room(out, length, 2));
 }
 
 }  // namespace
@@ -151,31 +143,8 @@ char32_t CTextFileRead::ReadChar() {
         default:
             break;
     }
-    // UTF-8. Continuation bytes are taken as they come, unchecked.
-    const unsigned lead = ReadByte();
-    if (lead < 0x80) return lead;
-    int ones = 0;
-    while (ones < 8 && (lead & (0x80u >> ones))) ++ones;
-    if (ones == 2) {
-        const unsigned next = ReadByte();
-        return ((lead & 0x1F) << 6) | (next & 0x3F);
-    }
-    if (ones == 3) {
-        const unsigned next = ReadByte();
-        const unsigned third = ReadByte();
-        return static_cast<char16_t>((lead << 12) | ((next & 0x3F) << 6) | (third & 0x3F));
-    }
-    if (ones == 4) {
-        // A character beyond U+FFFF; the line reader stores it as a surrogate pair.
-        const unsigned b2 = ReadByte();
-        const unsigned b3 = ReadByte();
-        const unsigned b4 = ReadByte();
-        const char32_t code =
-            ((lead & 0x07) << 18) | ((b2 & 0x3F) << 12) | ((b3 & 0x3F) << 6) | (b4 & 0x3F);
-        return (code >= 0x10000 && code <= 0x10FFFF) ? code : kReplacement;
-    }
-    // A stray continuation byte or a lead byte of five or more ones.
-    return kReplacement;
+    // UTF-8, read leniently: continuation bytes are taken as they come, unchecked.
+    return text::ReadLenientUtf8(ReadByte(), [this] { return ReadByte(); });
 }
 
 // ---- CTextFileRead: lines -----------------------------------------------------------------

@@ -5,13 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "text/simd.h"
 #include "textio/byte_scan.h"
 #include "textio/text_file.h"
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define PSHELP_WRITE_SSE2 1
-#endif
 
 namespace pshelp {
 
@@ -23,7 +19,7 @@ inline bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 // The first NUL unit in [p, end), or end: sixteen units at a time where SSE2 is at hand,
 // else four at a time.
 const char16_t* FindNul(const char16_t* p, const char16_t* end) {
-#if PSHELP_WRITE_SSE2
+#if PSHELP_SSE2
     const __m128i zero = _mm_setzero_si128();
     for (; end - p >= 16; p += 16) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));

@@ -10,9 +10,9 @@
 #include <pugixml.hpp>
 #include <string>
 
-#include "platform/platform.h"
+#include "text/case.h"
+#include "text/utf8.h"
 #include "textio/text_file.h"
-#include "xml/xml_text_codec.h"
 
 namespace pshelp {
 
@@ -40,7 +40,7 @@ String Decode(const char* text, bool lineEnds = false) {
         ++n;
     }
     if (n < kShort && bytes[n] == 0) return String(units, n);
-    return XmlBytesToUtf16(text, std::strlen(text), lineEnds);
+    return text::LosslessUtf8ToUtf16(text, std::strlen(text), lineEnds);
 }
 
 template <typename C>
@@ -68,7 +68,7 @@ bool SameName(const String& name, const Key& key, bool caseSensitive) {
         const char16_t a = name[i];
         const char16_t b = key.units[i];
         if (a == b) continue;
-        if (caseSensitive || !platform::SameNoCase(a, b)) return false;
+        if (caseSensitive || !text::SameNoCase(a, b)) return false;
     }
     return key.EndsAt(i);
 }
@@ -239,7 +239,7 @@ struct Document {
             if (key.EndsAt(i)) return false;
             const char16_t k = key.units[i];
             if (c == k) continue;
-            if (caseSensitive || !platform::SameNoCase(c, k)) return false;
+            if (caseSensitive || !text::SameNoCase(c, k)) return false;
         }
     }
 
@@ -310,7 +310,8 @@ void COXParserObject::AppendTrimmedText(String& out) const {
         const char* end = begin + std::strlen(begin);
         while (begin < end && IsTrimmedBlank(*begin)) ++begin;
         while (end > begin && IsTrimmedBlank(end[-1])) --end;
-        AppendXmlBytesAsUtf16(begin, static_cast<std::size_t>(end - begin), out, m_RawLineEnds);
+        text::AppendLosslessUtf8AsUtf16(begin, static_cast<std::size_t>(end - begin), out,
+                                        m_RawLineEnds);
         return;
     }
     std::size_t start = 0;
@@ -329,7 +330,8 @@ void COXAttribute::DecodeName() const {
 
 void COXAttribute::AppendStringValue(String& out) const {
     if (m_ValueSource) {
-        AppendXmlBytesAsUtf16(m_ValueSource, std::strlen(m_ValueSource), out, m_RawLineEnds);
+        text::AppendLosslessUtf8AsUtf16(m_ValueSource, std::strlen(m_ValueSource), out,
+                                        m_RawLineEnds);
     } else {
         out += m_Value;
     }
@@ -586,8 +588,8 @@ void Locate(const char* bytes, std::size_t size, ParseResult& result) {
 
 // Locate over the byte form of UTF-16 text.
 void LocateInText(const String& text, ParseResult& result) {
-    std::unique_ptr<char[]> bytes(new char[text.size() * kMaxXmlBytesPerUnit]);
-    Locate(bytes.get(), WriteXmlBytes(text.data(), text.size(), bytes.get()), result);
+    std::unique_ptr<char[]> bytes(new char[text.size() * text::kMaxLosslessBytesPerUnit]);
+    Locate(bytes.get(), text::WriteLosslessUtf8(text.data(), text.size(), bytes.get()), result);
 }
 
 }  // namespace
@@ -632,9 +634,9 @@ ParseResult COXParser::ParseText(const String& text) {
     if (text.empty()) return Failed(ParseStatus::Empty);
     auto document = std::make_unique<xml_detail::Document>();
     // Room for the longest byte form; the untouched tail of a large block costs nothing.
-    document->bytes.reset(new char[text.size() * kMaxXmlBytesPerUnit]);
+    document->bytes.reset(new char[text.size() * text::kMaxLosslessBytesPerUnit]);
     char* bytes = document->bytes.get();
-    const std::size_t size = WriteXmlBytes(text.data(), text.size(), bytes);
+    const std::size_t size = text::WriteLosslessUtf8(text.data(), text.size(), bytes);
     if (size == 0) return Failed(ParseStatus::Empty);
     ParseResult result = Parse(std::move(document), bytes, size);
     // The parse has written into its bytes; the place is found in the text's byte form made

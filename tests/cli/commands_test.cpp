@@ -10,14 +10,15 @@
 #include "platform/platform.h"
 #include "pshelp/PowerShellHelpManager.h"
 #include "pshelp/SearchFiles.h"
+#include "text/utf8.h"
 
 namespace fs = std::filesystem;
 
 namespace cli_test {
 namespace {
 
-using pshelp::platform::Utf16ToUtf8;
-using pshelp::platform::Utf8ToUtf16;
+using pshelp::text::Utf16ToUtf8;
+using pshelp::text::Utf8ToUtf16;
 
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;

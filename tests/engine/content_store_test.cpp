@@ -10,6 +10,7 @@
 #include "engine/item_list.h"
 #include "engine/store_index.h"
 #include "engine_test_util.h"
+#include "text/case.h"
 
 namespace pshelp {
 namespace engine_test {
@@ -227,7 +228,7 @@ TEST_F(ContentStoreTest, Writer_WrittenRecordsAreWhatTheReaderReads) {
         StringArray pages, upperNames;
         for (const BundleRecord& record : records) {
             pages.push_back(record.page);
-            upperNames.push_back(platform::ToUpper(record.name));
+            upperNames.push_back(text::ToUpper(record.name));
         }
         EXPECT_EQ(written.pages, pages);
         EXPECT_EQ(written.upperNames, upperNames);

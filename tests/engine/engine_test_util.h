@@ -15,6 +15,7 @@
 #include "engine/bundle_writer.h"
 #include "platform/platform.h"
 #include "pshelp/PowerShellHelpManager.h"
+#include "text/utf8.h"
 
 namespace pshelp {
 namespace engine_test {
@@ -44,8 +45,8 @@ class TestManager : public CPowerShellHelpManager {
     using CPowerShellHelpManager::m_ProviderHelp;
 };
 
-inline std::string Utf8(const String& text) { return platform::Utf16ToUtf8(text); }
-inline String Wide(const std::string& text) { return platform::Utf8ToUtf16(text); }
+inline std::string Utf8(const String& text) { return text::Utf16ToUtf8(text); }
+inline String Wide(const std::string& text) { return text::Utf8ToUtf16(text); }
 
 // UTF-16 bytes, little-endian unless `big`, with the mark unless `mark` is false.
 inline std::string Utf16Bytes(const String& text, bool mark = true, bool big = false) {

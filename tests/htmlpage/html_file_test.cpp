@@ -12,11 +12,12 @@
 #include "htmlpage/html_entities.h"
 #include "htmlpage/page_source.h"
 #include "platform/platform.h"
+#include "text/utf8.h"
 
 namespace pshelp {
 namespace {
 
-std::string Utf8(const String& text) { return platform::Utf16ToUtf8(text); }
+std::string Utf8(const String& text) { return text::Utf16ToUtf8(text); }
 
 std::string Utf16Bytes(const String& text, bool bigEndian) {
     std::string bytes;
@@ -48,7 +49,7 @@ class PageFiles : public ::testing::Test {
     String Write(const std::string& name, const std::string& bytes) {
         const std::filesystem::path path = m_Dir / name;
         std::ofstream(path, std::ios::binary) << bytes;
-        return platform::Utf8ToUtf16(path.string());
+        return text::Utf8ToUtf16(path.string());
     }
 
     std::filesystem::path m_Dir;
@@ -273,11 +274,11 @@ TEST_F(PageFiles, MimeArchives) {
 }
 
 TEST_F(PageFiles, MissingOrUnreadableFileIsAnEmptyPage) {
-    CHTMLFile missing(platform::Utf8ToUtf16((m_Dir / "none.htm").string()));
+    CHTMLFile missing(text::Utf8ToUtf16((m_Dir / "none.htm").string()));
     EXPECT_EQ(missing.GetText(), u"");
     EXPECT_EQ(missing.GetTitle(), u"");
     EXPECT_FALSE(missing.FindTextW(u"x", 0, 0));
-    CHTMLFile folder(platform::Utf8ToUtf16(m_Dir.string()));
+    CHTMLFile folder(text::Utf8ToUtf16(m_Dir.string()));
     EXPECT_EQ(folder.GetText(), u"");
     CHTMLFile page;
     page.SetHTML(u"<p>x</p>");

@@ -10,6 +10,7 @@
 #include "import/about_import.h"
 #include "import/about_linking.h"
 #include "import/help_importer.h"
+#include "text/utf8.h"
 #include "textio/text_file.h"
 
 namespace pshelp {
@@ -35,7 +36,7 @@ StringArray CorpusCommandNames(const fs::path& mamlFolder) {
             std::string name = bytes.substr(start, end - start);
             name.erase(0, name.find_first_not_of(" \t\r\n"));
             name.erase(name.find_last_not_of(" \t\r\n") + 1);
-            if (!name.empty()) names.push_back(platform::Utf8ToUtf16(name));
+            if (!name.empty()) names.push_back(text::Utf8ToUtf16(name));
         }
     }
     return names;
@@ -64,7 +65,7 @@ TEST(AboutCorpusTest, Production_EqualsReference_OnEveryCorpusTopic) {
     StringArray names = CorpusCommandNames(corpus / "maml" / "pspy");
     const std::vector<fs::path> files = CorpusAboutFiles(corpus / "about");
     for (const fs::path& file : files) {
-        names.push_back(platform::PathTitle(platform::Utf8ToUtf16(file.string())));
+        names.push_back(platform::PathTitle(text::Utf8ToUtf16(file.string())));
     }
     SortKnownNames(names);
     ASSERT_GT(names.size(), 300u);
@@ -76,7 +77,7 @@ TEST(AboutCorpusTest, Production_EqualsReference_OnEveryCorpusTopic) {
     for (const fs::path& file : files) {
         titleFlag = 1 - titleFlag;
         CTextFileRead reader;
-        ASSERT_TRUE(reader.Open(platform::Utf8ToUtf16(file.string()))) << file;
+        ASSERT_TRUE(reader.Open(text::Utf8ToUtf16(file.string()))) << file;
         String text;
         ASSERT_TRUE(reader.LoadWholeText(text)) << file;
         String production = text;

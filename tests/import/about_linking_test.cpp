@@ -9,6 +9,7 @@
 
 #include "about_test_util.h"
 #include "import/about_import.h"
+#include "text/case.h"
 
 namespace pshelp {
 namespace {
@@ -225,7 +226,7 @@ TEST(AboutLinkingTest, Production_EqualsReference_OnRandomPages) {
         const String page = random.Page(names, dense);
         const String excluded = names.empty() || random.Pick(3) != 0
                                     ? String()
-                                    : platform::ToLower(names[random.Pick(names.size())]);
+                                    : text::ToLower(names[random.Pick(names.size())]);
         const CAboutLinker linker(names);
         if (!linker.UsesReference(excluded)) ++fastPages;
         String production = page;

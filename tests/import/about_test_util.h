@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "pshelp/types.h"
 #include "support/scratch.h"
+#include "text/utf8.h"
 
 namespace pshelp {
 namespace about_test {
@@ -40,7 +41,7 @@ inline std::string Utf16LeBytes(const String& text) {
     return bytes;
 }
 
-inline std::string Utf8(const String& text) { return platform::Utf16ToUtf8(text); }
+inline std::string Utf8(const String& text) { return text::Utf16ToUtf8(text); }
 
 }  // namespace about_test
 }  // namespace pshelp

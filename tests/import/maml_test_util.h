@@ -15,13 +15,14 @@
 #include "platform/platform.h"
 #include "pshelp/types.h"
 #include "support/scratch.h"
+#include "text/utf8.h"
 #include "xml/ox_parser.h"
 
 namespace pshelp {
 namespace maml_test {
 
-inline std::string Narrow(const String& text) { return platform::Utf16ToUtf8(text); }
-inline String Wide(const std::string& text) { return platform::Utf8ToUtf16(text); }
+inline std::string Narrow(const String& text) { return text::Utf16ToUtf8(text); }
+inline String Wide(const std::string& text) { return text::Utf8ToUtf16(text); }
 
 // Parses a snippet and holds it: Item() is its first top-level element.
 class Snippet {

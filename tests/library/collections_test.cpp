@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "library/library_test_util.h"
+#include "text/utf8.h"
 
 namespace pshelp {
 namespace {
@@ -117,7 +118,7 @@ TEST_F(Collections, ChapterListsInEveryEncoding) {
     for (const Case& c : cases) {
         Write(std::string("Manuals/") + c.name + ".chapters", c.bytes);
         StringArray items{u"dropped"};
-        EXPECT_EQ(m_Manager->GetChapters(platform::Utf8ToUtf16(c.name), items),
+        EXPECT_EQ(m_Manager->GetChapters(text::Utf8ToUtf16(c.name), items),
                   static_cast<int>(expected.size()))
             << c.name;
         EXPECT_EQ(Names(items), expected) << c.name;

@@ -10,6 +10,7 @@
 
 #include "platform/platform.h"
 #include "pshelp/PowerShellHelpManager.h"
+#include "text/utf8.h"
 
 namespace pshelp {
 namespace testing_util {
@@ -25,7 +26,7 @@ class TempContent : public ::testing::Test {
         std::filesystem::create_directories(m_Home);
         ::setenv("XDG_DATA_HOME", m_Home.c_str(), 1);
         m_Manager = std::make_unique<CPowerShellHelpManager>();
-        m_Root = platform::Utf16ToUtf8(m_Manager->ContentRoot());
+        m_Root = text::Utf16ToUtf8(m_Manager->ContentRoot());
     }
     void TearDown() override {
         m_Manager.reset();
@@ -63,7 +64,7 @@ inline std::string Utf16LeBytes(const std::u16string& text, bool mark = true) {
     return bytes;
 }
 
-inline std::string Utf8(const std::u16string& text) { return platform::Utf16ToUtf8(text); }
+inline std::string Utf8(const std::u16string& text) { return text::Utf16ToUtf8(text); }
 
 }  // namespace testing_util
 }  // namespace pshelp

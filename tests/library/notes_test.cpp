@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "library/library_test_util.h"
+#include "text/utf8.h"
 
 namespace pshelp {
 namespace {
@@ -47,9 +48,9 @@ TEST_F(Notes, EachTypeKeepsItsNoteWhereItBelongs) {
     };
     int n = 0;
     for (const Case& c : cases) {
-        const String note = u"note " + platform::Utf8ToUtf16(std::to_string(++n));
-        const String name = platform::Utf8ToUtf16(c.name);
-        const String category = platform::Utf8ToUtf16(c.category);
+        const String note = u"note " + text::Utf8ToUtf16(std::to_string(++n));
+        const String name = text::Utf8ToUtf16(c.name);
+        const String category = text::Utf8ToUtf16(c.category);
         m_Manager->SetNotes(c.type, name, category, note);
         const std::filesystem::path file =
             c.file[0] == '/' ? std::filesystem::path(c.file) : m_Root / c.file;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "text/utf8.h"
 
 namespace pshelp {
 namespace platform {
@@ -104,7 +105,7 @@ TEST(CodePages, LongTextsConvertLikeShortOnes) {
         seed = seed * 1103515245u + 12345u;
         text += pieces[(seed >> 16) % (sizeof pieces / sizeof pieces[0])];
     }
-    const std::string utf8 = Utf16ToUtf8(text);
+    const std::string utf8 = text::Utf16ToUtf8(text);
     String back;
     ASSERT_TRUE(MultiByteToWide(kCodePageAnsi, utf8.data(), utf8.size(), back));
     EXPECT_EQ(back, text);

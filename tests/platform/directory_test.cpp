@@ -1,5 +1,5 @@
-// directory_test.cpp: wildcard masks, listing order, attributes, vanished and unreadable
-// entries, and the local-calendar conversion of file times.
+// directory_test.cpp: listing order, attributes, vanished and unreadable entries, and the
+// local-calendar conversion of file times.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -11,44 +11,13 @@
 
 #include "platform/platform.h"
 #include "temp_folder.h"
+#include "text/utf8.h"
 
 namespace pshelp {
 namespace platform {
 namespace {
 
 using testing::TempFolder;
-
-TEST(Directory, MatchesMask) {
-    struct Case {
-        String name, mask;
-        bool match;
-    } cases[] = {
-        {u"about_Aliases.help.txt", u"about*.txt", true},
-        {u"ABOUT_x.TXT", u"about*.txt", true},
-        {u"about.txt.bak", u"about*.txt", false},
-        {u"a.map", u"*.map", true},
-        {u".map", u"*.map", true},
-        {u"map", u"*.map", false},
-        {u"anything", u"*", true},
-        {u".", u"*", true},
-        {u"", u"*", true},
-        {u"abc", u"a?c", true},
-        {u"ac", u"a?c", false},
-        {u"abc", u"???", true},
-        {u"abcd", u"???", false},
-        {u"\u00e9t\u00e9", u"\u00c9T\u00c9", true},
-        {u"aXbXc", u"a*b*c", true},
-        {u"aXbXd", u"a*b*c", false},
-        {u"mississippi", u"*sip*", true},
-        {u"readme", u"readme.*", true},  // a trailing ".*" also matches no extension
-        {u"readme", u"*.*", true},
-        {u"readme.md", u"*.*", true},
-        {u"x", u"", false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(MatchesMask(c.name, c.mask), c.match)
-            << Utf16ToUtf8(c.name) << " ~ " << Utf16ToUtf8(c.mask);
-}
 
 StringArray Names(const std::vector<DirectoryEntry>& entries) {
     StringArray names;
@@ -119,7 +88,7 @@ TEST(Directory, AttributesSizesAndTimes) {
     };
     const std::vector<DirectoryEntry> entries = ListDirectory(dir.Wide(), u"*");
     for (const Case& c : cases) {
-        SCOPED_TRACE(Utf16ToUtf8(c.name));
+        SCOPED_TRACE(text::Utf16ToUtf8(c.name));
         auto found = std::find_if(entries.begin(), entries.end(),
                                   [&](const DirectoryEntry& e) { return e.name == c.name; });
         ASSERT_NE(found, entries.end());

@@ -8,6 +8,7 @@
 
 #include "platform/platform.h"
 #include "temp_folder.h"
+#include "text/utf8.h"
 
 namespace pshelp {
 namespace platform {
@@ -219,7 +220,7 @@ TEST(KnownFolders, CommonAppDataFolder) {
         String folder = u"untouched";
         EXPECT_EQ(GetCommonAppDataFolder(folder), c.ok);
         if (c.ok) {
-            EXPECT_EQ(Utf16ToUtf8(folder), c.folder);
+            EXPECT_EQ(text::Utf16ToUtf8(folder), c.folder);
             EXPECT_TRUE(IsDirectory(folder));
         }
     }

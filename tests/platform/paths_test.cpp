@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/platform.h"
+#include "text/utf8.h"
 
 namespace pshelp {
 namespace platform {
@@ -22,7 +23,7 @@ TEST(Paths, SplittingTreatsBothSeparatorsAlike) {
         {u"", u"", u"", u""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(Utf16ToUtf8(c.path));
+        SCOPED_TRACE(text::Utf16ToUtf8(c.path));
         EXPECT_EQ(PathFileName(c.path), c.fileName);
         EXPECT_EQ(PathFolder(c.path), c.folder);
         EXPECT_EQ(PathTitle(c.path), c.title);
@@ -36,7 +37,7 @@ TEST(Paths, JoinUsesNativeSeparatorWithoutDoubling) {
         {u"/a", u"b", u"/a/b"},   {u"/a/", u"b", u"/a/b"}, {u"C:\\a\\", u"b", u"C:\\a\\b"},
         {u"/a/", u"/b", u"/a/b"}, {u"", u"b", u"b"},       {u"/a", u"", u"/a/"},
     };
-    for (const Case& c : cases) EXPECT_EQ(JoinPath(c.a, c.b), c.joined) << Utf16ToUtf8(c.a);
+    for (const Case& c : cases) EXPECT_EQ(JoinPath(c.a, c.b), c.joined) << text::Utf16ToUtf8(c.a);
 }
 
 TEST(Paths, AbsoluteAndNative) {
@@ -48,7 +49,7 @@ TEST(Paths, AbsoluteAndNative) {
         {u"x/y", false},  {u"1:\\x", false}, {u"", false},       {u":", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(IsAbsolutePath(c.path), c.absolute) << Utf16ToUtf8(c.path);
+        EXPECT_EQ(IsAbsolutePath(c.path), c.absolute) << text::Utf16ToUtf8(c.path);
     EXPECT_EQ(NativePath(u"Guide\\Part1\\Intro.html"), u"Guide/Part1/Intro.html");
     EXPECT_EQ(kPathSeparator, u'/');
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "text/utf8.h"
 #include "support/scratch.h"
 
 namespace pshelp {
@@ -100,10 +101,10 @@ void UseCachesWhileExiting() {
     String text;
     const bool converted = MultiByteToWide(932, "\x82\xA0", 2, text) && text == u"\u3042";
     const String value =
-        ReadProfileString(u"\u00c4", u"k", u"", Utf8ToUtf16(g_ExitFolder + "/x.ini"));
+        ReadProfileString(u"\u00c4", u"k", u"", text::Utf8ToUtf16(g_ExitFolder + "/x.ini"));
     std::error_code ignored;
     std::filesystem::remove_all(g_ExitFolder, ignored);
-    std::fprintf(stderr, "at exit: k=%s, %s\n", Utf16ToUtf8(value).c_str(),
+    std::fprintf(stderr, "at exit: k=%s, %s\n", text::Utf16ToUtf8(value).c_str(),
                  converted ? "converted" : "not converted");
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/platform.h"
 #include "temp_folder.h"
+#include "text/utf8.h"
 
 namespace pshelp {
 namespace platform {
@@ -21,7 +22,7 @@ TEST(Process, ProgramThatCannotStartGivesFalse) {
         String program;
     } cases[] = {{dir.Wide("absent")}, {dir.Wide("not-executable")}, {dir.Wide()}, {u"sleep"}};
     for (const Case& c : cases)
-        EXPECT_FALSE(RunAndWait(c.program, u"1", 5)) << Utf16ToUtf8(c.program);
+        EXPECT_FALSE(RunAndWait(c.program, u"1", 5)) << text::Utf16ToUtf8(c.program);
 }
 
 TEST(Process, ArgumentIsPassedVerbatim) {

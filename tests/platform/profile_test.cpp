@@ -5,6 +5,7 @@
 
 #include "platform/platform.h"
 #include "temp_folder.h"
+#include "text/utf8.h"
 
 namespace pshelp {
 namespace platform {
@@ -75,7 +76,7 @@ TEST(Profile, ReadMatchesTrimsAndStripsQuotes) {
         {u"Absent", u"1", u"<default>"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(Utf16ToUtf8(c.section + u"/" + c.key));
+        SCOPED_TRACE(text::Utf16ToUtf8(c.section + u"/" + c.key));
         EXPECT_EQ(ReadProfileString(c.section, c.key, u"<default>", file), c.value);
         // Several keys at once give what each gives alone.
         const StringArray keys{c.key, u"1", c.key};
@@ -111,7 +112,7 @@ TEST(Profile, ReadInt) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(ReadProfileInt(u"S", c.key, -1, dir.Wide("x.ini")), c.value)
-            << Utf16ToUtf8(c.key);
+            << text::Utf16ToUtf8(c.key);
 }
 
 TEST(Profile, WriteReplacesInPlaceAppendsToSectionOrAddsSection) {

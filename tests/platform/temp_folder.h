@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "text/utf8.h"
 
 namespace pshelp {
 namespace testing {
@@ -31,8 +32,8 @@ class TempFolder {
     const std::string& Path() const { return m_Path; }
     // The path of a name inside the folder, in UTF-8 and as UTF-16.
     std::string Bytes(const std::string& name) const { return m_Path + "/" + name; }
-    String Wide(const std::string& name) const { return platform::Utf8ToUtf16(Bytes(name)); }
-    String Wide() const { return platform::Utf8ToUtf16(m_Path); }
+    String Wide(const std::string& name) const { return text::Utf8ToUtf16(Bytes(name)); }
+    String Wide() const { return text::Utf8ToUtf16(m_Path); }
 
     void Write(const std::string& name, const std::string& bytes) const {
         std::ofstream out(Bytes(name), std::ios::binary);

@@ -8,6 +8,7 @@
 
 #include "pshelp/PowerShellHelpManager.h"
 #include "search/search_test_util.h"
+#include "text/utf8.h"
 
 namespace pshelp {
 namespace {
@@ -26,10 +27,10 @@ TEST(CorpusSearch, FindsVisibleTextAndNoMarkup) {
             files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
-    for (const auto& file : files) manager.ImportFile(platform::Utf8ToUtf16(file.string()), 0);
+    for (const auto& file : files) manager.ImportFile(text::Utf8ToUtf16(file.string()), 0);
     for (const auto& entry : std::filesystem::directory_iterator(corpus / "about")) {
         if (entry.is_directory())
-            manager.ImportAboutFiles(platform::Utf8ToUtf16(entry.path().string()), 0);
+            manager.ImportAboutFiles(text::Utf8ToUtf16(entry.path().string()), 0);
     }
     StringArray commands;
     if (manager.GetCmdLets(commands) == 0) GTEST_SKIP() << "the import gave no pages";
@@ -46,7 +47,7 @@ TEST(CorpusSearch, FindsVisibleTextAndNoMarkup) {
     };
     for (const Case& c : cases) {
         const int hits = manager.Search(c.text, c.matchCase, 0, 1, 1, 0, 0);
-        EXPECT_EQ(hits > 0, c.found) << platform::Utf16ToUtf8(c.text) << ": " << hits << " hits";
+        EXPECT_EQ(hits > 0, c.found) << text::Utf16ToUtf8(c.text) << ": " << hits << " hits";
     }
     // Every page hit names its page by its title, a catalog name.
     const int hits = manager.Search(u"pipeline", 0, 0, 0, 1, 0, 0);
@@ -57,7 +58,7 @@ TEST(CorpusSearch, FindsVisibleTextAndNoMarkup) {
         const String entry = manager.GetSearchResultEntry(i);
         const bool known = std::find(commands.begin(), commands.end(), entry) != commands.end() ||
                            std::find(providers.begin(), providers.end(), entry) != providers.end();
-        EXPECT_TRUE(known) << platform::Utf16ToUtf8(entry);
+        EXPECT_TRUE(known) << text::Utf16ToUtf8(entry);
     }
 }
 

@@ -11,13 +11,14 @@
 #include "pshelp/errors.h"
 #include "search/html_index.h"
 #include "search/search_test_util.h"
+#include "text/utf8.h"
 
 namespace pshelp {
 namespace {
 
 using testing_util::TempTree;
 
-std::string Utf8(const String& text) { return platform::Utf16ToUtf8(text); }
+std::string Utf8(const String& text) { return text::Utf16ToUtf8(text); }
 
 // A manager whose catalog the test fills directly.
 class CatalogManager : public CPowerShellHelpManager {
@@ -59,7 +60,7 @@ class HelpSearch : public ::testing::Test {
         m_Tree = std::make_unique<TempTree>();
         ::setenv("XDG_DATA_HOME", m_Tree->Root().c_str(), 1);
         m_Manager = std::make_unique<CatalogManager>();
-        m_Root = platform::Utf16ToUtf8(m_Manager->ContentRoot());
+        m_Root = text::Utf16ToUtf8(m_Manager->ContentRoot());
         SetProgressPresenter(&m_Presenter);
     }
     void TearDown() override {

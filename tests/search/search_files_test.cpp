@@ -10,7 +10,9 @@
 #include "pshelp/SearchFiles.h"
 #include "pshelp/errors.h"
 #include "search/search_test_util.h"
-#include "search/text_search.h"
+#include "text/case.h"
+#include "text/utf8.h"
+#include "text/words.h"
 #include "textio/file_info_array.h"
 #include "textio/text_file.h"
 
@@ -20,7 +22,7 @@ namespace {
 using testing_util::TempTree;
 using testing_util::Utf16Bytes;
 
-std::string Utf8(const String& text) { return platform::Utf16ToUtf8(text); }
+std::string Utf8(const String& text) { return text::Utf16ToUtf8(text); }
 
 // Exposes the protected stristr.
 class SearchFilesProbe : public CSearchFiles {
@@ -200,18 +202,10 @@ TEST(SearchFiles, Stristr) {
     }
 }
 
-TEST(WordCharacters, TheFortyTwoLettersAndTheRest) {
-    EXPECT_EQ(std::char_traits<char16_t>::length(kExtraWordLetters), 42u);
-    for (const char16_t* p = kExtraWordLetters; *p; ++p) EXPECT_TRUE(IsWordCharacter(*p));
-    for (char16_t c : String(u"aZ09_\u0416\u4E2D")) EXPECT_TRUE(IsWordCharacter(c)) << int(c);
-    for (char16_t c : String(u" -.,\t\r\n\0\u00A0\u2013", 10))
-        EXPECT_FALSE(IsWordCharacter(c)) << int(c);
-}
-
 // The answer of the rule on the reader's text, to hold the shortcuts against.
 bool ReferenceMatch(const std::filesystem::path& path, const String& needle, bool matchCase,
                     bool wholeWord) {
-    CTextFileRead reader(platform::Utf8ToUtf16(path.string()));
+    CTextFileRead reader(text::Utf8ToUtf16(path.string()));
     String text;
     if (!reader.ReadAll(text, u"\r\n")) text.clear();
     std::size_t at = String::npos;
@@ -220,14 +214,12 @@ bool ReferenceMatch(const std::filesystem::path& path, const String& needle, boo
     } else if (!needle.empty()) {
         for (std::size_t i = 0; i + needle.size() <= text.size() && at == String::npos; ++i) {
             std::size_t k = 0;
-            while (k < needle.size() &&
-                   platform::ToUpper(text[i + k]) == platform::ToUpper(needle[k]))
-                ++k;
+            while (k < needle.size() && text::ToUpper(text[i + k]) == text::ToUpper(needle[k])) ++k;
             if (k == needle.size()) at = i;
         }
     }
     if (at == String::npos) return false;
-    return !wholeWord || IsWholeWordAt(text.data(), text.size(), at, needle.size());
+    return !wholeWord || text::IsWholeWordAt(text.data(), text.size(), at, needle.size());
 }
 
 TEST(SearchFiles, ShortcutsFindWhatTheReaderTextGives) {

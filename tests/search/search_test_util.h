@@ -9,6 +9,7 @@
 
 #include "platform/platform.h"
 #include "pshelp/types.h"
+#include "text/utf8.h"
 
 namespace pshelp {
 namespace testing_util {
@@ -31,7 +32,7 @@ class TempTree {
     TempTree& operator=(const TempTree&) = delete;
 
     const std::filesystem::path& Root() const { return m_Root; }
-    String RootText() const { return platform::Utf8ToUtf16(m_Root.string()); }
+    String RootText() const { return text::Utf8ToUtf16(m_Root.string()); }
 
     // Writes `bytes` to the file at `relative` (folders made as needed); returns its path.
     std::filesystem::path Write(const std::string& relative, const std::string& bytes) const {

@@ -12,6 +12,7 @@
 
 #include "platform/platform.h"
 #include "pshelp/types.h"
+#include "text/utf8.h"
 
 namespace pshelp {
 namespace test_support {
@@ -34,13 +35,13 @@ class TempFolder {
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& Path() const { return m_Path; }
-    String Wide() const { return platform::Utf8ToUtf16(m_Path.string()); }
+    String Wide() const { return text::Utf8ToUtf16(m_Path.string()); }
     // Writes a file below the folder (sub-folders created) and returns its path.
     String Write(const std::string& name, const std::string& bytes) const {
         const auto path = m_Path / name;
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << bytes;
-        return platform::Utf8ToUtf16(path.string());
+        return text::Utf8ToUtf16(path.string());
     }
 
   private:

@@ -1,5 +1,6 @@
 // corpus_test.cpp: the loaders and ReadAll on real help files (UTF-8 with and without a
 // mark, CR LF and LF line ends, long lines, one UTF-32 file).
+#include "text/utf8.h"
 #include "textio/text_file.h"
 #include "textio_test_util.h"
 
@@ -17,7 +18,7 @@ TEST(TextCorpus, EveryFileReadsAsItsUtf8Text) {
         const std::string ext = entry.path().extension().string();
         if (!entry.is_regular_file() || (ext != ".xml" && ext != ".txt")) continue;
         SCOPED_TRACE(entry.path().string());
-        const String path = platform::Utf8ToUtf16(entry.path().string());
+        const String path = text::Utf8ToUtf16(entry.path().string());
         std::string bytes;
         ASSERT_TRUE(platform::ReadFileBytes(path, bytes));
         if (bytes.compare(0, 4, std::string("\xFF\xFE\0\0", 4)) == 0) {
@@ -30,7 +31,7 @@ TEST(TextCorpus, EveryFileReadsAsItsUtf8Text) {
             continue;
         }
         const bool mark = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
-        const String expected = platform::Utf8ToUtf16(bytes.substr(mark ? 3 : 0));
+        const String expected = text::Utf8ToUtf16(bytes.substr(mark ? 3 : 0));
         ++files;
 
         CTextFileRead whole(path);

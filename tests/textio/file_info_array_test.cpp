@@ -2,6 +2,7 @@
 // flag and counter, sorted insertion, links and folders that cannot be listed.
 #include "textio/file_info_array.h"
 
+#include "text/utf8.h"
 #include "textio/text_file.h"
 #include "textio_test_util.h"
 
@@ -18,7 +19,7 @@ class FileInfoArray : public TempFolder {
         const String prefix = FolderPrefix();
         for (int i = 0; i < files.GetSize(); ++i) {
             const String& path = files[i].GetFilePath();
-            EXPECT_EQ(path.compare(0, prefix.size(), prefix), 0) << platform::Utf16ToUtf8(path);
+            EXPECT_EQ(path.compare(0, prefix.size(), prefix), 0) << text::Utf16ToUtf8(path);
             names.push_back(path.substr(prefix.size()));
         }
         return names;

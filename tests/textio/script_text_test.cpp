@@ -2,6 +2,7 @@
 // helpers LooksLikeUtf8 and FindForcedCodePage.
 #include <algorithm>
 
+#include "text/utf8.h"
 #include "textio/text_file.h"
 #include "textio_test_util.h"
 
@@ -227,7 +228,7 @@ TEST_F(Loaders, LoadScriptTextOrUtf8_GivesUtf8OnlyWhenItIsTheSameText) {
         EXPECT_EQ(lf.block, c.utf8);
         if (c.utf8) {
             EXPECT_TRUE(lf.text.empty());
-            EXPECT_TRUE(platform::Utf8ToUtf16(lf.utf8) == expected.text);
+            EXPECT_TRUE(text::Utf8ToUtf16(lf.utf8) == expected.text);
         } else {
             EXPECT_TRUE(lf.text == expected.text);
         }
@@ -340,7 +341,7 @@ TEST_F(Loaders, LoadScriptTextOrUtf8_BytesAroundTheBlockBoundary) {
                     const Utf8Result lf = LoadOrUtf8("c.xml", bytes);
                     ASSERT_TRUE(lf.loaded);
                     if (lf.block) {
-                        EXPECT_TRUE(platform::Utf8ToUtf16(lf.utf8) == expected.text);
+                        EXPECT_TRUE(text::Utf8ToUtf16(lf.utf8) == expected.text);
                     } else {
                         EXPECT_TRUE(lf.text == expected.text);
                     }

@@ -2,6 +2,7 @@
 // line end, UTF-8 decoding, ReadAll, bad input and block boundaries.
 #include <random>
 
+#include "text/utf8.h"
 #include "textio/text_file.h"
 #include "textio_test_util.h"
 
@@ -150,7 +151,7 @@ TEST_F(TextFileRead, ReadLine_BlockBoundariesChangeNothing) {
                             RandomLines(5u << 20, 3)};
     for (const String& text : texts) {
         const std::vector<String> expected = SplitLines(text);
-        const std::string utf8 = platform::Utf16ToUtf8(text);
+        const std::string utf8 = text::Utf16ToUtf8(text);
         struct Case {
             const char* name;
             std::string bytes;

@@ -12,6 +12,7 @@
 
 #include "platform/platform.h"
 #include "pshelp/types.h"
+#include "text/utf8.h"
 
 namespace pshelp {
 namespace textio_test {
@@ -44,7 +45,7 @@ class TempFolder : public ::testing::Test {
         return Wide(path);
     }
     std::string ReadBytes(const String& path) {
-        std::ifstream in(platform::Utf16ToUtf8(path), std::ios::binary);
+        std::ifstream in(text::Utf16ToUtf8(path), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     String PathOf(const std::string& name) { return Wide(m_Folder / name); }
@@ -52,7 +53,7 @@ class TempFolder : public ::testing::Test {
     String FolderPrefix() { return Wide(m_Folder) + u"/"; }
 
     static String Wide(const std::filesystem::path& path) {
-        return platform::Utf8ToUtf16(path.string());
+        return text::Utf8ToUtf16(path.string());
     }
 
     std::filesystem::path m_Folder;

@@ -12,12 +12,12 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "xml/xml_text_codec.h"
+#include "text/utf8.h"
 
 namespace pshelp {
 namespace {
 
-std::string Narrow(const String& text) { return platform::Utf16ToUtf8(text); }
+std::string Narrow(const String& text) { return text::Utf16ToUtf8(text); }
 
 // A compact picture of an element's children: E(name)[...] for elements, T'..' text,
 // D'..' CDATA, C'..' comment, P'..' processing instruction, M'..' declaration.
@@ -80,7 +80,7 @@ TEST(OXParser, ParseText_ObjectsKeepKindsAndTextAsWritten) {
     };
     for (const Case& c : cases) {
         COXParser parser;
-        ASSERT_TRUE(parser.ParseText(platform::Utf8ToUtf16(c.xml))) << c.xml;
+        ASSERT_TRUE(parser.ParseText(text::Utf8ToUtf16(c.xml))) << c.xml;
         EXPECT_EQ(Describe(*parser.Root()), c.tree) << c.xml;
         EXPECT_EQ(parser.Root()->GetName(), u"");
     }
@@ -233,7 +233,7 @@ TEST(OXParser, ParseText_RejectedTextTellsWhyAndLeavesRootEmpty) {
     for (const Case& c : cases) {
         COXParser parser;
         ASSERT_TRUE(parser.ParseText(u"<ok>first</ok>"));
-        const ParseResult result = parser.ParseText(platform::Utf8ToUtf16(c.xml));
+        const ParseResult result = parser.ParseText(text::Utf8ToUtf16(c.xml));
         EXPECT_FALSE(result) << c.xml;
         EXPECT_EQ(Place(result), c.place) << c.xml;
         // The parser's description comes with every text it rejected, and only then.
@@ -266,7 +266,7 @@ TEST(OXParser, ParseText_ErrorPlace_CountsLineEndsAndCharacters) {
         {"<a>\xc3\xa9\n\xe4\xb8\xad<c></b></a>", "Malformed 2:7", 14},
     };
     for (const Case& c : cases) {
-        const ParseResult result = COXParser().ParseText(platform::Utf8ToUtf16(c.xml));
+        const ParseResult result = COXParser().ParseText(text::Utf8ToUtf16(c.xml));
         EXPECT_EQ(Place(result), c.place) << c.xml;
         EXPECT_EQ(result.offset, c.offset) << c.xml;
         EXPECT_STREQ(result.description, "Start-end tags mismatch") << c.xml;
@@ -369,102 +369,6 @@ TEST(OXParser, LargeTextNode_KeptWhole) {
     EXPECT_EQ(text.compare(0, 3, u"xxx"), 0);
 }
 
-TEST(XmlTextCodec, RoundTripsAnyCodeUnitsUpToNul) {
-    std::mt19937 random(7);
-    for (int round = 0; round < 200; ++round) {
-        String text;
-        // Some texts are long enough to cross the decoder's blocks, with ASCII runs and
-        // surrogate pairs that may straddle a block's end.
-        const int length = static_cast<int>(round % 4 == 0 ? random() % 3000 : random() % 40);
-        while (static_cast<int>(text.size()) < length) {
-            const unsigned pick = random() % 7;
-            if (pick == 5) {
-                text.append(1 + random() % 40, static_cast<char16_t>(u'a' + random() % 26));
-                continue;
-            }
-            if (pick == 6) {
-                text += static_cast<char16_t>(0xD800 + random() % 0x400);
-                text += static_cast<char16_t>(0xDC00 + random() % 0x400);
-                continue;
-            }
-            const unsigned value = pick == 0   ? 1 + random() % 0x7F
-                                   : pick == 1 ? 0x80 + random() % 0x780
-                                   : pick == 2 ? 0xD800 + random() % 0x800  // surrogates
-                                               : 1 + random() % 0xFFFF;
-            text += static_cast<char16_t>(value);
-        }
-        std::string bytes;
-        AppendXmlBytes(text.data(), text.size(), bytes);
-        EXPECT_EQ(XmlBytesToUtf16(bytes.data(), bytes.size()), text);
-        // The byte form ends at a NUL, wherever it stands.
-        const std::size_t cut = text.size() / 2;
-        String withNul = text;
-        withNul.insert(withNul.begin() + static_cast<std::ptrdiff_t>(cut), u'\0');
-        bytes.clear();
-        AppendXmlBytes(withNul.data(), withNul.size(), bytes);
-        EXPECT_EQ(XmlBytesToUtf16(bytes.data(), bytes.size()), text.substr(0, cut));
-    }
-}
-
-// Line ends turned while decoding give what decoding and then turning them gives.
-TEST(XmlTextCodec, LineEndsTurnedWhileDecoding) {
-    const auto turned = [](const String& text) {
-        String out;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text[i] != u'\r') {
-                out += text[i];
-            } else if (i + 1 == text.size() || (text[i + 1] != u'\n' && text[i + 1] != u'\r')) {
-                out += u'\n';
-            }
-        }
-        return out;
-    };
-    struct Case {
-        std::string bytes;
-        String text;
-    } cases[] = {
-        {"a\r\nb", u"a\nb"},
-        {"a\rb", u"a\nb"},
-        {"a\r\r\nb", u"a\nb"},
-        {"a\r\rb", u"a\nb"},
-        {"a\r", u"a\n"},
-        {"\r\r", u"\n"},
-        {"\xc3\xa9\r\xc3\xa9", u"\u00e9\n\u00e9"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(XmlBytesToUtf16(c.bytes.data(), c.bytes.size(), true), c.text) << c.bytes;
-        EXPECT_EQ(XmlBytesToUtf16(c.bytes.data(), c.bytes.size()),
-                  platform::Utf8ToUtf16(c.bytes));  // kept without the flag
-    }
-    // CRs at every place in and around the sixteen-byte runs and the decoder's blocks.
-    std::mt19937 random(11);
-    const char* pieces[] = {"\r", "\n", "\r\n", "abcdefghijklmno", "x", "\xc3\xa9"};
-    for (int round = 0; round < 300; ++round) {
-        std::string bytes;
-        const int count = static_cast<int>(random() % 400);
-        for (int i = 0; i < count; ++i) bytes += pieces[random() % 6];
-        const String plain = XmlBytesToUtf16(bytes.data(), bytes.size());
-        EXPECT_EQ(XmlBytesToUtf16(bytes.data(), bytes.size(), true), turned(plain));
-    }
-}
-
-TEST(XmlTextCodec, MalformedBytesBecomeReplacementCharacters) {
-    struct Case {
-        std::string bytes;
-        String text;
-    } cases[] = {
-        {"a\x80z", u"a\uFFFDz"},
-        {"\xc3", u"\uFFFD"},  // cut short at the end
-        {"\xe2\x82", u"\uFFFD\uFFFD"},
-        {"\xc0\xaf", u"\uFFFD\uFFFD"},                      // overlong
-        {"\xf4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // above U+10FFFF
-        {"\xf0\x9f\x98\x80", u"\U0001F600"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(XmlBytesToUtf16(c.bytes.data(), c.bytes.size()), c.text);
-    }
-}
-
 // ---- files -------------------------------------------------------------------------------
 
 class OXParserFile : public ::testing::Test {
@@ -483,7 +387,7 @@ class OXParserFile : public ::testing::Test {
     String Write(const std::string& name, const std::string& bytes) {
         const auto path = m_Folder / name;
         std::ofstream(path, std::ios::binary) << bytes;
-        return platform::Utf8ToUtf16(path.string());
+        return text::Utf8ToUtf16(path.string());
     }
     static std::string Utf16Le(const String& text, bool mark) {
         std::string bytes = mark ? "\xff\xfe" : "";
@@ -506,8 +410,8 @@ TEST_F(OXParserFile, ParseFile_DetectsEncodingAndKeepsText) {
         const char* name;
         std::string bytes;
     } cases[] = {
-        {"utf8.xml", platform::Utf16ToUtf8(xml)},
-        {"utf8bom.xml", "\xef\xbb\xbf" + platform::Utf16ToUtf8(xml)},
+        {"utf8.xml", text::Utf16ToUtf8(xml)},
+        {"utf8bom.xml", "\xef\xbb\xbf" + text::Utf16ToUtf8(xml)},
         {"utf16.xml", Utf16Le(xml, true)},
         {"utf16nomark.xml", Utf16Le(xml, false)},
     };
@@ -556,7 +460,7 @@ TEST_F(OXParserFile, ParseFile_UnusableFilesTellWhy) {
     for (const char* name : {"missing.xml", "folder.xml"}) {
         COXParser parser;
         const ParseResult result =
-            parser.ParseFile(platform::Utf8ToUtf16((m_Folder / name).string()));
+            parser.ParseFile(text::Utf8ToUtf16((m_Folder / name).string()));
         EXPECT_EQ(Place(result), "FileNotReadable 0:0") << name;
     }
 }
@@ -570,8 +474,8 @@ TEST_F(OXParserFile, ParseFile_ErrorPlace_SameInEveryEncoding) {
         const char* name;
         std::string bytes;
     } cases[] = {
-        {"utf8.xml", platform::Utf16ToUtf8(xml)},
-        {"utf8bom.xml", "\xef\xbb\xbf" + platform::Utf16ToUtf8(xml)},
+        {"utf8.xml", text::Utf16ToUtf8(xml)},
+        {"utf8bom.xml", "\xef\xbb\xbf" + text::Utf16ToUtf8(xml)},
         {"utf16.xml", Utf16Le(xml, true)},
         {"utf16nomark.xml", Utf16Le(xml, false)},
     };
@@ -582,7 +486,7 @@ TEST_F(OXParserFile, ParseFile_ErrorPlace_SameInEveryEncoding) {
         EXPECT_STREQ(result.description, "Start-end tags mismatch") << c.name;
     }
     COXParser parser;
-    const std::string utf8 = platform::Utf16ToUtf8(xml);
+    const std::string utf8 = text::Utf16ToUtf8(xml);
     EXPECT_EQ(parser.ParseFile(Write("offset.xml", "\xef\xbb\xbf" + utf8)).offset, utf8.find("c>"));
 }
 

@@ -1,7 +1,7 @@
 // cli_args.cpp: argument parsing.
 #include "cli_args.h"
 
-#include "utf8.h"
+#include "text/utf8.h"
 
 namespace cli {
 
@@ -73,7 +73,7 @@ ParsedArgs ParseArgs(const std::string& command, const std::string& synopsis,
 
 pshelp::String ArgText(const std::string& command, const std::string& arg) {
     pshelp::String text;
-    if (!Utf8ToUtf16(arg, text)) {
+    if (!pshelp::text::ValidUtf8ToUtf16(arg, text)) {
         throw UsageError("argument is not valid UTF-8: '" + arg + "'", command);
     }
     return text;

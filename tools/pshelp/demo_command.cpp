@@ -15,14 +15,15 @@
 #include "output.h"
 #include "pshelp/SearchFiles.h"
 #include "terminal_progress.h"
+#include "text/utf8.h"
 #include "type_codes.h"
-#include "utf8.h"
 
 #ifndef PSHELP_SOURCE_DIR
 #define PSHELP_SOURCE_DIR "."
 #endif
 
 namespace fs = std::filesystem;
+namespace text = pshelp::text;
 
 namespace cli {
 namespace {
@@ -84,8 +85,9 @@ void ShowWrapped(const std::string& head, const pshelp::StringArray& items) {
     constexpr std::size_t kWidth = 78;
     std::string line = head;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        const std::string item = ToUtf8(items[i]) + (i + 1 < items.size() ? "," : "");
-        if (Utf8Length(line) + 1 + Utf8Length(item) > kWidth && line.size() > 6) {
+        const std::string item = text::Utf16ToUtf8(items[i]) + (i + 1 < items.size() ? "," : "");
+        if (text::CountCodePoints(line) + 1 + text::CountCodePoints(item) > kWidth &&
+            line.size() > 6) {
             OutLine(line);
             line = "      " + item;
         } else {
@@ -243,7 +245,8 @@ bool CopyLibrary(pshelp::CPowerShellHelpManager& manager, const DemoPaths& paths
 // One list of the catalog or the library, under its kind.
 void ShowList(pshelp::CPowerShellHelpManager& manager, const char* kind, const char* argument) {
     const ListKind* listKind = FindListKind(kind);
-    const pshelp::String argumentText = argument != nullptr ? FromUtf8Lossy(argument) : u"";
+    const pshelp::String argumentText =
+        argument != nullptr ? text::Utf8ToUtf16(argument, text::Utf8Errors::kReplaceEachByte) : u"";
     const pshelp::StringArray items = ListEntries(manager, *listKind, argumentText);
     const std::string label =
         std::string(kind) + (argument != nullptr ? std::string(" ") + Quote(argument) : "");
@@ -263,7 +266,8 @@ int RunDemo(const Arguments& args) {
 
     // The manager takes its content root from XDG_DATA_HOME, set just above.
     pshelp::CPowerShellHelpManager manager;
-    const fs::path engineRoot = PathFromUtf8(ToUtf8(manager.ContentRoot())).lexically_normal();
+    const fs::path engineRoot =
+        PathFromUtf8(text::Utf16ToUtf8(manager.ContentRoot())).lexically_normal();
     if (engineRoot != paths.root.lexically_normal()) {
         Message("the engine chose the content root " + PathToUtf8(engineRoot) + " instead of " +
                 PathToUtf8(paths.root) + "; the demo stops so as not to touch it");
@@ -299,7 +303,7 @@ int RunDemo(const Arguments& args) {
     }
     const std::string aboutFolder = PathToUtf8(paths.samples / kAboutFolderRelative);
     Shell("pshelp import-about " + Quote(aboutFolder));
-    manager.ImportAboutFiles(FromUtf8Lossy(aboutFolder), 0);
+    manager.ImportAboutFiles(text::Utf8ToUtf16(aboutFolder, text::Utf8Errors::kReplaceEachByte), 0);
     pshelp::StringArray abouts;
     manager.GetAboutItems(abouts);
     OutLine(std::to_string(abouts.size()) + " about topics in the catalog");
@@ -327,7 +331,7 @@ int RunDemo(const Arguments& args) {
     ShowList(manager, "chapters", "Larkspur Field Guide");
     ShowList(manager, "bookmarks", "Community");
     OutLine("  about (" + std::to_string(abouts.size()) + "):");
-    for (const pshelp::String& about : abouts) OutLine("    " + ToUtf8(about));
+    for (const pshelp::String& about : abouts) OutLine("    " + text::Utf16ToUtf8(about));
     Shell("pshelp module Larkspur.Ledger");
     if (const pshelp::CModuleMap* map = manager.GetModuleMap(u"Larkspur.Ledger")) {
         ShowFirstLines(ModuleMapText(*map), 12);
@@ -339,30 +343,30 @@ int RunDemo(const Arguments& args) {
     TextStyle style;  // a fixed width keeps the tour the same on every terminal
     style.bold = StandardOutputStyle().bold;
     Heading("4. A command page, as text");
-    Shell("pshelp get command " + ToUtf8(kCommandName) + " --text");
+    Shell("pshelp get command " + text::Utf16ToUtf8(kCommandName) + " --text");
     const pshelp::String commandPage =
         manager.GetHelp(TypeCode(pshelp::ItemType::Command), kCommandName);
     if (commandPage.empty()) {
-        OutLine("  (no page for " + ToUtf8(kCommandName) + ")");
+        OutLine("  (no page for " + text::Utf16ToUtf8(kCommandName) + ")");
         ok = false;
     } else {
         ShowFirstLines(ResultAsText(commandPage, style), kPageLines);
     }
-    OutLine("The raw page is HTML: pshelp get command " + ToUtf8(kCommandName) +
+    OutLine("The raw page is HTML: pshelp get command " + text::Utf16ToUtf8(kCommandName) +
             " > page.html, then open page.html in a browser.");
 
     Heading("5. An about page, as text");
-    Shell("pshelp get about " + ToUtf8(kAboutName) + " --text");
+    Shell("pshelp get about " + text::Utf16ToUtf8(kAboutName) + " --text");
     const pshelp::String aboutPage = manager.GetHelp(TypeCode(pshelp::ItemType::About), kAboutName);
     if (aboutPage.empty()) {
-        OutLine("  (no page for " + ToUtf8(kAboutName) + ")");
+        OutLine("  (no page for " + text::Utf16ToUtf8(kAboutName) + ")");
         ok = false;
     } else {
         ShowFirstLines(ResultAsText(aboutPage, style), kPageLines);
     }
 
     Heading("6. A help search");
-    Shell("pshelp search " + ToUtf8(kSearchText));
+    Shell("pshelp search " + text::Utf16ToUtf8(kSearchText));
     int hits;
     {
         TerminalProgress bar(stderr);
@@ -371,7 +375,7 @@ int RunDemo(const Arguments& args) {
     }
     for (int i = 0; i < hits; ++i) {
         OutLine(std::to_string(manager.GetSearchResultType(i)) + "\t" +
-                ToUtf8(manager.GetSearchResultEntry(i)));
+                text::Utf16ToUtf8(manager.GetSearchResultEntry(i)));
     }
     OutLine("(" + std::to_string(hits) +
             " hits; the first column is the item type: 1 about topic, 2 command or provider page,");
@@ -380,26 +384,30 @@ int RunDemo(const Arguments& args) {
 
     Heading("7. A file search");
     const std::string findFolder = PathToUtf8(paths.samples / kAboutFolderRelative);
-    Shell("pshelp find " + ToUtf8(kFindText) + " " + Quote(findFolder) + " '*.txt' --word");
+    Shell("pshelp find " + text::Utf16ToUtf8(kFindText) + " " + Quote(findFolder) +
+          " '*.txt' --word");
     pshelp::CSearchFiles files;
-    const int found = files.Search(kFindText, FromUtf8Lossy(findFolder), u"*.txt", 0, 1);
-    for (int i = 0; i < found; ++i) OutLine(ToUtf8(files.GetSearchResultEntry(i)));
+    const int found =
+        files.Search(kFindText, text::Utf8ToUtf16(findFolder, text::Utf8Errors::kReplaceEachByte),
+                     u"*.txt", 0, 1);
+    for (int i = 0; i < found; ++i) OutLine(text::Utf16ToUtf8(files.GetSearchResultEntry(i)));
     if (found == 0) ok = false;
 
     Heading("8. A note");
     pshelp::String echoed = kNoteText;
     echoed.pop_back();  // echo adds the line feed
-    Shell("echo " + Quote(ToUtf8(echoed)) + " | pshelp note set command " + ToUtf8(kCommandName));
+    Shell("echo " + Quote(text::Utf16ToUtf8(echoed)) + " | pshelp note set command " +
+          text::Utf16ToUtf8(kCommandName));
     manager.SetNotes(TypeCode(pshelp::ItemType::Command), kCommandName, u"", kNoteText);
-    OutLine("stored the note for command '" + ToUtf8(kCommandName) + "'");
-    Shell("pshelp note get command " + ToUtf8(kCommandName));
+    OutLine("stored the note for command '" + text::Utf16ToUtf8(kCommandName) + "'");
+    Shell("pshelp note get command " + text::Utf16ToUtf8(kCommandName));
     const pshelp::String note =
         manager.GetNotes(TypeCode(pshelp::ItemType::Command), kCommandName, u"");
     if (note.empty()) {
         OutLine("(the note was not stored)");
         ok = false;
     } else {
-        Out(ToUtf8(note));
+        Out(text::Utf16ToUtf8(note));
     }
 
     Heading("9. Where the content lives");

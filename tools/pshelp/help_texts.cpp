@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "commands.h"
+#include "text/replace.h"
 #include "type_codes.h"
 
 namespace cli {
@@ -206,13 +207,6 @@ Examples:
      RunDemo},
 };
 
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
-        text.replace(at, from.size(), to);
-        at += to.size();
-    }
-}
-
 }  // namespace
 
 const CommandInfo* FindCommand(const std::string& name) {
@@ -252,8 +246,8 @@ std::string OverviewHelp() {
 
 std::string CommandHelp(const CommandInfo& command) {
     std::string text = std::string("Usage: ") + command.synopsis + "\n\n" + command.help;
-    ReplaceAll(text, "@TYPES@", TypeCodeTable(false));
-    ReplaceAll(text, "@NOTETYPES@", TypeCodeTable(true));
+    pshelp::text::ReplaceAll(text, "@TYPES@", TypeCodeTable(false));
+    pshelp::text::ReplaceAll(text, "@NOTETYPES@", TypeCodeTable(true));
     return text;
 }
 

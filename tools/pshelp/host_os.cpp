@@ -14,7 +14,7 @@
 #include <unistd.h>
 #endif
 
-#include "utf8.h"
+#include "text/utf8.h"
 
 namespace cli {
 
@@ -39,7 +39,7 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv) {
             pshelp::String text;
             for (const wchar_t* p = wide[i]; *p != L'\0'; ++p)
                 text.push_back(static_cast<char16_t>(*p));
-            args.push_back(ToUtf8(text));
+            args.push_back(pshelp::text::Utf16ToUtf8(text));
         }
         LocalFree(wide);
     }

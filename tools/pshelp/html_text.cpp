@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "htmlpage/html_entities.h"
-#include "utf8.h"
+#include "text/utf8.h"
 
 namespace cli {
 namespace {
@@ -445,7 +445,7 @@ class TextRenderer {
             } else if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
                 out += ' ';  // control characters (C0, DEL, C1) would act on the terminal
             } else {
-                AppendUtf8(out, c);
+                pshelp::text::AppendCodePointAsUtf8(out, c);
             }
         }
         while (!out.empty() && out.back() == ' ') out.pop_back();

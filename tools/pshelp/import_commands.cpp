@@ -11,7 +11,7 @@
 #include "operations.h"
 #include "output.h"
 #include "terminal_progress.h"
-#include "utf8.h"
+#include "text/utf8.h"
 
 namespace fs = std::filesystem;
 
@@ -60,7 +60,8 @@ std::string ImportRemark(const pshelp::ImportResult& result) {
             return reason;
         }
         case ImportStatus::WriteFailed:
-            return "the content store cannot be written (" + ToUtf8(result.file) + ")";
+            return "the content store cannot be written (" +
+                   pshelp::text::Utf16ToUtf8(result.file) + ")";
     }
     return {};
 }
@@ -106,7 +107,7 @@ ImportOutcome ImportHelpFile(pshelp::CPowerShellHelpManager& manager, const std:
                              int flag) {
     ImportOutcome outcome;
     pshelp::String pathText;
-    if (!Utf8ToUtf16(path, pathText)) {
+    if (!pshelp::text::ValidUtf8ToUtf16(path, pathText)) {
         outcome.remark = "its name is not valid UTF-8";
         return outcome;
     }
@@ -222,7 +223,10 @@ int RunImportTree(const Arguments& args) {
     }
     const int titleFlag = parsed.Has("--topic-titles") ? 1 : 0;
     for (const fs::path& folder : aboutFolders) {
-        manager.ImportAboutFiles(FromUtf8Lossy(PathToUtf8(folder)), titleFlag);
+        manager.ImportAboutFiles(
+            pshelp::text::Utf8ToUtf16(PathToUtf8(folder),
+                                      pshelp::text::Utf8Errors::kReplaceEachByte),
+            titleFlag);
         bar.Step(++step);
     }
     bar.Finish();

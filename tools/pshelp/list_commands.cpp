@@ -3,7 +3,7 @@
 #include "commands.h"
 #include "operations.h"
 #include "output.h"
-#include "utf8.h"
+#include "text/utf8.h"
 
 namespace cli {
 
@@ -29,7 +29,7 @@ int RunList(const Arguments& args) {
     pshelp::CPowerShellHelpManager manager;
     manager.Init();
     const pshelp::StringArray items = ListEntries(manager, *kind, argument);
-    for (const pshelp::String& item : items) OutLine(ToUtf8(item));
+    for (const pshelp::String& item : items) OutLine(pshelp::text::Utf16ToUtf8(item));
     return items.empty() ? kExitFailed : kExitOk;
 }
 
@@ -51,7 +51,7 @@ int RunModule(const Arguments& args) {
 int RunRoot(const Arguments& args) {
     ParseArgs("root", "pshelp root", args, {}, 0, 0);
     pshelp::CPowerShellHelpManager manager;
-    OutLine(ToUtf8(manager.ContentRoot()));
+    OutLine(pshelp::text::Utf16ToUtf8(manager.ContentRoot()));
     return kExitOk;
 }
 

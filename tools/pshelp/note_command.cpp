@@ -7,8 +7,8 @@
 #include "host_os.h"
 #include "operations.h"
 #include "output.h"
+#include "text/utf8.h"
 #include "type_codes.h"
-#include "utf8.h"
 
 namespace cli {
 namespace {
@@ -80,7 +80,7 @@ int RunNote(const Arguments& args) {
     }
     if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
     pshelp::String note;
-    if (!Utf8ToUtf16(bytes, note)) {
+    if (!pshelp::text::ValidUtf8ToUtf16(bytes, note)) {
         Message("standard input is not valid UTF-8; nothing stored");
         return kExitFailed;
     }

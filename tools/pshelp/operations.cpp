@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "host_os.h"
-#include "utf8.h"
+#include "text/utf8.h"
 
 namespace cli {
 namespace {
@@ -82,7 +82,8 @@ std::string ModuleMapText(const pshelp::CModuleMap& map) {
     for (const auto& section : sections) {
         text += section.header;
         text += '\n';
-        for (const pshelp::String& name : section.names) text += ToUtf8(name) + '\n';
+        for (const pshelp::String& name : section.names)
+            text += pshelp::text::Utf16ToUtf8(name) + '\n';
     }
     return text;
 }
@@ -96,7 +97,7 @@ TextStyle StandardOutputStyle() {
 
 std::string ResultAsText(const pshelp::String& result, const TextStyle& style) {
     if (LooksLikeHtml(result)) return RenderHtmlAsText(result, style);
-    std::string text = ToUtf8(result);
+    std::string text = pshelp::text::Utf16ToUtf8(result);
     if (!text.empty() && text.back() != '\n') text += '\n';
     return text;
 }

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "utf8.h"
+#include "text/utf8.h"
 
 namespace cli {
 
@@ -16,7 +16,7 @@ void OutLine(std::string_view utf8) {
     std::fputc('\n', stdout);
 }
 
-void OutText(const pshelp::String& text) { Out(ToUtf8(text)); }
+void OutText(const pshelp::String& text) { Out(pshelp::text::Utf16ToUtf8(text)); }
 
 void Message(const std::string& message) {
     std::fflush(stdout);  // keep results and messages in order on a shared terminal

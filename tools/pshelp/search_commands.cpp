@@ -8,7 +8,7 @@
 #include "output.h"
 #include "pshelp/SearchFiles.h"
 #include "terminal_progress.h"
-#include "utf8.h"
+#include "text/utf8.h"
 
 namespace cli {
 
@@ -36,7 +36,7 @@ int RunSearch(const Arguments& args) {
     }
     for (int i = 0; i < hits; ++i) {
         OutLine(std::to_string(manager.GetSearchResultType(i)) + "\t" +
-                ToUtf8(manager.GetSearchResultEntry(i)));
+                pshelp::text::Utf16ToUtf8(manager.GetSearchResultEntry(i)));
     }
     return hits > 0 ? kExitOk : kExitFailed;
 }
@@ -60,7 +60,8 @@ int RunFind(const Arguments& args) {
     pshelp::CSearchFiles search;
     const int found = search.Search(text, folderText, pattern, parsed.Has("--case") ? 1 : 0,
                                     parsed.Has("--word") ? 1 : 0);
-    for (int i = 0; i < found; ++i) OutLine(ToUtf8(search.GetSearchResultEntry(i)));
+    for (int i = 0; i < found; ++i)
+        OutLine(pshelp::text::Utf16ToUtf8(search.GetSearchResultEntry(i)));
     return found > 0 ? kExitOk : kExitFailed;
 }
 

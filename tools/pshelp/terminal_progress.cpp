@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "host_os.h"
-#include "utf8.h"
+#include "text/utf8.h"
 
 namespace cli {
 
@@ -22,7 +22,7 @@ TerminalProgress::~TerminalProgress() { Clear(); }
 void TerminalProgress::Create(const pshelp::String& caption, const pshelp::String& message,
                               void* /*owner*/) {
     // Nothing to draw until the range is known.
-    m_Message = ToUtf8(message.empty() ? caption : message);
+    m_Message = pshelp::text::Utf16ToUtf8(message.empty() ? caption : message);
     m_Lower = m_Upper = m_Position = 0;
 }
 
@@ -67,7 +67,7 @@ void TerminalProgress::Draw(bool force) {
     // message, a whole character at a time.
     const std::size_t width = static_cast<std::size_t>(std::max(TerminalColumns() - 1, 1));
     std::string message = m_Message;
-    while (!message.empty() && Utf8Length(message) + bar.size() > width) {
+    while (!message.empty() && pshelp::text::CountCodePoints(message) + bar.size() > width) {
         std::size_t cut = message.size() - 1;
         while (cut > 0 && (static_cast<unsigned char>(message[cut]) & 0xC0) == 0x80) --cut;
         message.erase(cut);

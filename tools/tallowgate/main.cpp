@@ -18,6 +18,8 @@
 
 #include "htmlpage/html_file.h"
 #include "platform/platform.h"
+#include "text/case.h"
+#include "text/utf8.h"
 #include "textio/file_info_array.h"
 #include "textio/stdio_text_file.h"
 
@@ -25,6 +27,7 @@ namespace {
 
 using pshelp::String;
 namespace platform = pshelp::platform;
+namespace text = pshelp::text;
 
 const char16_t kIndexFileName[] = u"PSHelp.idx";
 const char16_t kSeparator[] = u"@@#@@";
@@ -34,8 +37,7 @@ bool IsTopicPage(const String& path) {
     const std::size_t dot = name.rfind(u'.');
     if (dot == String::npos) return false;
     const String extension = name.substr(dot);
-    return platform::EqualsNoCase(extension, u".htm") ||
-           platform::EqualsNoCase(extension, u".html");
+    return text::EqualsNoCase(extension, u".htm") || text::EqualsNoCase(extension, u".html");
 }
 
 // The field with every line break and tab turned into a blank and every separator into
@@ -76,7 +78,7 @@ int main(int argc, char** argv) {
                      "writes FOLDER/PSHelp.idx for the .htm and .html pages below FOLDER\n");
         return 2;
     }
-    String folder = platform::Utf8ToUtf16(argv[1]);
+    String folder = text::Utf8ToUtf16(argv[1]);
     while (folder.size() > 1 && platform::IsPathSeparator(folder.back())) folder.pop_back();
     if (!platform::IsDirectory(folder)) return Fail("not a folder: " + std::string(argv[1]));
 

@@ -13,6 +13,8 @@
 #include "platform/platform.h"
 #include "platform/posix/directory_stream.h"
 #include "platform/posix/os_path.h"
+#include "text/case.h"
+#include "text/wildcard.h"
 
 namespace pshelp {
 namespace platform {
@@ -55,7 +57,7 @@ bool StatEntry(int dirFd, const char* name, DirectoryEntry& entry) {
 
 // Case-insensitive order, ordinal among names that differ only in case.
 bool NameLess(const DirectoryEntry& a, const DirectoryEntry& b) {
-    const int c = CompareNoCase(a.name, b.name);
+    const int c = text::CompareNoCase(a.name, b.name);
     return c != 0 ? c < 0 : a.name < b.name;
 }
 
@@ -76,7 +78,7 @@ std::vector<std::vector<DirectoryEntry>> ListDirectoryMasks(const String& folder
         DirectoryEntry entry;
         bool examined = false;
         for (std::size_t i = 0; i < masks.size(); ++i) {
-            if (!MatchesMask(name, masks[i])) continue;
+            if (!text::MatchesMask(name, masks[i])) continue;
             if (!examined) {
                 entry.name = name;
                 if (!StatEntry(fd, item->d_name, entry)) break;

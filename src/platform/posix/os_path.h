@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "text/utf8.h"
 
 namespace pshelp {
 namespace platform {
@@ -14,11 +15,11 @@ namespace posix {
 // another path.
 inline std::string OsPath(const String& path) {
     if (path.find(u'\0') != String::npos) return std::string();
-    return Utf16ToUtf8(NativePath(path));
+    return text::Utf16ToUtf8(NativePath(path));
 }
 
 // A byte string from the operating system (a name, an environment value) as UTF-16.
-inline String FromOs(const std::string& bytes) { return Utf8ToUtf16(bytes); }
+inline String FromOs(const std::string& bytes) { return text::Utf8ToUtf16(bytes); }
 
 }  // namespace posix
 }  // namespace platform

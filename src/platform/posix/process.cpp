@@ -11,6 +11,7 @@
 
 #include "platform/platform.h"
 #include "platform/posix/os_path.h"
+#include "text/utf8.h"
 
 extern char** environ;
 
@@ -40,7 +41,7 @@ bool RunAndWait(const String& program, const String& argument, int timeoutSecond
     // The argument is passed as it is (no shell, no quoting); it is not a path to convert.
     // One with a NUL cannot be passed whole, and a cut one could name another folder.
     if (path.empty() || argument.find(u'\0') != String::npos) return false;
-    std::string arg = Utf16ToUtf8(argument);
+    std::string arg = text::Utf16ToUtf8(argument);
     std::string arg0 = path;
     char* argv[] = {&arg0[0], &arg[0], nullptr};
     pid_t pid;

@@ -27,8 +27,10 @@
 
 #include "platform/platform.h"
 #include "platform/posix/os_path.h"
-#include "platform/posix/profile_text.h"
 #include "platform/process_state.h"
+#include "platform/profile_text.h"
+#include "text/char_class.h"
+#include "text/utf8.h"
 
 namespace pshelp {
 namespace platform {
@@ -101,7 +103,7 @@ ProfileCache& Profiles() { return ProcessCacheOf<ProfileCache>(); }
 std::list<CachedProfile>& Cache() { return Profiles().files; }
 
 bool ReadBytes(const std::string& path, std::string& bytes) {
-    return ReadFileBytes(Utf8ToUtf16(path), bytes);
+    return ReadFileBytes(text::Utf8ToUtf16(path), bytes);
 }
 
 // Whether the cached entry still shows the file with this stamp without reading it.
@@ -254,8 +256,6 @@ bool ReplaceFileAtomically(const std::string& target, const std::string& bytes,
     return true;
 }
 
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\v' || c == u'\f'; }
-
 bool HasLineBreak(const String& text) { return text.find_first_of(u"\r\n") != String::npos; }
 
 // Writes the changed text and remembers it.
@@ -289,7 +289,7 @@ const profile::ValueIndex* LoadValues(const String& file) {
 // The default comes back without trailing blanks and cut like a value.
 String DefaultValue(const String& defaultValue) {
     std::size_t end = defaultValue.size();
-    while (end > 0 && IsBlank(defaultValue[end - 1])) --end;
+    while (end > 0 && text::IsProfileBlank(defaultValue[end - 1])) --end;
     return defaultValue.substr(0, std::min(end, kValueLimit));
 }
 
@@ -331,7 +331,7 @@ int ReadProfileInt(const String& section, const String& key, int defaultValue, c
     const String value = ReadProfileString(section, key, String(), file);
     if (value.empty()) return defaultValue;
     std::size_t i = 0;
-    while (i < value.size() && IsBlank(value[i])) ++i;
+    while (i < value.size() && text::IsProfileBlank(value[i])) ++i;
     bool negative = false;
     if (i < value.size() && (value[i] == u'+' || value[i] == u'-')) negative = value[i++] == u'-';
     // Unsigned arithmetic wraps on overflow as the Windows conversion does.

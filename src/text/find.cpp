@@ -1,50 +1,19 @@
-// text_search.cpp: word characters, case folding tables and the first-occurrence search
-// loops shared by the file search, the help search and the page object.
-#include "search/text_search.h"
+// find.cpp: the first-occurrence loops. A needle is looked for by its rarest character, and
+// the rest of it is compared around each hit of that one.
+#include "text/find.h"
 
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
-#include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
-#include "platform/platform.h"
+#include "text/case.h"
+#include "text/simd.h"
+#include "text/words.h"
 
 namespace pshelp {
-
-const char16_t kExtraWordLetters[] =
-    u"\u00E4\u00F6\u00FC\u00C4\u00D6\u00DC\u00DF"
-    u"\u00C8\u00C9\u00CA\u00CB\u00D1\u00D2\u00D3\u00D4\u00D5\u00D9\u00DA\u00C0\u00C1\u00C2"
-    u"\u00C3\u00DB"
-    u"\u00E0\u00E1\u00E2\u00E3\u00E7\u00E8\u00E9\u00EA\u00EB\u00F1\u00F2\u00F3\u00F4\u00F5"
-    u"\u00F9\u00FA\u00FB\u00FD\u00FF";
+namespace text {
 
 namespace {
-
-struct Tables {
-    std::vector<char16_t> upper;     // simple upper-case mapping of every code unit
-    std::vector<std::uint8_t> word;  // one bit per code unit: word character
-    bool asciiFoldSource[128] = {};  // some non-ASCII unit folds to this ASCII unit
-
-    Tables() : upper(0x10000), word(0x10000 / 8) {
-        for (std::uint32_t c = 0; c < 0x10000; ++c) {
-            const char16_t unit = static_cast<char16_t>(c);
-            const char16_t up = platform::ToUpper(unit);
-            upper[c] = up;
-            if (c >= 0x80 && up < 0x80) asciiFoldSource[up] = true;
-            if (unit == u'_' || platform::IsAlphaNumeric(unit)) word[c >> 3] |= 1u << (c & 7);
-        }
-        for (const char16_t* p = kExtraWordLetters; *p; ++p) word[*p >> 3] |= 1u << (*p & 7);
-    }
-};
-
-const Tables& GetTables() {
-    static const Tables tables;
-    return tables;
-}
 
 // How rarely a character occurs in ordinary text: the search scans for the rarest
 // character of the needle and checks the rest around each hit.
@@ -82,25 +51,9 @@ std::size_t RarestIndex(const Unit* needle, std::size_t size) {
     return best;
 }
 
-const char16_t* FindUnit(const char16_t* p, const char16_t* end, char16_t c) {
-#if defined(__SSE2__)
-    const __m128i v = _mm_set1_epi16(static_cast<short>(c));
-    while (end - p >= 8) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(x, v));
-        if (mask != 0) return p + (__builtin_ctz(static_cast<unsigned>(mask)) >> 1);
-        p += 8;
-    }
-#endif
-    for (; p < end; ++p) {
-        if (*p == c) return p;
-    }
-    return end;
-}
-
 // The first byte equal to `lower` after setting bit 0x20 (an ASCII letter in either case).
 const char* FindLetterNoCase(const char* p, const char* end, char lower) {
-#if defined(__SSE2__)
+#if PSHELP_SSE2
     const __m128i v = _mm_set1_epi8(lower);
     const __m128i bit = _mm_set1_epi8(0x20);
     auto block = [&](const char* q) {
@@ -116,7 +69,7 @@ const char* FindLetterNoCase(const char* p, const char* end, char lower) {
     }
     while (end - p >= 16) {
         const int mask = _mm_movemask_epi8(block(p));
-        if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+        if (mask != 0) return p + LowestBit(static_cast<unsigned>(mask));
         p += 16;
     }
 #endif
@@ -139,29 +92,32 @@ bool EqualAsciiNoCase(const char* a, const char* b, std::size_t size) {
 
 }  // namespace
 
-bool IsWordCharacter(char16_t c) { return (GetTables().word[c >> 3] >> (c & 7)) & 1u; }
-
-bool IsWholeWordAt(const char16_t* text, std::size_t size, std::size_t pos, std::size_t length) {
-    if (pos > 0 && IsWordCharacter(text[pos - 1])) return false;
-    if (pos + length < size && IsWordCharacter(text[pos + length])) return false;
-    return true;
-}
-
-char16_t FoldUpper(char16_t c) { return GetTables().upper[c]; }
-
-void FoldUpperInPlace(char16_t* text, std::size_t size) {
-    const char16_t* table = GetTables().upper.data();
-    for (std::size_t i = 0; i < size; ++i) text[i] = table[text[i]];
-}
-
-String FoldUpperCopy(const String& text) {
-    String upper(text);
-    FoldUpperInPlace(upper.data(), upper.size());
-    return upper;
-}
-
-bool HasNonAsciiFoldSource(char16_t asciiUpper) {
-    return asciiUpper < 0x80 && GetTables().asciiFoldSource[asciiUpper];
+const char16_t* FindUnit(const char16_t* p, const char16_t* end, char16_t c) {
+#if PSHELP_SSE2
+    // Eight units at a time, then one step of four for what is left.
+    const __m128i v = _mm_set1_epi16(static_cast<short>(c));
+    while (end - p >= 8) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(x, v));
+        if (mask != 0) return p + (LowestBit(static_cast<unsigned>(mask)) >> 1);
+        p += 8;
+    }
+#endif
+    // Four units at a time in a 64-bit word: a lane is zero after the XOR where the unit is c.
+    const std::uint64_t ones = 0x0001000100010001ull;
+    const std::uint64_t highs = 0x8000800080008000ull;
+    const std::uint64_t pattern = ones * c;
+    while (end - p >= 4) {
+        std::uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        const std::uint64_t x = word ^ pattern;
+        if (((x - ones) & ~x & highs) != 0) break;
+        p += 4;
+    }
+    for (; p < end; ++p) {
+        if (*p == c) return p;
+    }
+    return end;
 }
 
 std::size_t FindText(const char16_t* hay, std::size_t size, const char16_t* needle,
@@ -221,11 +177,11 @@ std::size_t FindOccurrence(const String& text, const String* upperText, const St
     const String* what = &needle;
     if (!matchCase) {
         if (upperText == nullptr || upperText->size() != text.size()) {
-            folded = FoldUpperCopy(text);
+            folded = ToUpper(text);
             upperText = &folded;
         }
         hay = upperText;
-        foldedNeedle = FoldUpperCopy(needle);
+        foldedNeedle = ToUpper(needle);
         what = &foldedNeedle;
     }
     std::size_t from = 0;
@@ -238,4 +194,5 @@ std::size_t FindOccurrence(const String& text, const String* upperText, const St
     }
 }
 
+}  // namespace text
 }  // namespace pshelp

@@ -1,8 +1,10 @@
-// mask.cpp: wildcard matching of file names against '*' and '?' masks, ignoring case.
-#include "platform/platform.h"
+// wildcard.cpp: wildcard matching of names against '*' and '?' masks, ignoring case.
+#include "text/wildcard.h"
+
+#include "text/case.h"
 
 namespace pshelp {
-namespace platform {
+namespace text {
 
 namespace {
 
@@ -32,12 +34,10 @@ bool MatchesPlain(const String& name, const String& mask) {
 
 bool MatchesMask(const String& name, const String& mask) {
     if (MatchesPlain(name, mask)) return true;
-    // As in the Windows file search, a trailing ".*" also matches a name without that dot,
-    // so "*.*" matches every name and "readme.*" matches "readme".
     const std::size_t n = mask.size();
     return n >= 2 && mask[n - 2] == u'.' && mask[n - 1] == u'*' &&
            MatchesPlain(name, mask.substr(0, n - 2));
 }
 
-}  // namespace platform
+}  // namespace text
 }  // namespace pshelp

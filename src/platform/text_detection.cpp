@@ -1,12 +1,10 @@
-// text_detection.cpp: the statistical test for unmarked UTF-16 text.
+// text_detection.cpp: the statistical test for unmarked UTF-16 text, the same on every
+// platform.
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "platform/platform.h"
+#include "text/simd.h"
 
 namespace pshelp {
 namespace platform {
@@ -22,7 +20,7 @@ bool LooksLikeUtf16(const void* bytes, std::size_t size) {
     const std::size_t needed = (units + 1) / 2;
     std::size_t zeroEven = 0, zeroOdd = 0;
     std::size_t i = 0;
-#if defined(__SSE2__)
+#if PSHELP_SSE2
     const __m128i zero = _mm_setzero_si128();
     while (i + 16 <= size) {
         // Counted 64 KB at a time; stops as soon as neither side can reach half.
@@ -31,8 +29,8 @@ bool LooksLikeUtf16(const void* bytes, std::size_t size) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
             const unsigned zeros =
                 static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)));
-            zeroEven += static_cast<std::size_t>(__builtin_popcount(zeros & 0x5555u));
-            zeroOdd += static_cast<std::size_t>(__builtin_popcount(zeros & 0xAAAAu));
+            zeroEven += static_cast<std::size_t>(text::CountBits(zeros & 0x5555u));
+            zeroOdd += static_cast<std::size_t>(text::CountBits(zeros & 0xAAAAu));
         }
         const std::size_t left = (size - i) / 2;
         if (zeroEven + left < needed && zeroOdd + left < needed) return false;

@@ -2,12 +2,14 @@
 // rules of the Windows profile functions: names match without regard to case, blanks around
 // names and values do not count, a comment line starts with ';', a value loses one pair of
 // matching quotes and is cut at 259 characters (the engine reads into 260-unit buffers).
-#include "platform/posix/profile_text.h"
+#include "platform/profile_text.h"
 
 #include <algorithm>
 
 #include "platform/platform.h"
-#include "platform/utf8_codec.h"
+#include "text/case.h"
+#include "text/char_class.h"
+#include "text/utf8.h"
 
 namespace pshelp {
 namespace platform {
@@ -17,17 +19,15 @@ namespace {
 
 constexpr std::size_t kValueLimit = 259;
 
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\v' || c == u'\f'; }
-
 void Trim(const String& text, std::size_t& begin, std::size_t& end) {
-    while (begin < end && IsBlank(text[begin])) ++begin;
-    while (end > begin && IsBlank(text[end - 1])) --end;
+    while (begin < end && text::IsProfileBlank(text[begin])) ++begin;
+    while (end > begin && text::IsProfileBlank(text[end - 1])) --end;
 }
 
 bool EqualsNoCaseSpan(const String& text, std::size_t begin, std::size_t end, const String& name) {
     if (end - begin != name.size()) return false;
     for (std::size_t i = 0; i < name.size(); ++i)
-        if (ToUpper(text[begin + i]) != ToUpper(name[i])) return false;
+        if (text::ToUpper(text[begin + i]) != text::ToUpper(name[i])) return false;
     return true;
 }
 
@@ -100,8 +100,8 @@ void DecodeProfile(const std::string& bytes, ProfileText& profile) {
         MultiByteToWide(1201, bytes.data() + 2, n - 2, profile.text);
     } else if (n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
         profile.encoding = Encoding::Utf8Mark;
-        detail::AppendUtf8AsUtf16(bytes.data() + 3, n - 3, profile.text);
-    } else if (detail::AppendValidUtf8AsUtf16(bytes.data(), n, profile.text)) {
+        text::AppendUtf8AsUtf16(bytes.data() + 3, n - 3, profile.text);
+    } else if (text::AppendValidUtf8AsUtf16(bytes.data(), n, profile.text)) {
         profile.encoding = Encoding::Utf8;
     } else {
         profile.encoding = Encoding::Cp1252;
@@ -142,7 +142,7 @@ std::string EncodeProfile(const ProfileText& profile) {
             break;
         case Encoding::Utf8Mark:
         case Encoding::Utf8:
-            detail::AppendUtf16AsUtf8(profile.text.data(), profile.text.size(), body);
+            text::AppendUtf16AsUtf8(profile.text.data(), profile.text.size(), body);
             break;
         case Encoding::Cp1252:
             WideToMultiByte(1252, profile.text, body);
@@ -187,7 +187,7 @@ String ValueAt(const String& text, const KeyLocation& where) {
 
 String IndexKey(const String& section, const String& key) {
     // A line break cannot stand in a name, so it separates the two.
-    return ToUpper(section) + u'\n' + ToUpper(key);
+    return text::ToUpper(section) + u'\n' + text::ToUpper(key);
 }
 
 void IndexValues(const String& text, ValueIndex& index) {
