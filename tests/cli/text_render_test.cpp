@@ -5,9 +5,19 @@
 #include <filesystem>
 
 #include "cli_runner.h"
+#include "support/bytes.h"
+#include "support/temp_folder.h"
 
-namespace cli_test {
+namespace pshelp {
 namespace {
+
+using test_support::ContentRootOf;
+using test_support::Pshelp;
+using test_support::PshelpPath;
+using test_support::RunProgram;
+using test_support::RunResult;
+using test_support::TempFolder;
+using test_support::WriteBytes;
 
 TEST(CliText, RendersMarkupAsTerminalText) {
     struct Case {
@@ -51,22 +61,22 @@ TEST(CliText, RendersMarkupAsTerminalText) {
         {"empty", "<HTML><BODY></BODY></HTML>", ""},
     };
     TempFolder home;
-    const std::string folder = ContentRootOf(home.path()) + "/VBScript";
+    const std::string folder = ContentRootOf(home.Path()) + "/VBScript";
     std::filesystem::create_directories(folder);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteFile(folder + "/" + c.name + ".htm", c.html);
-        const RunResult run = Pshelp({"get", "vbscript", c.name, "--text"}, home.path());
+        WriteBytes(folder + "/" + c.name + ".htm", c.html);
+        const RunResult run = Pshelp({"get", "vbscript", c.name, "--text"}, home.Path());
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.out, c.text);
     }
     // The width follows COLUMNS.
     const RunResult narrow = RunProgram(PshelpPath(), {"get", "vbscript", "wrapping", "--text"},
-                                        home.path(), {}, {{"COLUMNS", "40"}});
+                                        home.Path(), {}, {{"COLUMNS", "40"}});
     EXPECT_EQ(narrow.out,
               "    aaaa bbbb cccc dddd eeee ffff gggg\n    hhhh iiii jjjj kkkk llll mmmm nnnn\n"
               "    oooo pppp qqqq\n");
 }
 
 }  // namespace
-}  // namespace cli_test
+}  // namespace pshelp

@@ -1,26 +1,16 @@
-// maml_test_util.h: parsing XML snippets for the section writer tests, temporary folders
-// and a private content root for the import tests.
+// maml_test_util.h: parsing XML snippets for the section writer tests.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <random>
-#include <sstream>
 #include <string>
 
-#include "platform/platform.h"
 #include "pshelp/types.h"
-#include "support/scratch.h"
+#include "support/bytes.h"
 #include "xml/ox_parser.h"
 
 namespace pshelp {
-namespace maml_test {
-
-inline std::string Narrow(const String& text) { return platform::Utf16ToUtf8(text); }
-inline String Wide(const std::string& text) { return platform::Utf8ToUtf16(text); }
+namespace test_support {
 
 // Parses a snippet and holds it: Item() is its first top-level element.
 class Snippet {
@@ -48,18 +38,8 @@ class Snippet {
 inline std::string RunWriter(String (*writer)(const COXParserElement&), const std::string& xml) {
     Snippet snippet(xml);
     EXPECT_TRUE(snippet.Parsed()) << xml;
-    return Narrow(writer(snippet.Item()));
+    return Utf8(writer(snippet.Item()));
 }
 
-inline std::string ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-using test_support::PrivateDataHome;
-using test_support::TempFolder;
-
-}  // namespace maml_test
+}  // namespace test_support
 }  // namespace pshelp

@@ -7,13 +7,13 @@
 #include <unistd.h>
 
 #include "platform/platform.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace pshelp {
 namespace platform {
 namespace {
 
-using testing::TempFolder;
+using test_support::TempFolder;
 
 TEST(Files, MakeDirectoryAndExistence) {
     TempFolder dir;
@@ -44,12 +44,12 @@ TEST(Files, StampsOfSeveralFilesAreThoseOfEachAlone) {
     dir.Write("sub/c.html", "cc");
     // A folder whose path stat takes, holding a file whose whole path it refuses.
     std::string deep = "sub";
-    while (dir.Bytes(deep).size() < 4000) {
+    while (dir.Path(deep).native().size() < 4000) {
         deep += "/" + std::string(200, 'd');
         ASSERT_TRUE(MakeDirectory(dir.Wide(deep)));
     }
     const std::string tooLong = deep + "/" + std::string(200, 'f');
-    const int folder = ::open(dir.Bytes(deep).c_str(), O_RDONLY | O_DIRECTORY);
+    const int folder = ::open(dir.Path(deep).c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(folder, 0);
     const int made = ::openat(folder, std::string(200, 'f').c_str(), O_WRONLY | O_CREAT, 0644);
     EXPECT_GE(made, 0);
@@ -149,7 +149,7 @@ TEST(Files, OpenFailures) {
 // A named pipe without a writer would block an open or a read forever.
 TEST(Files, NamedPipeIsRefusedWithoutBlocking) {
     TempFolder dir;
-    const std::string fifo = dir.Bytes("pipe");
+    const std::string fifo = dir.Path("pipe");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     File file;
     EXPECT_FALSE(file.Open(dir.Wide("pipe"), File::Mode::ReadShareRead));
@@ -202,12 +202,12 @@ TEST(KnownFolders, CommonAppDataFolder) {
         bool ok;
         std::string folder;
     } cases[] = {
-        {"XDG_DATA_HOME wins", dir.Bytes("xdg"), dir.Bytes("home"), true, dir.Bytes("xdg")},
-        {"created with parents", dir.Bytes("deep/er"), "-", true, dir.Bytes("deep/er")},
-        {"relative XDG_DATA_HOME is ignored", "rel", dir.Bytes("home"), true,
-         dir.Bytes("home/.local/share")},
-        {"empty XDG_DATA_HOME is ignored", "", dir.Bytes("home2/"), true,
-         dir.Bytes("home2/.local/share")},
+        {"XDG_DATA_HOME wins", dir.Path("xdg"), dir.Path("home"), true, dir.Path("xdg")},
+        {"created with parents", dir.Path("deep/er"), "-", true, dir.Path("deep/er")},
+        {"relative XDG_DATA_HOME is ignored", "rel", dir.Path("home"), true,
+         dir.Path("home/.local/share")},
+        {"empty XDG_DATA_HOME is ignored", "", dir.Path("home2/"), true,
+         dir.Path("home2/.local/share")},
         {"neither", "-", "-", false, ""},
         {"empty HOME", "-", "", false, ""},
     };

@@ -8,10 +8,10 @@
 namespace pshelp {
 namespace {
 
-using textio_test::Bytes;
-using textio_test::TempFolder;
-using textio_test::Utf16Be;
-using textio_test::Utf16Le;
+using test_support::Bytes;
+using test_support::TempFolderTest;
+using test_support::Utf16Be;
+using test_support::Utf16Le;
 
 TEST(LooksLikeUtf8, FindsTheFirstWellFormedLongSequence) {
     struct Case {
@@ -65,7 +65,7 @@ TEST(FindForcedCodePage, ReadsTheNumberAfterMarkerAndEquals) {
     }
 }
 
-class Loaders : public TempFolder {
+class Loaders : public TempFolderTest {
   protected:
     struct Result {
         bool loaded;
@@ -73,7 +73,7 @@ class Loaders : public TempFolder {
         TextEncoding encoding;
     };
     Result Load(bool script, const std::string& name, const std::string& bytes) {
-        CTextFileRead reader(WriteBytes(name, bytes));
+        CTextFileRead reader(m_Temp.Write(name, bytes));
         EXPECT_TRUE(reader.IsOpen());
         Result result{false, u"untouched", Ansi};
         result.loaded =
@@ -197,7 +197,7 @@ TEST_F(Loaders, LoadScriptTextOrUtf8_GivesUtf8OnlyWhenItIsTheSameText) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Result expected = Load(true, c.file, c.bytes);
-        CTextFileRead reader(WriteBytes(c.file, c.bytes));
+        CTextFileRead reader(m_Temp.Write(c.file, c.bytes));
         String text = u"untouched";
         std::string utf8 = "untouched";
         ASSERT_TRUE(reader.LoadScriptTextOrUtf8(text, utf8));
@@ -213,7 +213,7 @@ TEST_F(Loaders, LoadScriptTextOrUtf8_GivesUtf8OnlyWhenItIsTheSameText) {
         String line;
         EXPECT_FALSE(reader.ReadLine(line)) << "the reader is at its end after loading";
         // The same choice with the file's own line ends kept in the UTF-8 bytes.
-        CTextFileRead raw(WriteBytes(c.file, c.bytes));
+        CTextFileRead raw(m_Temp.Write(c.file, c.bytes));
         ASSERT_TRUE(raw.LoadScriptTextOrUtf8(text, utf8, CTextFileRead::Utf8LineEnds::AsInFile));
         const std::size_t mark = c.bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
         EXPECT_EQ(utf8, c.utf8 ? c.bytes.substr(mark) : std::string());
@@ -222,7 +222,7 @@ TEST_F(Loaders, LoadScriptTextOrUtf8_GivesUtf8OnlyWhenItIsTheSameText) {
         }
         EXPECT_EQ(raw.GetEncoding(), expected.encoding);
         // And in a block of their own.
-        CTextFileRead block(WriteBytes(c.file, c.bytes));
+        CTextFileRead block(m_Temp.Write(c.file, c.bytes));
         std::unique_ptr<char[]> bytes(new char[1]);
         std::size_t size = 99;
         ASSERT_TRUE(block.LoadScriptTextOrUtf8(text, bytes, size));
@@ -323,7 +323,7 @@ TEST_F(Loaders, LoadScriptTextOrUtf8_BytesAroundTheBlockBoundary) {
                     SCOPED_TRACE(std::to_string(mark.size()) + " " + std::to_string(at) + " " +
                                  std::to_string(insert[0] & 0xFF) + " " + std::to_string(second));
                     const Result expected = Load(true, "c.xml", bytes);
-                    CTextFileRead reader(WriteBytes("c.xml", bytes));
+                    CTextFileRead reader(m_Temp.Write("c.xml", bytes));
                     String text;
                     std::string utf8;
                     ASSERT_TRUE(reader.LoadScriptTextOrUtf8(text, utf8));
@@ -334,7 +334,7 @@ TEST_F(Loaders, LoadScriptTextOrUtf8_BytesAroundTheBlockBoundary) {
                     }
                     EXPECT_EQ(utf8.empty(), insert == "\xFF" || insert[0] == '\0');
                     EXPECT_EQ(reader.GetEncoding(), expected.encoding);
-                    CTextFileRead raw(WriteBytes("c.xml", bytes));
+                    CTextFileRead raw(m_Temp.Write("c.xml", bytes));
                     std::unique_ptr<char[]> block;
                     std::size_t size = 0;
                     ASSERT_TRUE(raw.LoadScriptTextOrUtf8(text, block, size,
@@ -348,7 +348,7 @@ TEST_F(Loaders, LoadScriptTextOrUtf8_BytesAroundTheBlockBoundary) {
 }
 
 TEST_F(Loaders, Loaders_ReadTheWholeFileAfterLinesWereRead) {
-    const String path = WriteBytes("part.txt", "one\r\ntwo\r\n");
+    const String path = m_Temp.Write("part.txt", "one\r\ntwo\r\n");
     for (bool script : {true, false}) {
         CTextFileRead reader(path);
         String line, text;
@@ -359,7 +359,7 @@ TEST_F(Loaders, Loaders_ReadTheWholeFileAfterLinesWereRead) {
     // Lines read past the first block: the loaders still start at the top of the file.
     std::string lines;
     while (lines.size() < 150000) lines += "line " + std::to_string(lines.size()) + "\r\n";
-    CTextFileRead reader(WriteBytes("lines.txt", lines));
+    CTextFileRead reader(m_Temp.Write("lines.txt", lines));
     String line, whole;
     while (reader.ReadLine(line) && line != u"line 140000") {
     }

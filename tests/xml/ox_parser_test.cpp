@@ -4,20 +4,21 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 
 #include "platform/platform.h"
+#include "support/bytes.h"
+#include "support/temp_folder.h"
 #include "xml/xml_text_codec.h"
 
 namespace pshelp {
 namespace {
 
-std::string Narrow(const String& text) { return platform::Utf16ToUtf8(text); }
+using test_support::TempFolderTest;
+using test_support::Utf16Le;
+using test_support::Utf16LeWithMark;
+using test_support::Utf8;
 
 // A compact picture of an element's children: E(name)[...] for elements, T'..' text,
 // D'..' CDATA, C'..' comment, P'..' processing instruction, M'..' declaration.
@@ -29,24 +30,24 @@ std::string Describe(const COXParserElement& element) {
         switch (object->GetType()) {
             case COXParserObject::ELEMENT: {
                 const auto& child = static_cast<const COXParserElement&>(*object);
-                out += "E(" + Narrow(child.GetName()) + ")";
+                out += "E(" + Utf8(child.GetName()) + ")";
                 if (child.NumObjects()) out += "[" + Describe(child) + "]";
                 break;
             }
             case COXParserObject::TEXT:
-                out += "T'" + Narrow(object->GetText()) + "'";
+                out += "T'" + Utf8(object->GetText()) + "'";
                 break;
             case COXParserObject::CDATA:
-                out += "D'" + Narrow(object->GetText()) + "'";
+                out += "D'" + Utf8(object->GetText()) + "'";
                 break;
             case COXParserObject::COMMENT:
-                out += "C'" + Narrow(object->GetText()) + "'";
+                out += "C'" + Utf8(object->GetText()) + "'";
                 break;
             case COXParserObject::PROCESSING_INSTRUCTION:
-                out += "P'" + Narrow(object->GetText()) + "'";
+                out += "P'" + Utf8(object->GetText()) + "'";
                 break;
             case COXParserObject::MARKUP_DECLARATION:
-                out += "M'" + Narrow(object->GetText()) + "'";
+                out += "M'" + Utf8(object->GetText()) + "'";
                 break;
         }
     }
@@ -141,10 +142,10 @@ TEST(OXParser, Attributes_ValuesAsWrittenAndFoundWithoutCase) {
     for (const Case& c : cases) {
         const COXAttribute* attribute = a->FindAttribute(c.name, c.caseSensitive);
         if (!c.value) {
-            EXPECT_EQ(attribute, nullptr) << Narrow(c.name);
+            EXPECT_EQ(attribute, nullptr) << Utf8(c.name);
         } else {
-            ASSERT_NE(attribute, nullptr) << Narrow(c.name);
-            EXPECT_EQ(attribute->GetStringValue(), c.value) << Narrow(c.name);
+            ASSERT_NE(attribute, nullptr) << Utf8(c.name);
+            EXPECT_EQ(attribute->GetStringValue(), c.value) << Utf8(c.name);
         }
     }
     ASSERT_EQ(a->NumAttributes(), 4);
@@ -185,7 +186,7 @@ TEST(OXParser, FindElement_FollowsPathOverDirectChildren) {
     for (const Case& c : cases) {
         const COXParserElement* found = root->FindElement(c.path, c.caseSensitive);
         const COXAttribute* id = found ? found->FindAttribute(u"id", false) : nullptr;
-        EXPECT_EQ(id ? Narrow(id->GetStringValue()) : "", c.id) << Narrow(c.path);
+        EXPECT_EQ(id ? Utf8(id->GetStringValue()) : "", c.id) << Utf8(c.path);
     }
 }
 
@@ -402,35 +403,7 @@ TEST(XmlTextCodec, MalformedBytesBecomeReplacementCharacters) {
 
 // ---- files -------------------------------------------------------------------------------
 
-class OXParserFile : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        std::random_device seed;
-        do {
-            m_Folder =
-                std::filesystem::temp_directory_path() / ("pshelp-xml-" + std::to_string(seed()));
-        } while (!std::filesystem::create_directory(m_Folder));
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_Folder, ignored);
-    }
-    String Write(const std::string& name, const std::string& bytes) {
-        const auto path = m_Folder / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return platform::Utf8ToUtf16(path.string());
-    }
-    static std::string Utf16Le(const String& text, bool mark) {
-        std::string bytes = mark ? "\xff\xfe" : "";
-        for (char16_t c : text) {
-            bytes += static_cast<char>(c & 0xFF);
-            bytes += static_cast<char>(c >> 8);
-        }
-        return bytes;
-    }
-
-    std::filesystem::path m_Folder;
-};
+using OXParserFile = TempFolderTest;
 
 TEST_F(OXParserFile, ParseFile_DetectsEncodingAndKeepsText) {
     const String xml =
@@ -443,12 +416,12 @@ TEST_F(OXParserFile, ParseFile_DetectsEncodingAndKeepsText) {
     } cases[] = {
         {"utf8.xml", platform::Utf16ToUtf8(xml)},
         {"utf8bom.xml", "\xef\xbb\xbf" + platform::Utf16ToUtf8(xml)},
-        {"utf16.xml", Utf16Le(xml, true)},
-        {"utf16nomark.xml", Utf16Le(xml, false)},
+        {"utf16.xml", Utf16LeWithMark(xml)},
+        {"utf16nomark.xml", Utf16Le(xml)},
     };
     for (const Case& c : cases) {
         COXParser parser;
-        ASSERT_NE(parser.ParseFile(Write(c.name, c.bytes)), 0) << c.name;
+        ASSERT_NE(parser.ParseFile(m_Temp.Write(c.name, c.bytes)), 0) << c.name;
         const auto* a = parser.Root()->FindElement(u"a", false);
         ASSERT_NE(a, nullptr) << c.name;
         // Every line end reads as LF, wherever it stands; the reference stays as written.
@@ -479,11 +452,11 @@ TEST_F(OXParserFile, ParseFile_UnusableFilesGiveZero) {
     };
     for (const Case& c : cases) {
         COXParser parser;
-        EXPECT_EQ(parser.ParseFile(Write(c.name, c.bytes)), 0) << c.name;
+        EXPECT_EQ(parser.ParseFile(m_Temp.Write(c.name, c.bytes)), 0) << c.name;
         EXPECT_EQ(parser.Root()->NumObjects(), 0) << c.name;
     }
     COXParser parser;
-    EXPECT_EQ(parser.ParseFile(platform::Utf8ToUtf16((m_Folder / "missing.xml").string())), 0);
+    EXPECT_EQ(parser.ParseFile(m_Temp.Wide("missing.xml")), 0);
 }
 
 }  // namespace
