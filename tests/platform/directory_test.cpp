@@ -2,7 +2,6 @@
 // entries, and the local-calendar conversion of file times.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -10,12 +9,14 @@
 #include <algorithm>
 
 #include "platform/platform.h"
+#include "support/environment.h"
 #include "support/temp_folder.h"
 
 namespace pshelp {
 namespace platform {
 namespace {
 
+using test_support::ScopedEnvironment;
 using test_support::TempFolder;
 
 TEST(Directory, MatchesMask) {
@@ -158,26 +159,20 @@ TEST(Directory, EntriesThatCannotBeExaminedAreLeftOut) {
     ::chmod(dir.Path("names").c_str(), 0755);
 }
 
+// The local time zone `zone` (a TZ value) for as long as the object lives.
 class LocalTimeZone {
   public:
     explicit LocalTimeZone(const char* zone) {
-        const char* old = ::getenv("TZ");
-        m_Had = old != nullptr;
-        if (old) m_Old = old;
-        ::setenv("TZ", zone, 1);
+        m_Environment.Set("TZ", zone);
         ::tzset();
     }
     ~LocalTimeZone() {
-        if (m_Had)
-            ::setenv("TZ", m_Old.c_str(), 1);
-        else
-            ::unsetenv("TZ");
+        m_Environment.Restore();
         ::tzset();
     }
 
   private:
-    bool m_Had = false;
-    std::string m_Old;
+    ScopedEnvironment m_Environment;
 };
 
 TEST(Directory, LocalCalendarSeconds) {

@@ -2,17 +2,18 @@
 // folders.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/platform.h"
+#include "support/environment.h"
 #include "support/temp_folder.h"
 
 namespace pshelp {
 namespace platform {
 namespace {
 
+using test_support::ScopedEnvironment;
 using test_support::TempFolder;
 
 TEST(Files, MakeDirectoryAndExistence) {
@@ -164,36 +165,6 @@ TEST(Files, ReadFileBytesReadsFilesWithoutSize) {
     EXPECT_NE(bytes.find("Name:"), std::string::npos);
 }
 
-class Environment {
-  public:
-    void Set(const char* name, const char* value) {
-        Save(name);
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~Environment() {
-        for (auto& saved : m_Saved) {
-            if (saved.had)
-                ::setenv(saved.name.c_str(), saved.value.c_str(), 1);
-            else
-                ::unsetenv(saved.name.c_str());
-        }
-    }
-
-  private:
-    struct Saved {
-        std::string name, value;
-        bool had;
-    };
-    void Save(const char* name) {
-        const char* old = ::getenv(name);
-        m_Saved.push_back({name, old ? old : "", old != nullptr});
-    }
-    std::vector<Saved> m_Saved;
-};
-
 TEST(KnownFolders, CommonAppDataFolder) {
     TempFolder dir;
     struct Case {
@@ -213,7 +184,7 @@ TEST(KnownFolders, CommonAppDataFolder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Environment env;
+        ScopedEnvironment env;
         env.Set("XDG_DATA_HOME", c.xdg == "-" ? nullptr : c.xdg.c_str());
         env.Set("HOME", c.home == "-" ? nullptr : c.home.c_str());
         String folder = u"untouched";

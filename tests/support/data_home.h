@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/environment.h"
 #include "support/temp_folder.h"
 
 namespace pshelp {
@@ -18,7 +19,7 @@ class PrivateDataHome {
     // Points XDG_DATA_HOME at a fresh temporary folder.
     PrivateDataHome();
     // Gives XDG_DATA_HOME back the value it had (or unsets it), then removes the folder.
-    ~PrivateDataHome();
+    ~PrivateDataHome() = default;
     PrivateDataHome(const PrivateDataHome&) = delete;
     PrivateDataHome& operator=(const PrivateDataHome&) = delete;
 
@@ -29,8 +30,7 @@ class PrivateDataHome {
 
   private:
     TempFolder m_Folder{"pshelp-home-"};
-    bool m_HadOld = false;
-    std::string m_Old;
+    ScopedEnvironment m_Environment;
 };
 
 }  // namespace test_support
