@@ -49,6 +49,9 @@ TEST(CliText, RendersMarkupAsTerminalText) {
          "[Get-X], [see this -> Y], site <http://e.org/a>, http://e.org\n"},
         {"breaks", "<P>a<BR><BR><BR>b<BR></P>", "a\n\nb\n"},
         {"unclosed", "<P CLASS=indented>text <STRONG>bold", "    text bold\n"},
+        // A '<' that opens no tag is text, as the engine's search reads it.
+        {"lessthan", "<P>a <1> b <-- c </-x> d</P>", "a <1> b <-- c </-x> d\n"},
+        {"quoted", "<P><a title=\"x>y\" href='QuendraHelp://Get-X'>Get-X</a></P>", "[Get-X]\n"},
         {"controls",
          "<P>a\x1b[31mb\x7f"
          "c</P>",
