@@ -1,7 +1,8 @@
 // html_tokenizer.h: splits an HTML page into its character data and its tags, in order, as
 // a browser reads broken markup: a '<' that opens no tag is text; comments, declarations
 // and processing instructions are left out; the content of TITLE, SCRIPT and STYLE is raw
-// text up to its end tag; a tag, comment or quote left open runs to the end of the page.
+// text up to its end tag; a tag or comment left open runs to the end of the page, and a
+// quote left open is an ordinary character.
 //
 //   HtmlTokenizer tokenizer(page);
 //   HtmlToken token;
@@ -15,6 +16,7 @@
 
 namespace pshelp {
 
+// One piece of a page, as HtmlTokenizer::Next gives it.
 struct HtmlToken {
     enum Kind { kText, kStartTag, kEndTag };
 
@@ -34,6 +36,7 @@ struct HtmlToken {
     // kStartTag: the tag ends in "/>".
     bool selfClosing = false;
 
+    // The tag's name is `tagName` (given in lower case).
     bool Is(const char* tagName) const;
 };
 
