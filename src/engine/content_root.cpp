@@ -8,7 +8,8 @@ namespace pshelp {
 String ResolveContentRoot() {
     String root;
     if (platform::GetCommonAppDataFolder(root)) {
-        if (root.empty() || !platform::IsPathSeparator(root.back())) root += platform::kPathSeparator;
+        if (root.empty() || !platform::IsPathSeparator(root.back()))
+            root += platform::kPathSeparator;
         root += u"Quendra";
         platform::MakeDirectory(root);
         root = platform::JoinPath(root, u"Folioscope");

@@ -1,10 +1,12 @@
-// html_text.cpp: a small HTML tokenizer that keeps only what a reader sees.
+// html_text.cpp: the visible text of a page, built from the tokenizer's character data and
+// tags with HTML's white-space rules.
 #include "htmlpage/html_text.h"
 
-#include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "htmlpage/html_entities.h"
+#include "htmlpage/html_tokenizer.h"
 #include "text/char_class.h"
 
 namespace pshelp {
@@ -20,12 +22,6 @@ const char* const kBlockTags[] = {
     "p",       "pre",     "section", "summary",    "table", "tbody",    "td",         "tfoot",
     "th",      "thead",   "tr",      "ul",
 };
-
-constexpr std::size_t kMaxTagName = 15;
-
-bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-
-char16_t AsciiLower(char16_t c) { return (c >= u'A' && c <= u'Z') ? c + 32 : c; }
 
 bool IsBlockTag(const char* name) {
     for (const char* tag : kBlockTags) {
@@ -65,6 +61,14 @@ class TextBuilder {
         m_Out.push_back(c);
     }
 
+    // Appends `size` characters none of which is blank, as many Append calls would.
+    void AppendWord(const char16_t* text, std::size_t size) {
+        m_LastWasCr = false;
+        if (m_PendingBlank && !m_Out.empty() && m_Out.back() != u'\n') m_Out.push_back(u' ');
+        m_PendingBlank = false;
+        m_Out.append(text, size);
+    }
+
     void LineBreak() {
         m_PendingBlank = false;
         m_LastWasCr = false;
@@ -77,127 +81,79 @@ class TextBuilder {
     bool m_LastWasCr = false;
 };
 
-class Tokenizer {
+// Appends character data to a builder, decoding its references.
+void AppendText(std::u16string_view text, TextBuilder& builder, bool preformatted,
+                String& decoded) {
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] != u'&') {
+            if (preformatted || text::IsHtmlBlank(text[i])) {
+                builder.Append(text[i], preformatted);
+                ++i;
+                continue;
+            }
+            // A run of ordinary characters goes in at once.
+            std::size_t end = i + 1;
+            while (end < text.size() &&
+                   (text[end] > u' ' ? text[end] != u'&' : !text::IsHtmlBlank(text[end]))) {
+                ++end;
+            }
+            builder.AppendWord(text.data() + i, end - i);
+            i = end;
+            continue;
+        }
+        std::size_t used = 0;
+        decoded.clear();
+        if (DecodeCharacterReference(text.data() + i, text.size() - i, used, decoded)) {
+            for (char16_t d : decoded) builder.Append(d, preformatted);
+            i += used;
+        } else {
+            builder.Append(u'&', preformatted);
+            ++i;
+        }
+    }
+}
+
+// Walks the page's tokens into the visible text.
+class VisibleText {
   public:
-    Tokenizer(const String& html, String& title, String& text)
-        : m_Html(html), m_Size(html.size()), m_Title(title), m_Builder(text) {}
+    VisibleText(const String& html, String& title, String& text)
+        : m_Html(html), m_Title(title), m_Builder(text) {}
 
     void Run() {
-        std::size_t i = 0;
-        while (i < m_Size) {
-            const char16_t c = m_Html[i];
-            if (c == u'<') {
-                i = Markup(i);
-            } else if (c == u'&') {
-                i = Reference(i, m_Builder);
-            } else {
-                m_Builder.Append(c, m_PreDepth > 0);
-                ++i;
+        HtmlTokenizer tokenizer(m_Html);
+        HtmlToken token;
+        while (tokenizer.Next(token)) {
+            switch (token.kind) {
+                case HtmlToken::kText:
+                    AppendText(token.text, m_Builder, m_PreDepth > 0, m_Decoded);
+                    break;
+                case HtmlToken::kEndTag:
+                    if (token.Is("pre") && m_PreDepth > 0) --m_PreDepth;
+                    if (IsBlockTag(token.name)) m_Builder.LineBreak();
+                    break;
+                case HtmlToken::kStartTag:
+                    StartTag(token);
+                    break;
             }
         }
     }
 
   private:
-    // Decodes a reference at i into the builder; returns the position after it.
-    std::size_t Reference(std::size_t i, TextBuilder& builder) {
-        std::size_t used = 0;
-        m_Decoded.clear();
-        if (DecodeCharacterReference(m_Html.data() + i, m_Size - i, used, m_Decoded)) {
-            for (char16_t d : m_Decoded) builder.Append(d, m_PreDepth > 0);
-            return i + used;
+    void StartTag(const HtmlToken& tag) {
+        if (tag.Is("script") || tag.Is("style")) return;
+        if (tag.Is("title")) {
+            if (!tag.selfClosing) Title(tag.text);
+            return;
         }
-        builder.Append(u'&', m_PreDepth > 0);
-        return i + 1;
+        if (IsBlockTag(tag.name)) m_Builder.LineBreak();
+        if (tag.Is("pre") && !tag.selfClosing) ++m_PreDepth;
     }
 
-    // Position after the first `what` at or after `from`, or the end.
-    std::size_t SkipPast(std::size_t from, const char16_t* what) const {
-        const std::size_t at = m_Html.find(what, from);
-        return at == String::npos ? m_Size : at + std::char_traits<char16_t>::length(what);
-    }
-
-    // Reads a tag name (lower case) at i into name; returns the position after it.
-    std::size_t TagName(std::size_t i, char* name) const {
-        std::size_t n = 0;
-        while (i < m_Size) {
-            const char16_t c = m_Html[i];
-            if (text::IsHtmlBlank(c) || c == u'>' || c == u'/') break;
-            if (n < kMaxTagName) {
-                name[n] = c < 0x80 ? static_cast<char>(AsciiLower(c)) : '?';
-            }
-            ++n;
-            ++i;
-        }
-        name[n <= kMaxTagName ? n : 0] = '\0';
-        return i;
-    }
-
-    // The closing quote q at or after from, remembering when none is left, so that many
-    // unclosed quotes cost one scan.
-    std::size_t FindQuote(std::size_t from, char16_t q) {
-        std::size_t& none = q == u'"' ? m_NoDoubleQuoteFrom : m_NoSingleQuoteFrom;
-        if (from >= none) return String::npos;
-        const std::size_t at = m_Html.find(q, from);
-        if (at == String::npos) none = from;
-        return at;
-    }
-
-    // Skips the attributes of a start tag from i; returns the position after its '>'.
-    std::size_t SkipAttributes(std::size_t i) {
-        while (i < m_Size) {
-            const char16_t c = m_Html[i];
-            if (c == u'>') return i + 1;
-            if (c == u'=') {
-                ++i;
-                while (i < m_Size && text::IsHtmlBlank(m_Html[i])) ++i;
-                if (i < m_Size && (m_Html[i] == u'"' || m_Html[i] == u'\'')) {
-                    const std::size_t close = FindQuote(i + 1, m_Html[i]);
-                    if (close != String::npos)
-                        i = close + 1;
-                    else
-                        ++i;
-                }
-                continue;
-            }
-            ++i;
-        }
-        return m_Size;
-    }
-
-    // Position of the end tag </name (any case) at or after from, or the end.
-    std::size_t FindEndTag(std::size_t from, const char* name) const {
-        const std::size_t length = std::strlen(name);
-        for (std::size_t at = m_Html.find(u"</", from); at != String::npos;
-             at = m_Html.find(u"</", at + 2)) {
-            std::size_t k = 0;
-            while (k < length && at + 2 + k < m_Size &&
-                   AsciiLower(m_Html[at + 2 + k]) == static_cast<char16_t>(name[k])) {
-                ++k;
-            }
-            if (k < length) continue;
-            const std::size_t after = at + 2 + length;
-            if (after >= m_Size || text::IsHtmlBlank(m_Html[after]) || m_Html[after] == u'>' ||
-                m_Html[after] == u'/') {
-                return at;
-            }
-        }
-        return m_Size;
-    }
-
-    void Title(std::size_t from, std::size_t to) {
+    // The first title is the page's title; every title also stands on a line of its own.
+    void Title(std::u16string_view content) {
         String raw;
         TextBuilder builder(raw);
-        const int pre = m_PreDepth;
-        m_PreDepth = 0;
-        for (std::size_t i = from; i < to;) {
-            if (m_Html[i] == u'&') {
-                i = Reference(i, builder);
-            } else {
-                builder.Append(m_Html[i], false);
-                ++i;
-            }
-        }
-        m_PreDepth = pre;
+        AppendText(content, builder, false, m_Decoded);
         if (!m_HaveTitle) {
             m_Title = raw;
             m_HaveTitle = true;
@@ -207,55 +163,12 @@ class Tokenizer {
         m_Builder.LineBreak();
     }
 
-    // Handles markup starting with '<' at i; returns the position after it.
-    std::size_t Markup(std::size_t i) {
-        const char16_t next = i + 1 < m_Size ? m_Html[i + 1] : u'\0';
-        if (next == u'!') {
-            if (m_Html.compare(i, 4, u"<!--") == 0) return SkipPast(i + 4, u"-->");
-            return SkipPast(i + 2, u">");
-        }
-        if (next == u'?') return SkipPast(i + 2, u">");
-        if (next == u'/' && i + 2 < m_Size && IsAsciiLetter(m_Html[i + 2])) {
-            char name[kMaxTagName + 1];
-            TagName(i + 2, name);
-            if (std::strcmp(name, "pre") == 0 && m_PreDepth > 0) --m_PreDepth;
-            if (IsBlockTag(name)) m_Builder.LineBreak();
-            return SkipPast(i + 2, u">");
-        }
-        if (!IsAsciiLetter(next)) {
-            m_Builder.Append(u'<', m_PreDepth > 0);
-            return i + 1;
-        }
-        char name[kMaxTagName + 1];
-        const std::size_t afterName = TagName(i + 1, name);
-        const std::size_t afterTag = SkipAttributes(afterName);
-        const bool selfClosing = afterTag >= 2 && afterTag <= m_Size &&
-                                 m_Html[afterTag - 1] == u'>' && m_Html[afterTag - 2] == u'/';
-        if (std::strcmp(name, "script") == 0 || std::strcmp(name, "style") == 0) {
-            if (selfClosing) return afterTag;
-            const std::size_t end = FindEndTag(afterTag, name);
-            return end >= m_Size ? m_Size : SkipPast(end, u">");
-        }
-        if (std::strcmp(name, "title") == 0) {
-            if (selfClosing) return afterTag;
-            const std::size_t end = FindEndTag(afterTag, name);
-            Title(afterTag, end);
-            return end >= m_Size ? m_Size : SkipPast(end, u">");
-        }
-        if (IsBlockTag(name)) m_Builder.LineBreak();
-        if (std::strcmp(name, "pre") == 0 && !selfClosing) ++m_PreDepth;
-        return afterTag;
-    }
-
     const String& m_Html;
-    const std::size_t m_Size;
     String& m_Title;
     TextBuilder m_Builder;
     String m_Decoded;
     int m_PreDepth = 0;
     bool m_HaveTitle = false;
-    std::size_t m_NoDoubleQuoteFrom = static_cast<std::size_t>(-1);
-    std::size_t m_NoSingleQuoteFrom = static_cast<std::size_t>(-1);
 };
 
 }  // namespace
@@ -263,7 +176,7 @@ class Tokenizer {
 void ExtractVisibleText(const String& html, String& title, String& text) {
     title.clear();
     text.clear();
-    Tokenizer(html, title, text).Run();
+    VisibleText(html, title, text).Run();
     while (!text.empty() && (text.back() == u'\n' || text.back() == u' ')) text.pop_back();
     if (!title.empty() && title.back() == u' ') title.pop_back();
 }

@@ -19,7 +19,8 @@ char16_t MapUnit(std::uint32_t c, utf8proc_int32_t mapped) {
     return static_cast<char16_t>(mapped);
 }
 
-static_assert(std::is_trivially_destructible<UnicodeTables>::value, "the tables outlive every user");
+static_assert(std::is_trivially_destructible<UnicodeTables>::value,
+              "the tables outlive every user");
 
 void BuildTables(UnicodeTables* tables) {
     for (bool& source : tables->asciiFoldSource) source = false;

@@ -6,18 +6,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <stdexcept>
+
+#include "support/bytes.h"
+#include "support/temp_folder.h"
 
 extern char** environ;
 
 namespace fs = std::filesystem;
 
-namespace cli_test {
+namespace pshelp {
+namespace test_support {
 namespace {
 
 std::vector<std::string> SplitLines(const std::string& text) {
@@ -40,35 +40,14 @@ std::vector<std::string> SplitLines(const std::string& text) {
 std::vector<std::string> RunResult::OutLines() const { return SplitLines(out); }
 std::vector<std::string> RunResult::ErrLines() const { return SplitLines(err); }
 
-TempFolder::TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "pshelp-cli-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    m_Path = pattern;
-}
-
-TempFolder::~TempFolder() {
-    std::error_code error;
-    fs::remove_all(m_Path, error);
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                      const std::string& dataHome, const std::string& input,
                      const std::map<std::string, std::string>& env, const std::string& workDir) {
-    TempFolder io;
-    const std::string inPath = io.path() + "/in";
-    const std::string outPath = io.path() + "/out";
-    const std::string errPath = io.path() + "/err";
-    WriteFile(inPath, input);
+    TempFolder io("pshelp-cli-io-");
+    const std::string inPath = io.Path("in");
+    const std::string outPath = io.Path("out");
+    const std::string errPath = io.Path("err");
+    WriteBytes(inPath, input);
 
     std::map<std::string, std::string> variables;
     for (char** entry = environ; *entry != nullptr; ++entry) {
@@ -115,8 +94,8 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
     while (waitpid(pid, &status, 0) < 0) {
     }
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = ReadFile(outPath);
-    result.err = ReadFile(errPath);
+    result.out = ReadBytes(outPath);
+    result.err = ReadBytes(errPath);
     return result;
 }
 
@@ -146,4 +125,5 @@ std::string ImportSamples(const std::string& dataHome) {
     return {};
 }
 
-}  // namespace cli_test
+}  // namespace test_support
+}  // namespace pshelp

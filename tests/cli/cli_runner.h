@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-namespace cli_test {
+namespace pshelp {
+namespace test_support {
 
 struct RunResult {
     int status = -1;  // exit status; -1 when the program did not exit normally
@@ -16,19 +17,6 @@ struct RunResult {
     // The lines of standard output / error, without their line feeds.
     std::vector<std::string> OutLines() const;
     std::vector<std::string> ErrLines() const;
-};
-
-// A fresh folder below the system's temporary folder, removed with the object.
-class TempFolder {
-  public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& path() const { return m_Path; }
-
-  private:
-    std::string m_Path;
 };
 
 // Runs `program` with `args`; XDG_DATA_HOME is `dataHome` (left out when empty), COLUMNS
@@ -46,9 +34,6 @@ std::string PshelpPath();
 RunResult Pshelp(const std::vector<std::string>& args, const std::string& dataHome,
                  const std::string& input = {});
 
-std::string ReadFile(const std::string& path);
-void WriteFile(const std::string& path, const std::string& bytes);
-
 // The content root the engine makes below a data home.
 std::string ContentRootOf(const std::string& dataHome);
 
@@ -60,4 +45,5 @@ std::string ImportSamples(const std::string& dataHome);
 // Where the samples are.
 std::string SamplesDir();
 
-}  // namespace cli_test
+}  // namespace test_support
+}  // namespace pshelp

@@ -10,12 +10,22 @@
 #include "platform/platform.h"
 #include "pshelp/PowerShellHelpManager.h"
 #include "pshelp/SearchFiles.h"
+#include "support/bytes.h"
+#include "support/temp_folder.h"
 #include "text/utf8.h"
 
 namespace fs = std::filesystem;
 
-namespace cli_test {
+namespace pshelp {
 namespace {
+
+using test_support::ContentRootOf;
+using test_support::ImportSamples;
+using test_support::Pshelp;
+using test_support::RunResult;
+using test_support::SamplesDir;
+using test_support::TempFolder;
+using test_support::WriteBytes;
 
 using pshelp::text::Utf16ToUtf8;
 using pshelp::text::Utf8ToUtf16;
@@ -29,7 +39,7 @@ class CliSamples : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         s_Home = std::make_unique<TempFolder>();
-        s_Problem = ImportSamples(s_Home->path());
+        s_Problem = ImportSamples(Home());
         // The VBScript index is built on the first lookup that needs it.
         if (s_Problem.empty() && Pshelp({"get", "vbscript", "InStr"}, Home()).status != 0) {
             s_Problem = "the VBScript index was not built";
@@ -39,7 +49,7 @@ class CliSamples : public ::testing::Test {
 
     void SetUp() override { ASSERT_EQ(s_Problem, "") << "the samples did not import"; }
 
-    static const std::string& Home() { return s_Home->path(); }
+    static std::string Home() { return s_Home->Path().string(); }
     static std::string Root() { return ContentRootOf(Home()); }
 
     // The engine itself, on the same content root.
@@ -306,24 +316,24 @@ TEST_F(CliSamples, Note_StoresStandardInputAndReadsItBackExactly) {
 
 TEST(CliCommands, Root_PrintsTheContentRootOfTheDataHome) {
     TempFolder home;
-    const RunResult run = Pshelp({"root"}, home.path());
+    const RunResult run = Pshelp({"root"}, home.Path());
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, ContentRootOf(home.path()) + "\n");
+    EXPECT_EQ(run.out, ContentRootOf(home.Path()) + "\n");
 }
 
 TEST(CliCommands, Import_ReportsEachFileAndWhatWasWrong) {
     TempFolder home;
     TempFolder files;
-    const std::string dir = files.path();
+    const std::string dir = files.Path();
     const std::string good =
         SamplesDir() + "/Larkspur.Inventory/en-US/Larkspur.Inventory.dll-Help.xml";
-    WriteFile(dir + "/empty.xml", "");
-    WriteFile(dir + "/text.xml", "Just some words.\n");
-    WriteFile(dir + "/broken.xml", "\xEF\xBB\xBF  <helpItems><command:command></helpItems>");
-    WriteFile(dir + "/utf16.xml", std::string("\xFF\xFE<\0h\0", 6));
-    WriteFile(dir + "/late.xml", "<helpItems>\r\n\t<command:command>\r\n</helpItems>\r\n");
-    WriteFile(dir + "/other.xml", "<?xml version=\"1.0\"?><catalog><book/></catalog>");
-    WriteFile(dir + "/hollow-help.xml", "<helpItems schema=\"maml\"></helpItems>");
+    WriteBytes(dir + "/empty.xml", "");
+    WriteBytes(dir + "/text.xml", "Just some words.\n");
+    WriteBytes(dir + "/broken.xml", "\xEF\xBB\xBF  <helpItems><command:command></helpItems>");
+    WriteBytes(dir + "/utf16.xml", std::string("\xFF\xFE<\0h\0", 6));
+    WriteBytes(dir + "/late.xml", "<helpItems>\r\n\t<command:command>\r\n</helpItems>\r\n");
+    WriteBytes(dir + "/other.xml", "<?xml version=\"1.0\"?><catalog><book/></catalog>");
+    WriteBytes(dir + "/hollow-help.xml", "<helpItems schema=\"maml\"></helpItems>");
     fs::create_directory(dir + "/folder.xml");
     struct Case {
         std::string file;
@@ -347,7 +357,7 @@ TEST(CliCommands, Import_ReportsEachFileAndWhatWasWrong) {
     };
     std::vector<std::string> args{"import"};
     for (const Case& c : cases) args.push_back(c.file);
-    const RunResult run = Pshelp(args, home.path());
+    const RunResult run = Pshelp(args, home.Path());
     EXPECT_EQ(run.status, 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -361,14 +371,14 @@ TEST(CliCommands, Import_ReportsEachFileAndWhatWasWrong) {
     }
     EXPECT_EQ(run.OutLines().size() + run.ErrLines().size(), std::size(cases));
     // The good file's pages are in the store.
-    EXPECT_EQ(Pshelp({"list", "commands"}, home.path()).OutLines().size(), 9u);
+    EXPECT_EQ(Pshelp({"list", "commands"}, home.Path()).OutLines().size(), 9u);
     // A store that cannot be written is named as the fault.
     TempFolder blocked;
-    WriteFile(blocked.path() + "/Quendra", "a file where the folder would go");
-    const RunResult store = Pshelp({"import", good}, blocked.path());
+    WriteBytes(blocked.Path("Quendra"), "a file where the folder would go");
+    const RunResult store = Pshelp({"import", good}, blocked.Path());
     EXPECT_EQ(store.status, 1);
     EXPECT_TRUE(Contains(store.err, "the content store cannot be written (" +
-                                        ContentRootOf(blocked.path()) +
+                                        ContentRootOf(blocked.Path()) +
                                         "/PowerShell/Larkspur.Inventory.dll-Help.index)"))
         << store.err;
 }
@@ -376,11 +386,11 @@ TEST(CliCommands, Import_ReportsEachFileAndWhatWasWrong) {
 TEST(CliCommands, ImportAbout_PrintsTheNumberOfTopics) {
     TempFolder home;
     const std::string en = SamplesDir() + "/Larkspur.Inventory/en-US";
-    const RunResult run = Pshelp({"import-about", en, "--topic-titles"}, home.path());
+    const RunResult run = Pshelp({"import-about", en, "--topic-titles"}, home.Path());
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "7 about topics in the catalog\n");
     for (const std::string& folder : {en + "/nowhere", SamplesDir() + "/content"}) {
-        const RunResult bad = Pshelp({"import-about", folder}, home.path());
+        const RunResult bad = Pshelp({"import-about", folder}, home.Path());
         EXPECT_EQ(bad.status, 1);
         EXPECT_EQ(bad.ErrLines().size(), 1u) << bad.err;
     }
@@ -388,7 +398,7 @@ TEST(CliCommands, ImportAbout_PrintsTheNumberOfTopics) {
 
 TEST(CliCommands, ImportTree_ImportsHelpFilesThenAboutFolders) {
     TempFolder home;
-    const RunResult run = Pshelp({"import-tree", SamplesDir()}, home.path());
+    const RunResult run = Pshelp({"import-tree", SamplesDir()}, home.Path());
     EXPECT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> lines = run.OutLines();
     ASSERT_EQ(lines.size(), 2u) << run.out;
@@ -396,23 +406,23 @@ TEST(CliCommands, ImportTree_ImportsHelpFilesThenAboutFolders) {
         << lines[0];
     EXPECT_EQ(lines[1], "The catalog lists 9 commands, 2 providers and 7 about topics");
     // About pages link the commands imported before them.
-    EXPECT_TRUE(Contains(Pshelp({"get", "about", "about_Larkspur", "--text"}, home.path()).out,
+    EXPECT_TRUE(Contains(Pshelp({"get", "about", "about_Larkspur", "--text"}, home.Path()).out,
                          "[Get-LarkItem]"));
 
     // A tree with a broken help file (names in any letter case) reports it and fails.
     TempFolder tree;
-    fs::create_directories(tree.path() + "/Mod/en-US");
-    WriteFile(tree.path() + "/Mod/en-US/Mod.dll-HELP.XML", "not xml at all");
-    WriteFile(tree.path() + "/Mod/en-US/ABOUT_Mod.help.TXT", "TOPIC\n    about_Mod\n");
-    const RunResult broken = Pshelp({"import-tree", tree.path()}, home.path());
+    fs::create_directories(tree.Path("Mod/en-US"));
+    WriteBytes(tree.Path("Mod/en-US/Mod.dll-HELP.XML"), "not xml at all");
+    WriteBytes(tree.Path("Mod/en-US/ABOUT_Mod.help.TXT"), "TOPIC\n    about_Mod\n");
+    const RunResult broken = Pshelp({"import-tree", tree.Path()}, home.Path());
     EXPECT_EQ(broken.status, 1);
     EXPECT_TRUE(Contains(broken.err, "Mod.dll-HELP.XML: not imported: not XML")) << broken.err;
     EXPECT_TRUE(Contains(broken.out, "Imported 0 of 1 help files (1 failed) and 1 about folders"))
         << broken.out;
 
     TempFolder nothing;
-    EXPECT_EQ(Pshelp({"import-tree", nothing.path()}, home.path()).status, 1);
+    EXPECT_EQ(Pshelp({"import-tree", nothing.Path()}, home.Path()).status, 1);
 }
 
 }  // namespace
-}  // namespace cli_test
+}  // namespace pshelp

@@ -6,11 +6,20 @@
 #include <filesystem>
 
 #include "cli_runner.h"
+#include "support/bytes.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
-namespace cli_test {
+namespace pshelp {
 namespace {
+
+using test_support::ContentRootOf;
+using test_support::Pshelp;
+using test_support::ReadBytes;
+using test_support::RunResult;
+using test_support::TempFolder;
+using test_support::WriteBytes;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr double kDemoSeconds = 60;  // sanitizer builds run several times slower
@@ -24,7 +33,7 @@ bool Contains(const std::string& text, const std::string& part) {
 
 TEST(CliDemo, ShowsEachStepOnTheSamples) {
     TempFolder folder;
-    const std::string home = folder.path() + "/demo-home";
+    const std::string home = folder.Path("demo-home").string();
     const auto started = std::chrono::steady_clock::now();
     const RunResult run = Pshelp({"demo", "--data-home", home}, "");
     const double seconds =
@@ -74,7 +83,7 @@ TEST(CliDemo, ShowsEachStepOnTheSamples) {
     EXPECT_EQ(Pshelp({"get", "alias", "glk", "--text"}, home).status, 0);
 
     // A second demo replaces what the first one made.
-    WriteFile(root + "/PowerShell/left-over.txt", "from before");
+    WriteBytes(root + "/PowerShell/left-over.txt", "from before");
     const RunResult again = Pshelp({"demo", "--data-home", home}, "");
     EXPECT_EQ(again.status, 0) << again.err;
     EXPECT_FALSE(fs::exists(root + "/PowerShell/left-over.txt"));
@@ -82,21 +91,21 @@ TEST(CliDemo, ShowsEachStepOnTheSamples) {
 
 TEST(CliDemo, RefusesAContentRootItDidNotMake) {
     TempFolder folder;
-    const std::string root = ContentRootOf(folder.path());
+    const std::string root = ContentRootOf(folder.Path());
     fs::create_directories(root + "/PowerShell");
-    WriteFile(root + "/PowerShell/PowerShellIndex.idx", "[IDMAP]\r\n1=Mine.html\r\n");
-    const RunResult run = Pshelp({"demo", "--data-home", folder.path()}, "");
+    WriteBytes(root + "/PowerShell/PowerShellIndex.idx", "[IDMAP]\r\n1=Mine.html\r\n");
+    const RunResult run = Pshelp({"demo", "--data-home", folder.Path()}, "");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_TRUE(Contains(run.err, "did not make")) << run.err;
-    EXPECT_EQ(ReadFile(root + "/PowerShell/PowerShellIndex.idx"), "[IDMAP]\r\n1=Mine.html\r\n");
+    EXPECT_EQ(ReadBytes(root + "/PowerShell/PowerShellIndex.idx"), "[IDMAP]\r\n1=Mine.html\r\n");
 }
 
 TEST(CliDemo, WithoutDataHomeUsesAFreshFolderNotTheUsers) {
     TempFolder user;  // stands for the user's own XDG_DATA_HOME
-    const RunResult run = Pshelp({"demo"}, user.path());
+    const RunResult run = Pshelp({"demo"}, user.Path());
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_TRUE(fs::is_empty(user.path()));
+    EXPECT_TRUE(fs::is_empty(user.Path()));
     const std::string prefix = "Content root: ";
     const std::size_t at = run.out.find(prefix);
     ASSERT_NE(at, std::string::npos);
@@ -110,12 +119,12 @@ TEST(CliDemo, WithoutDataHomeUsesAFreshFolderNotTheUsers) {
 
 TEST(CliDemo, SaysWhereToFindTheSamples) {
     TempFolder folder;
-    const RunResult run =
-        Pshelp({"demo", "--data-home", folder.path(), "--samples", folder.path() + "/none"}, "");
+    const RunResult run = Pshelp(
+        {"demo", "--data-home", folder.Path(), "--samples", folder.Path("none").string()}, "");
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(Contains(run.err, "cannot find the samples")) << run.err;
-    EXPECT_TRUE(fs::is_empty(folder.path()));
+    EXPECT_TRUE(fs::is_empty(folder.Path()));
 }
 
 }  // namespace
-}  // namespace cli_test
+}  // namespace pshelp

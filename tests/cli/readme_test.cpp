@@ -3,9 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "cli_runner.h"
+#include "support/bytes.h"
+#include "support/temp_folder.h"
 
-namespace cli_test {
+namespace pshelp {
 namespace {
+
+using test_support::Pshelp;
+using test_support::ReadBytes;
+using test_support::RunProgram;
+using test_support::RunResult;
+using test_support::TempFolder;
 
 struct Shown {
     std::string command;             // after "$ "
@@ -47,20 +55,20 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 
 TEST(CliReadme, UsingPshelpCommandsWorkAsShown) {
     const std::vector<Shown> shown =
-        ShownCommands(ReadFile(PSHELP_SOURCE_DIR "/README.md"), "Using pshelp");
+        ShownCommands(ReadBytes(PSHELP_SOURCE_DIR "/README.md"), "Using pshelp");
     ASSERT_GT(shown.size(), 10u) << "no commands found in the README's Using pshelp section";
 
     TempFolder home;
     TempFolder temporary;  // where a demo without --data-home would make its folder
-    const RunResult demo = Pshelp({"demo", "--data-home", home.path()}, "");
+    const RunResult demo = Pshelp({"demo", "--data-home", home.Path()}, "");
     ASSERT_EQ(demo.status, 0) << demo.err;
     for (const Shown& entry : shown) {
         // The environment the README sets up with "export" is the test's own.
         if (entry.command.rfind("export ", 0) == 0) continue;
         SCOPED_TRACE(entry.command);
-        const RunResult run = RunProgram("/bin/sh", {"-c", entry.command}, home.path(), {},
+        const RunResult run = RunProgram("/bin/sh", {"-c", entry.command}, home.Path(), {},
                                          {{"PATH", std::string(PSHELP_BIN_DIR) + ":/usr/bin:/bin"},
-                                          {"TMPDIR", temporary.path()}},
+                                          {"TMPDIR", temporary.Path()}},
                                          PSHELP_SOURCE_DIR);
         EXPECT_EQ(run.status, 0) << run.err;
         std::string out = run.out;  // a note comes back with CR LF line ends
@@ -69,7 +77,7 @@ TEST(CliReadme, UsingPshelpCommandsWorkAsShown) {
         // begin so, and a line of "..." alone for lines left out.
         for (std::string line : entry.lines) {
             if (line == "...") continue;
-            ReplaceAll(line, "$XDG_DATA_HOME", home.path());
+            ReplaceAll(line, "$XDG_DATA_HOME", home.Path());
             const bool prefix = line.size() > 3 && line.compare(line.size() - 3, 3, "...") == 0;
             if (prefix) line.erase(line.size() - 3);
             const bool found =
@@ -81,4 +89,4 @@ TEST(CliReadme, UsingPshelpCommandsWorkAsShown) {
 }
 
 }  // namespace
-}  // namespace cli_test
+}  // namespace pshelp

@@ -5,9 +5,19 @@
 #include <filesystem>
 
 #include "cli_runner.h"
+#include "support/bytes.h"
+#include "support/temp_folder.h"
 
-namespace cli_test {
+namespace pshelp {
 namespace {
+
+using test_support::ContentRootOf;
+using test_support::Pshelp;
+using test_support::PshelpPath;
+using test_support::RunProgram;
+using test_support::RunResult;
+using test_support::TempFolder;
+using test_support::WriteBytes;
 
 TEST(CliText, RendersMarkupAsTerminalText) {
     struct Case {
@@ -39,6 +49,9 @@ TEST(CliText, RendersMarkupAsTerminalText) {
          "[Get-X], [see this -> Y], site <http://e.org/a>, http://e.org\n"},
         {"breaks", "<P>a<BR><BR><BR>b<BR></P>", "a\n\nb\n"},
         {"unclosed", "<P CLASS=indented>text <STRONG>bold", "    text bold\n"},
+        // A '<' that opens no tag is text, as the engine's search reads it.
+        {"lessthan", "<P>a <1> b <-- c </-x> d</P>", "a <1> b <-- c </-x> d\n"},
+        {"quoted", "<P><a title=\"x>y\" href='QuendraHelp://Get-X'>Get-X</a></P>", "[Get-X]\n"},
         {"controls",
          "<P>a\x1b[31mb\x7f"
          "c</P>",
@@ -51,22 +64,22 @@ TEST(CliText, RendersMarkupAsTerminalText) {
         {"empty", "<HTML><BODY></BODY></HTML>", ""},
     };
     TempFolder home;
-    const std::string folder = ContentRootOf(home.path()) + "/VBScript";
+    const std::string folder = ContentRootOf(home.Path()) + "/VBScript";
     std::filesystem::create_directories(folder);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteFile(folder + "/" + c.name + ".htm", c.html);
-        const RunResult run = Pshelp({"get", "vbscript", c.name, "--text"}, home.path());
+        WriteBytes(folder + "/" + c.name + ".htm", c.html);
+        const RunResult run = Pshelp({"get", "vbscript", c.name, "--text"}, home.Path());
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.out, c.text);
     }
     // The width follows COLUMNS.
     const RunResult narrow = RunProgram(PshelpPath(), {"get", "vbscript", "wrapping", "--text"},
-                                        home.path(), {}, {{"COLUMNS", "40"}});
+                                        home.Path(), {}, {{"COLUMNS", "40"}});
     EXPECT_EQ(narrow.out,
               "    aaaa bbbb cccc dddd eeee ffff gggg\n    hhhh iiii jjjj kkkk llll mmmm nnnn\n"
               "    oooo pppp qqqq\n");
 }
 
 }  // namespace
-}  // namespace cli_test
+}  // namespace pshelp

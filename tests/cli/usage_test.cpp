@@ -5,9 +5,15 @@
 #include <filesystem>
 
 #include "cli_runner.h"
+#include "support/temp_folder.h"
 
-namespace cli_test {
+namespace pshelp {
 namespace {
+
+using test_support::ContentRootOf;
+using test_support::Pshelp;
+using test_support::RunResult;
+using test_support::TempFolder;
 
 TEST(CliUsage, FaultsGiveOneLineAndAHint_Exit2) {
     struct Case {
@@ -53,7 +59,7 @@ TEST(CliUsage, FaultsGiveOneLineAndAHint_Exit2) {
         std::string label;
         for (const std::string& arg : c.args) label += arg + " ";
         SCOPED_TRACE(label);
-        const RunResult run = Pshelp(c.args, home.path());
+        const RunResult run = Pshelp(c.args, home.Path());
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
         const std::vector<std::string> lines = run.ErrLines();
@@ -68,7 +74,7 @@ TEST(CliUsage, EveryCommandHasHelpWithExamples) {
     const char* commands[] = {"import", "import-about", "import-tree", "list", "module", "get",
                               "search", "find",         "note",        "root", "demo"};
     TempFolder home;
-    const RunResult overview = Pshelp({"--help"}, home.path());
+    const RunResult overview = Pshelp({"--help"}, home.Path());
     EXPECT_EQ(overview.status, 0);
     EXPECT_EQ(overview.err, "");
     for (const char* command : commands) {
@@ -77,7 +83,7 @@ TEST(CliUsage, EveryCommandHasHelpWithExamples) {
         for (const std::vector<std::string>& args : {std::vector<std::string>{command, "--help"},
                                                      {"help", command},
                                                      {command, "x", "-h"}}) {
-            const RunResult run = Pshelp(args, home.path());
+            const RunResult run = Pshelp(args, home.Path());
             EXPECT_EQ(run.status, 0);
             EXPECT_EQ(run.err, "");
             EXPECT_EQ(run.out.rfind(std::string("Usage: pshelp ") + command, 0), 0u) << run.out;
@@ -85,31 +91,31 @@ TEST(CliUsage, EveryCommandHasHelpWithExamples) {
         }
     }
     // Help asks nothing of the content store.
-    EXPECT_FALSE(std::filesystem::exists(ContentRootOf(home.path())));
+    EXPECT_FALSE(std::filesystem::exists(ContentRootOf(home.Path())));
 }
 
 TEST(CliUsage, GetHelpListsTheTypeNames) {
     TempFolder home;
-    const RunResult run = Pshelp({"get", "--help"}, home.path());
+    const RunResult run = Pshelp({"get", "--help"}, home.Path());
     for (const char* name : {"about", "command", "vbscript", "item", "ebook", "quickguide",
                              "bookmark", "alias", "manual", "chapter", "video", "any"}) {
         EXPECT_NE(run.out.find(std::string("  ") + name + " "), std::string::npos) << name;
     }
     // The codes that only notes use are listed by the note command.
     EXPECT_EQ(run.out.find("  path "), std::string::npos);
-    EXPECT_NE(Pshelp({"note", "--help"}, home.path()).out.find("  path "), std::string::npos);
+    EXPECT_NE(Pshelp({"note", "--help"}, home.Path()).out.find("  path "), std::string::npos);
 }
 
 TEST(CliUsage, DoubleDashEndsOptions) {
     // "--text" after "--" is the item's name, not the option; a single-dash word such as a
     // parameter name is always an argument.
     TempFolder home;
-    const RunResult named = Pshelp({"get", "command", "--", "--text"}, home.path());
+    const RunResult named = Pshelp({"get", "command", "--", "--text"}, home.Path());
     EXPECT_EQ(named.status, 1) << named.err;
     EXPECT_NE(named.err.find("'--text'"), std::string::npos);
-    const RunResult dash = Pshelp({"search", "-Bin", "--pages"}, home.path());
+    const RunResult dash = Pshelp({"search", "-Bin", "--pages"}, home.Path());
     EXPECT_EQ(dash.status, 1) << dash.err;
 }
 
 }  // namespace
-}  // namespace cli_test
+}  // namespace pshelp

@@ -12,8 +12,15 @@
 #include "platform/process_state.h"
 
 namespace pshelp {
-namespace engine_test {
 namespace {
+
+using test_support::EngineTest;
+using test_support::TestManager;
+using test_support::Utf16BeWithMark;
+using test_support::Utf16LeWithMark;
+using test_support::Utf8;
+using test_support::Wide;
+using test_support::WriteBytes;
 
 using CatalogTest = EngineTest;
 
@@ -23,8 +30,8 @@ struct Encoded {
     std::string (*encode)(const String&);
 };
 const Encoded kEncodings[] = {
-    {"UTF-16LE", [](const String& t) { return Utf16Bytes(t); }},
-    {"UTF-16BE", [](const String& t) { return Utf16Bytes(t, true, true); }},
+    {"UTF-16LE", [](const String& t) { return Utf16LeWithMark(t); }},
+    {"UTF-16BE", [](const String& t) { return Utf16BeWithMark(t); }},
     {"UTF-8 with mark", [](const String& t) { return "\xEF\xBB\xBF" + Utf8(t); }},
     {"ANSI", [](const String& t) { return Utf8(t); }},
 };
@@ -69,11 +76,11 @@ TEST_F(CatalogTest, MissingItemList_PagesFoundButNotListed) {
 
 TEST_F(CatalogTest, AboutPages_NamesDisplayStringsAndTexts) {
     Put("PowerShell/about_X.help.html",
-        Utf16Bytes(u"<STRONG>SHORT DESCRIPTION</STRONG>\n<P CLASS=\"indented\">Does<BR>things "
-                   u"well&nbsp;\r\n</P>\n"));
-    Put("PowerShell/about_Y.html", Utf16Bytes(u"no description\n"));
+        Utf16LeWithMark(u"<STRONG>SHORT DESCRIPTION</STRONG>\n<P CLASS=\"indented\">Does<BR>things "
+                        u"well&nbsp;\r\n</P>\n"));
+    Put("PowerShell/about_Y.html", Utf16LeWithMark(u"no description\n"));
     Put("PowerShell/About_Z.help.txt.html", Utf8(u"x"));
-    Put("PowerShell/other.html", Utf16Bytes(u"not an about page"));
+    Put("PowerShell/other.html", Utf16LeWithMark(u"not an about page"));
     m_Manager->Init();
     StringArray items;
     EXPECT_EQ(m_Manager->GetAboutItems(items), 3);
@@ -211,7 +218,7 @@ TEST_F(CatalogTest, Reload_AfterEachEdit_EqualsAFreshLoad) {
     ASSERT_TRUE(WriteBundle("Three", {u"Get-C", u"Get-A"}, {u"c", u"a3"}));
     Put("PowerShell/Alias.table", "gci Get-A\r\n");
     Put("PowerShell/about_T.help.html",
-        Utf16Bytes(u"<STRONG>SHORT DESCRIPTION<P CLASS=\"indented\">T</P>"));
+        Utf16LeWithMark(u"<STRONG>SHORT DESCRIPTION<P CLASS=\"indented\">T</P>"));
     Put("PowerShell/m.map", "[CmdLets]\nGet-A\n");
     m_Manager->Init();
 
@@ -227,8 +234,8 @@ TEST_F(CatalogTest, Reload_AfterEachEdit_EqualsAFreshLoad) {
         {"same-size rewrite from outside",
          [&](EngineTest&) {
              RewriteOutside(self.m_Store / "One.html",
-                            Utf16Bytes(u"<!-- ITEM:Get-A -->\nA\n<!-- END ITEM:Get-A -->\n"
-                                       u"<!-- ITEM:Prov -->\nprov\n<!-- END ITEM:Prov -->\n"));
+                            Utf16LeWithMark(u"<!-- ITEM:Get-A -->\nA\n<!-- END ITEM:Get-A -->\n"
+                                            u"<!-- ITEM:Prov -->\nprov\n<!-- END ITEM:Prov -->\n"));
          }},
         {"new bundle",
          [&](EngineTest&) { ASSERT_TRUE(self.WriteBundle("Four", {u"Get-D"}, {u"d"})); }},
@@ -252,11 +259,14 @@ TEST_F(CatalogTest, Reload_AfterEachEdit_EqualsAFreshLoad) {
          [&](EngineTest&) { RewriteOutside(self.m_Store / "Alias.table", "gci Get-C\r\n"); }},
         {"about page edited",
          [&](EngineTest&) {
-             RewriteOutside(self.m_Store / "about_T.help.html",
-                            Utf16Bytes(u"<STRONG>SHORT DESCRIPTION<P CLASS=\"indented\">U</P>"));
+             RewriteOutside(
+                 self.m_Store / "about_T.help.html",
+                 Utf16LeWithMark(u"<STRONG>SHORT DESCRIPTION<P CLASS=\"indented\">U</P>"));
          }},
         {"about page added",
-         [&](EngineTest&) { WriteBytes(self.m_Store / "about_A.help.html", Utf16Bytes(u"a")); }},
+         [&](EngineTest&) {
+             WriteBytes(self.m_Store / "about_A.help.html", Utf16LeWithMark(u"a"));
+         }},
         {"about page removed",
          [&](EngineTest&) { std::filesystem::remove(self.m_Store / "about_T.help.html"); }},
         {"module map edited",
@@ -324,7 +334,7 @@ TEST_F(CatalogTest, Reload_AcrossProcessCacheResets_EqualsAFreshLoad) {
         {"outside rewrite after a reset", true, false,
          [&] {
              RewriteOutside(self.m_Store / "One.html",
-                            Utf16Bytes(u"<!-- ITEM:Get-A -->\nA\n<!-- END ITEM:Get-A -->\n"));
+                            Utf16LeWithMark(u"<!-- ITEM:Get-A -->\nA\n<!-- END ITEM:Get-A -->\n"));
          }},
     };
     for (const Step& step : steps) {
@@ -367,5 +377,4 @@ TEST_F(CatalogTest, FileKeys_BeforeAndAfterAResetNeverEqual) {
 }
 
 }  // namespace
-}  // namespace engine_test
 }  // namespace pshelp

@@ -13,8 +13,14 @@
 #include "text/case.h"
 
 namespace pshelp {
-namespace engine_test {
 namespace {
+
+using test_support::EngineTest;
+using test_support::ReadBytes;
+using test_support::Utf16BeWithMark;
+using test_support::Utf16Le;
+using test_support::Utf16LeWithMark;
+using test_support::Wide;
 
 using ContentStoreTest = EngineTest;
 
@@ -88,8 +94,8 @@ TEST_F(ContentStoreTest, StoreIndex_JunkLinesAndHugeNumbers_LoadTheUnbrokenRun) 
 TEST_F(ContentStoreTest, Writer_ProducesTheRecordAndItemListBytes) {
     ASSERT_TRUE(WriteBundle("X.dll-Help", {u"Get-Foo", u"Alias"}, {u"P\n", u"<p>\u00e9</p>"}));
     EXPECT_EQ(ReadBytes(m_Store / "X.dll-Help.html"),
-              Utf16Bytes(u"<!-- ITEM:Get-Foo -->\nP\n\n<!-- END ITEM:Get-Foo -->\n"
-                         u"<!-- ITEM:Alias -->\n<p>\u00e9</p>\n<!-- END ITEM:Alias -->\n"));
+              Utf16LeWithMark(u"<!-- ITEM:Get-Foo -->\nP\n\n<!-- END ITEM:Get-Foo -->\n"
+                              u"<!-- ITEM:Alias -->\n<p>\u00e9</p>\n<!-- END ITEM:Alias -->\n"));
     EXPECT_EQ(ReadBytes(m_Store / "X.dll-Help.index"), "Get-Foo\r\nAlias\r\n");
 
     std::vector<BundleRecord> records;
@@ -241,7 +247,7 @@ TEST_F(ContentStoreTest, AboutPageWriter_WritesMarkedPages_SkipsOnesThatCannotBe
         WriteAboutPages(Wide(m_Store.string()),
                         {u"about_A.help.html", u"about_Blocked.help.html", u"about_B.help.html"},
                         {u"A\r\npage", u"blocked", u""}));
-    EXPECT_EQ(ReadBytes(m_Store / "about_A.help.html"), Utf16Bytes(u"A\r\npage"));
+    EXPECT_EQ(ReadBytes(m_Store / "about_A.help.html"), Utf16LeWithMark(u"A\r\npage"));
     EXPECT_EQ(ReadBytes(m_Store / "about_B.help.html"), "\xFF\xFE");
 }
 
@@ -253,53 +259,56 @@ TEST_F(ContentStoreTest, BundleReaders_AwkwardFiles_AgreeWithTheLineRules) {
         std::string bytes;
         std::vector<BundleRecord> expected;
     } cases[] = {
-        {"plain", Utf16Bytes(u"<!-- ITEM:A -->\na\n<!-- END ITEM:A -->\n"), {{u"A", u"a\n"}}},
-        {"no records", Utf16Bytes(u"text\n"), {}},
+        {"plain", Utf16LeWithMark(u"<!-- ITEM:A -->\na\n<!-- END ITEM:A -->\n"), {{u"A", u"a\n"}}},
+        {"no records", Utf16LeWithMark(u"text\n"), {}},
         {"empty file", "", {}},
         {"mark only", "\xFF\xFE", {}},
         {"leading blank before marker",
-         Utf16Bytes(u" <!-- ITEM:A -->\na\n<!-- END ITEM:A -->\n"),
+         Utf16LeWithMark(u" <!-- ITEM:A -->\na\n<!-- END ITEM:A -->\n"),
          {}},
         {"text between records",
-         Utf16Bytes(u"junk\n<!-- ITEM:A -->\na\n<!-- END ITEM:A -->\nmore junk\n"
-                    u"<!-- ITEM:B -->\nb\n<!-- END ITEM:B -->\n"),
+         Utf16LeWithMark(u"junk\n<!-- ITEM:A -->\na\n<!-- END ITEM:A -->\nmore junk\n"
+                         u"<!-- ITEM:B -->\nb\n<!-- END ITEM:B -->\n"),
          {{u"A", u"a\n"}, {u"B", u"b\n"}}},
         {"name cut at blank",
-         Utf16Bytes(u"<!-- ITEM:Get Foo -->\nx\n<!-- END ITEM:Get Foo -->"),
+         Utf16LeWithMark(u"<!-- ITEM:Get Foo -->\nx\n<!-- END ITEM:Get Foo -->"),
          {{u"Get", u"x\n"}}},
         {"name without closing",
-         Utf16Bytes(u"<!-- ITEM:Name\nx\n<!-- END ITEM:"),
+         Utf16LeWithMark(u"<!-- ITEM:Name\nx\n<!-- END ITEM:"),
          {{u"Name", u"x\n"}}},
         {"end name not checked",
-         Utf16Bytes(u"<!-- ITEM:A -->\na\n<!-- END ITEM:B -->\n"),
+         Utf16LeWithMark(u"<!-- ITEM:A -->\na\n<!-- END ITEM:B -->\n"),
          {{u"A", u"a\n"}}},
         {"item marker inside a page",
-         Utf16Bytes(u"<!-- ITEM:A -->\nx <!-- END ITEM:A -->\n<!-- ITEM:B -->\ny\n"
-                    u"<!-- END ITEM:A -->\n"),
+         Utf16LeWithMark(u"<!-- ITEM:A -->\nx <!-- END ITEM:A -->\n<!-- ITEM:B -->\ny\n"
+                         u"<!-- END ITEM:A -->\n"),
          {{u"A", u"x <!-- END ITEM:A -->\n<!-- ITEM:B -->\ny\n"}}},
         {"cut inside a record",
-         Utf16Bytes(u"<!-- ITEM:A -->\nline one\nline"),
+         Utf16LeWithMark(u"<!-- ITEM:A -->\nline one\nline"),
          {{u"A", u"line one\nline\n"}}},
-        {"cut after a line end", Utf16Bytes(u"<!-- ITEM:A -->\nline\n"), {{u"A", u"line\n\n"}}},
-        {"item line is the last line", Utf16Bytes(u"<!-- ITEM:A -->"), {{u"A", u""}}},
+        {"cut after a line end",
+         Utf16LeWithMark(u"<!-- ITEM:A -->\nline\n"),
+         {{u"A", u"line\n\n"}}},
+        {"item line is the last line", Utf16LeWithMark(u"<!-- ITEM:A -->"), {{u"A", u""}}},
         {"CR only",
-         Utf16Bytes(u"<!-- ITEM:A -->\ra\rb\r<!-- END ITEM:A -->\r"),
+         Utf16LeWithMark(u"<!-- ITEM:A -->\ra\rb\r<!-- END ITEM:A -->\r"),
          {{u"A", u"a\nb\n"}}},
         {"CR LF",
-         Utf16Bytes(u"<!-- ITEM:A -->\r\na\r\n\r\nb\r\n<!-- END ITEM:A -->\r\n"),
+         Utf16LeWithMark(u"<!-- ITEM:A -->\r\na\r\n\r\nb\r\n<!-- END ITEM:A -->\r\n"),
          {{u"A", u"a\n\nb\n"}}},
         {"CR CR LF",
-         Utf16Bytes(u"<!-- ITEM:A -->\na\r\r\nb\n<!-- END ITEM:A -->\n"),
+         Utf16LeWithMark(u"<!-- ITEM:A -->\na\r\r\nb\n<!-- END ITEM:A -->\n"),
          {{u"A", u"a\n\nb\n"}}},
         {"LF CR",
-         Utf16Bytes(u"<!-- ITEM:A -->\na\n\rb\n<!-- END ITEM:A -->\n"),
+         Utf16LeWithMark(u"<!-- ITEM:A -->\na\n\rb\n<!-- END ITEM:A -->\n"),
          {{u"A", u"a\n\nb\n"}}},
-        {"odd byte count", Utf16Bytes(u"<!-- ITEM:A -->\nab") + "c", {{u"A", u"ab\n"}}},
+        {"odd byte count", Utf16LeWithMark(u"<!-- ITEM:A -->\nab") + "c", {{u"A", u"ab\n"}}},
         {"NUL and lone surrogate",
-         Utf16Bytes(String(u"<!-- ITEM:A -->\na") + u'\0' + u'\xD800' + u"b\n<!-- END ITEM:A -->"),
+         Utf16LeWithMark(String(u"<!-- ITEM:A -->\na") + u'\0' + u'\xD800' +
+                         u"b\n<!-- END ITEM:A -->"),
          {{u"A", String(u"a") + u'\0' + u'\xD800' + u"b\n"}}},
         {"big-endian mark",
-         Utf16Bytes(u"<!-- ITEM:A -->\n\u0100\n<!-- END ITEM:A -->", true, true),
+         Utf16BeWithMark(u"<!-- ITEM:A -->\n\u0100\n<!-- END ITEM:A -->"),
          {{u"A", u"\u0100\n"}}},
         {"UTF-8 with mark",
          "\xEF\xBB\xBF<!-- ITEM:A -->\n\xC3\xA9\n<!-- END ITEM:A -->\n",
@@ -307,9 +316,9 @@ TEST_F(ContentStoreTest, BundleReaders_AwkwardFiles_AgreeWithTheLineRules) {
         {"8-bit without mark",
          "<!-- ITEM:A -->\r\nabc\r\n<!-- END ITEM:A -->\r\n",
          {{u"A", u"abc\n"}}},
-        {"UTF-16 without mark", Utf16Bytes(u"<!-- ITEM:A -->\n", false), {}},
+        {"UTF-16 without mark", Utf16Le(u"<!-- ITEM:A -->\n"), {}},
         {"two records same name",
-         Utf16Bytes(
+         Utf16LeWithMark(
              u"<!-- ITEM:A -->\n1\n<!-- END ITEM:A -->\n<!-- ITEM:A -->\n2\n<!-- END ITEM:A -->\n"),
          {{u"A", u"1\n"}, {u"A", u"2\n"}}},
     };
@@ -348,7 +357,7 @@ TEST_F(ContentStoreTest, BundleReaders_LargeMixedLineEnds_Agree) {
         }
         if (r % 7 != 6) text += u"<!-- END ITEM:x -->\n";
     }
-    Put("PowerShell/large.html", Utf16Bytes(text));
+    Put("PowerShell/large.html", Utf16LeWithMark(text));
     std::vector<BundleRecord> fast;
     std::vector<BundleRecord> byLines;
     ASSERT_TRUE(ReadBundleFile(StorePath("large.html"), fast));
@@ -395,10 +404,10 @@ TEST_F(ContentStoreTest, Writer_KeepsSkippedRecordsOfTheReplacedBundle) {
         WriteBundle("M", {u"Get-D", u"Get-C"}, {u"D", u"C2"}, {u"Get-C", u"Get-A", u"Get-Other"}));
     EXPECT_EQ(ReadBytes(m_Store / "M.index"), "Get-A\r\nGet-D\r\nGet-C\r\n");
     EXPECT_EQ(ReadBytes(m_Store / "M.html"),
-              Utf16Bytes(u"<!-- ITEM:Get-A -->\n" + pageA +
-                         u"\n<!-- END ITEM:Get-A -->\n"
-                         u"<!-- ITEM:Get-D -->\nD\n<!-- END ITEM:Get-D -->\n"
-                         u"<!-- ITEM:Get-C -->\nC2\n<!-- END ITEM:Get-C -->\n"));
+              Utf16LeWithMark(u"<!-- ITEM:Get-A -->\n" + pageA +
+                              u"\n<!-- END ITEM:Get-A -->\n"
+                              u"<!-- ITEM:Get-D -->\nD\n<!-- END ITEM:Get-D -->\n"
+                              u"<!-- ITEM:Get-C -->\nC2\n<!-- END ITEM:Get-C -->\n"));
 
     // Importing again and again with everything skipped neither grows nor loses a page.
     const std::string before = ReadBytes(m_Store / "M.html");
@@ -429,5 +438,4 @@ TEST_F(ContentStoreTest, Writer_NothingConvertedAndAllKept_LeavesFilesUntouched)
 }
 
 }  // namespace
-}  // namespace engine_test
 }  // namespace pshelp

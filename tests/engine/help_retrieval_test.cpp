@@ -8,8 +8,13 @@
 #include "search/html_index.h"
 
 namespace pshelp {
-namespace engine_test {
 namespace {
+
+using test_support::EngineTest;
+using test_support::ReadBytes;
+using test_support::Utf16LeWithMark;
+using test_support::Utf8;
+using test_support::Wide;
 
 class HelpRetrievalTest : public EngineTest {
   protected:
@@ -18,8 +23,8 @@ class HelpRetrievalTest : public EngineTest {
         ASSERT_TRUE(WriteBundle("Core", {u"Get-ChildItem", u"FileSystem"}, {u"GCI", u"FS"}));
         Put("PowerShell/Alias.table", "gci Get-ChildItem\r\nls Get-ChildItem\r\n");
         Put("PowerShell/about_Aliases.help.html",
-            Utf16Bytes(u"<STRONG>SHORT DESCRIPTION<P CLASS=\"indented\">Describes how</P>"));
-        Put("PowerShell/about_Sub_Topic.help.html", Utf16Bytes(u"sub topic"));
+            Utf16LeWithMark(u"<STRONG>SHORT DESCRIPTION<P CLASS=\"indented\">Describes how</P>"));
+        Put("PowerShell/about_Sub_Topic.help.html", Utf16LeWithMark(u"sub topic"));
         Put("E-Books/Guide.pdf", "%PDF");
         Put("Quick Guides/Q.pdf", "%PDF");
         Put("Manuals/M.mht", "mht");
@@ -28,7 +33,8 @@ class HelpRetrievalTest : public EngineTest {
         Put("Manuals/Guide/Part1/Intro.html", "chapter");
         Put("Shortcuts/Cat/b.url", "[InternetShortcut]\r\nURL=https://example.org/b\r\n");
         Put("Shortcuts/nourl.url", "[Other]\r\nURL=https://example.org/no\r\n");
-        Put("Videos/v.url", Utf16Bytes(u"[InternetShortcut]\r\nURL=https://example.org/v\r\n"));
+        Put("Videos/v.url",
+            Utf16LeWithMark(u"[InternetShortcut]\r\nURL=https://example.org/v\r\n"));
         Put("VBScript/x.htm", "line1\nline2\n");
         Put("VBScript/GET-CHILDITEM.htm", "vbscript page of the same name");
         Put("VBScript/html/abs.htm", "<title>Abs Function</title>abs page");
@@ -182,5 +188,4 @@ TEST_F(HelpRetrievalTest, GetHelp_MissingIndex_ToolRebuildsIt) {
 }
 
 }  // namespace
-}  // namespace engine_test
 }  // namespace pshelp

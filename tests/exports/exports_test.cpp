@@ -1,32 +1,21 @@
 // Tests of the four C functions, through the built shared library loaded as a host loads it.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <string>
 
-#include "platform/platform.h"
 #include "pshelp/types.h"
+#include "support/bytes.h"
+#include "support/data_home.h"
 
 namespace {
 
 using pshelp::String;
-
-std::string Utf16LeWithMark(const std::u16string& text) {
-    std::string bytes("\xFF\xFE");
-    for (char16_t c : text) {
-        bytes.push_back(static_cast<char>(c & 0xFF));
-        bytes.push_back(static_cast<char>(c >> 8));
-    }
-    return bytes;
-}
-
-void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using pshelp::test_support::PrivateDataHome;
+using pshelp::test_support::Utf16LeWithMark;
+using pshelp::test_support::WriteBytes;
 
 const char kShortReadFile[] = "/sys/devices/system/cpu/online";
 const String kExceptionText = u"An exception occured while retrieving help content";
@@ -36,26 +25,21 @@ const String kExceptionText = u"An exception occured while retrieving help conte
 class ExportsTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        char pattern[] = "/tmp/pshelp-exports-XXXXXX";
-        s_Home = ::mkdtemp(pattern);
-        ::setenv("XDG_DATA_HOME", s_Home.c_str(), 1);
-        const std::filesystem::path store =
-            std::filesystem::path(s_Home) / "Quendra/Folioscope/Content/PowerShell";
-        WriteFile(store / "about_a.help.html", Utf16LeWithMark(u"page a"));
-        WriteFile(store / "about_b.help.html", Utf16LeWithMark(u"page b"));
-        WriteFile(store / "Core.html",
-                  Utf16LeWithMark(u"<!-- ITEM:Get-Foo -->\nfoo\n<!-- END ITEM:Get-Foo -->\n"));
-        WriteFile(store / "Core.index", "Get-Foo\r\n");
-        WriteFile(store / "PowerShellIndex.idx",
-                  "[FILEMAP]\r\nCore.html=1\r\n[IDMAP]\r\n1=Core.html\r\n");
+        s_Home = std::make_unique<PrivateDataHome>();
+        const std::filesystem::path content = s_Home->Path("Quendra/Folioscope/Content");
+        const std::filesystem::path store = content / "PowerShell";
+        WriteBytes(store / "about_a.help.html", Utf16LeWithMark(u"page a"));
+        WriteBytes(store / "about_b.help.html", Utf16LeWithMark(u"page b"));
+        WriteBytes(store / "Core.html",
+                   Utf16LeWithMark(u"<!-- ITEM:Get-Foo -->\nfoo\n<!-- END ITEM:Get-Foo -->\n"));
+        WriteBytes(store / "Core.index", "Get-Foo\r\n");
+        WriteBytes(store / "PowerShellIndex.idx",
+                   "[FILEMAP]\r\nCore.html=1\r\n[IDMAP]\r\n1=Core.html\r\n");
         // Reads of this index stop short of its length, which raises a file error.
         s_CanThrow = std::filesystem::exists(kShortReadFile);
         if (s_CanThrow) {
-            std::filesystem::create_directories(std::filesystem::path(s_Home) /
-                                                "Quendra/Folioscope/Content/VBScript");
-            std::filesystem::create_symlink(
-                kShortReadFile,
-                std::filesystem::path(s_Home) / "Quendra/Folioscope/Content/VBScript/PSHelp.idx");
+            std::filesystem::create_directories(content / "VBScript");
+            std::filesystem::create_symlink(kShortReadFile, content / "VBScript/PSHelp.idx");
         }
         s_Library = ::dlopen(PSHELP_LIB_PATH, RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(s_Library, nullptr) << ::dlerror();
@@ -68,8 +52,7 @@ class ExportsTest : public ::testing::Test {
     }
     static void TearDownTestSuite() {
         if (s_Library != nullptr) ::dlclose(s_Library);
-        std::error_code ignored;
-        std::filesystem::remove_all(s_Home, ignored);
+        s_Home.reset();
     }
     void SetUp() override {
         ASSERT_NE(s_Initialize, nullptr);
@@ -79,7 +62,7 @@ class ExportsTest : public ::testing::Test {
     }
     void TearDown() override { s_Release(); }
 
-    static std::string s_Home;
+    static std::unique_ptr<PrivateDataHome> s_Home;
     static bool s_CanThrow;
     static void* s_Library;
     static void (*s_Initialize)();
@@ -88,7 +71,7 @@ class ExportsTest : public ::testing::Test {
     static const char16_t* (*s_GetHelp)(int, const char16_t*);
 };
 
-std::string ExportsTest::s_Home;
+std::unique_ptr<PrivateDataHome> ExportsTest::s_Home;
 bool ExportsTest::s_CanThrow = false;
 void* ExportsTest::s_Library = nullptr;
 void (*ExportsTest::s_Initialize)() = nullptr;

@@ -4,30 +4,21 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "htmlpage/html_entities.h"
 #include "htmlpage/page_source.h"
-#include "platform/platform.h"
+#include "support/bytes.h"
+#include "support/temp_folder.h"
 #include "text/utf8.h"
 
 namespace pshelp {
 namespace {
 
-std::string Utf8(const String& text) { return text::Utf16ToUtf8(text); }
-
-std::string Utf16Bytes(const String& text, bool bigEndian) {
-    std::string bytes;
-    for (char16_t c : text) {
-        const char high = static_cast<char>(c >> 8);
-        const char low = static_cast<char>(c & 0xFF);
-        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
-    }
-    return bytes;
-}
+using test_support::TempFolderTest;
+using test_support::Utf16Be;
+using test_support::Utf16Le;
+using test_support::Utf8;
 
 String TextOf(const String& html) {
     CHTMLFile page;
@@ -35,25 +26,7 @@ String TextOf(const String& html) {
     return page.GetText();
 }
 
-class PageFiles : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        m_Dir = std::filesystem::temp_directory_path() /
-                ("pshelp_htmlpage_" +
-                 std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_Dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_Dir); }
-
-    String Write(const std::string& name, const std::string& bytes) {
-        const std::filesystem::path path = m_Dir / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return text::Utf8ToUtf16(path.string());
-    }
-
-    std::filesystem::path m_Dir;
-};
+using PageFiles = TempFolderTest;
 
 TEST(VisibleText, KeepsWhatAReaderSees) {
     struct Case {
@@ -193,8 +166,8 @@ TEST_F(PageFiles, HtmlFileCharsets) {
         {"utf8.htm", "<title>caf\xC3\xA9</title>", u"caf\u00E9"},
         {"ansi.htm", "<title>caf\xE9</title>", u"caf\u00E9"},
         {"bom8.htm", "\xEF\xBB\xBF<title>caf\xC3\xA9</title>", u"caf\u00E9"},
-        {"le.htm", Utf16Bytes(u"\uFEFF<title>\u00E9</title>", false), u"\u00E9"},
-        {"be.htm", Utf16Bytes(u"\uFEFF<title>\u00E9</title>", true), u"\u00E9"},
+        {"le.htm", Utf16Le(u"\uFEFF<title>\u00E9</title>"), u"\u00E9"},
+        {"be.htm", Utf16Be(u"\uFEFF<title>\u00E9</title>"), u"\u00E9"},
         {"meta.htm", "<meta charset=\"iso-8859-15\"><title>\xA4</title>", u"\u20AC"},
         {"equiv.html",
          "<META http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">"
@@ -203,7 +176,7 @@ TEST_F(PageFiles, HtmlFileCharsets) {
         {"unknown.htm", "<meta charset=\"x-no-such\"><title>caf\xE9</title>", u"caf\u00E9"},
     };
     for (const Case& c : cases) {
-        CHTMLFile page(Write(c.name, c.bytes));
+        CHTMLFile page(m_Temp.Write(c.name, c.bytes));
         EXPECT_EQ(Utf8(page.GetTitle()), Utf8(c.title)) << c.name;
     }
 }
@@ -245,8 +218,7 @@ TEST_F(PageFiles, MimeArchives) {
          "Content-Type: text/html; charset=x-unheard-of\r\n\r\n<title>caf\xE9</title>",
          u"caf\u00E9"},
         {"utf16.mht",
-         "Content-Type: text/html; charset=utf-16\r\n\r\n" +
-             Utf16Bytes(u"\uFEFF<title>z</title>", false),
+         "Content-Type: text/html; charset=utf-16\r\n\r\n" + Utf16Le(u"\uFEFF<title>z</title>"),
          u"z"},
         {"nohtml.mht",
          head + "------=_Part_1\r\nContent-Type: text/plain\r\n\r\nplain\r\n------=_Part_1--\r\n",
@@ -261,24 +233,24 @@ TEST_F(PageFiles, MimeArchives) {
          u"cut"},
     };
     for (const Case& c : cases) {
-        CHTMLFile page(Write(c.name, c.bytes));
+        CHTMLFile page(m_Temp.Write(c.name, c.bytes));
         if (c.title == nullptr) {
             EXPECT_EQ(Utf8(page.GetText()), "") << c.name;
         } else {
             EXPECT_EQ(Utf8(page.GetTitle()), Utf8(c.title)) << c.name;
         }
     }
-    CHTMLFile qp(Write("qp2.mht", cases[0].bytes));
+    CHTMLFile qp(m_Temp.Write("qp2.mht", cases[0].bytes));
     EXPECT_TRUE(qp.FindTextW(u"Long line", 1, 1));
     EXPECT_FALSE(qp.FindTextW(u"class", 0, 0));
 }
 
 TEST_F(PageFiles, MissingOrUnreadableFileIsAnEmptyPage) {
-    CHTMLFile missing(text::Utf8ToUtf16((m_Dir / "none.htm").string()));
+    CHTMLFile missing(m_Temp.Wide("none.htm"));
     EXPECT_EQ(missing.GetText(), u"");
     EXPECT_EQ(missing.GetTitle(), u"");
     EXPECT_FALSE(missing.FindTextW(u"x", 0, 0));
-    CHTMLFile folder(text::Utf8ToUtf16(m_Dir.string()));
+    CHTMLFile folder(m_Temp.Wide());
     EXPECT_EQ(folder.GetText(), u"");
     CHTMLFile page;
     page.SetHTML(u"<p>x</p>");

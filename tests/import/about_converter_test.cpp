@@ -6,15 +6,16 @@
 
 #include <set>
 
-#include "about_test_util.h"
 #include "import/about_entities.h"
 #include "import/help_importer.h"
+#include "support/bytes.h"
+#include "support/data_home.h"
 
 namespace pshelp {
 namespace {
 
-using about_test::PrivateDataHome;
-using about_test::Utf8;
+using test_support::PrivateDataHome;
+using test_support::Utf8;
 
 class AboutConverterTest : public ::testing::Test {
   protected:

@@ -5,19 +5,21 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "about_test_util.h"
 #include "import/about_converter.h"
 #include "import/about_import.h"
 #include "import/about_linking.h"
 #include "import/help_importer.h"
+#include "platform/platform.h"
+#include "support/bytes.h"
+#include "support/data_home.h"
 #include "text/utf8.h"
 #include "textio/text_file.h"
 
 namespace pshelp {
 namespace {
 
-using about_test::PrivateDataHome;
-using about_test::Utf8;
+using test_support::PrivateDataHome;
+using test_support::Utf8;
 namespace fs = std::filesystem;
 
 // The trimmed texts of every <command:name> element of the corpus's MAML files.
@@ -27,7 +29,7 @@ StringArray CorpusCommandNames(const fs::path& mamlFolder) {
     const std::string close = "</command:name>";
     for (const auto& entry : fs::recursive_directory_iterator(mamlFolder)) {
         if (!entry.is_regular_file()) continue;
-        const std::string bytes = about_test::ReadBytes(entry.path());
+        const std::string bytes = test_support::ReadBytes(entry.path());
         for (std::size_t at = bytes.find(open); at != std::string::npos;
              at = bytes.find(open, at + 1)) {
             const std::size_t start = at + open.size();

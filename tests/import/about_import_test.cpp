@@ -6,20 +6,22 @@
 #include <filesystem>
 #include <set>
 
-#include "about_test_util.h"
 #include "import/about_converter.h"
 #include "import/help_importer.h"
 #include "pshelp/PowerShellHelpManager.h"
+#include "support/bytes.h"
+#include "support/data_home.h"
+#include "support/temp_folder.h"
 
 namespace pshelp {
 namespace {
 
-using about_test::PrivateDataHome;
-using about_test::ReadBytes;
-using about_test::TempFolder;
-using about_test::Utf16LeBytes;
-using about_test::Utf8;
-using about_test::WriteBytes;
+using test_support::PrivateDataHome;
+using test_support::ReadBytes;
+using test_support::TempFolder;
+using test_support::Utf16Le;
+using test_support::Utf8;
+using test_support::WriteBytes;
 namespace fs = std::filesystem;
 
 // Reaches the command list, which the import reads before anything else.
@@ -88,7 +90,7 @@ const String kTextB = u"TOPIC\n    about_B\nSHORT DESCRIPTION\n    Back to about
 TEST_F(AboutImportTest, Folder_GivesOnePagePerTopicFile_AndTheCatalogListsThem) {
     const fs::path folder = m_Topics.Path();
     WriteBytes(folder / "about_A.help.txt", "\xEF\xBB\xBF" + Utf8(kTextA));
-    WriteBytes(folder / "about_B.txt", Utf16LeBytes(kTextB));  // UTF-16 without a mark
+    WriteBytes(folder / "about_B.txt", Utf16Le(kTextB));  // UTF-16 without a mark
     WriteBytes(folder / "about_Empty.txt", "");
     WriteBytes(folder / "about_Blank.txt", "\r\n\r\n   \r\n");
     WriteBytes(folder / "about_NoHeading.txt", "   just text\n   more\n");

@@ -7,14 +7,15 @@
 #include <iterator>
 #include <random>
 
-#include "about_test_util.h"
 #include "import/about_import.h"
+#include "platform/platform.h"
+#include "support/bytes.h"
 #include "text/case.h"
 
 namespace pshelp {
 namespace {
 
-using about_test::Utf8;
+using test_support::Utf8;
 
 String Link(const char16_t* name) {
     return String(u"<a href=\"QuendraHelp://") + name + u"\">" + name + u"</a>";

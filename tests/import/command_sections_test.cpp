@@ -2,13 +2,14 @@
 // rules, as element snippet -> expected HTML tables.
 #include "import/maml_sections.h"
 #include "maml_test_util.h"
+#include "support/bytes.h"
 
 namespace pshelp {
 namespace {
 
-using maml_test::Narrow;
-using maml_test::RunWriter;
-using maml_test::Snippet;
+using test_support::RunWriter;
+using test_support::Snippet;
+using test_support::Utf8;
 
 struct Case {
     const char* xml;
@@ -49,7 +50,7 @@ TEST(TextRules, GetElementText_TakesFirstOrSecondTextOnly) {
     for (const TextCase& c : cases) {
         Snippet snippet(c.xml);
         ASSERT_TRUE(snippet.Parsed()) << c.xml;
-        EXPECT_EQ(Narrow(GetElementText(snippet.Item(), c.path)), c.text) << c.xml;
+        EXPECT_EQ(Utf8(GetElementText(snippet.Item(), c.path)), c.text) << c.xml;
     }
 }
 

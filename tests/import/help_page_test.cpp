@@ -4,15 +4,17 @@
 #include "import/help_importer.h"
 #include "import/maml_sections.h"
 #include "maml_test_util.h"
+#include "support/bytes.h"
+#include "support/data_home.h"
 
 namespace pshelp {
 namespace {
 
-using maml_test::Narrow;
-using maml_test::PrivateDataHome;
-using maml_test::ReadBytes;
-using maml_test::Snippet;
-using maml_test::Wide;
+using test_support::PrivateDataHome;
+using test_support::ReadBytes;
+using test_support::Snippet;
+using test_support::Utf8;
+using test_support::Wide;
 
 const std::filesystem::path kData = std::filesystem::path(PSHELP_TEST_DATA_DIR) / "maml";
 
@@ -32,7 +34,7 @@ TEST(HelpPage, FixturePagesMatchByteForByte) {
     for (const Case& c : cases) {
         const COXParserElement* item = items->FindElement(c.element, false);
         ASSERT_NE(item, nullptr);
-        EXPECT_EQ(Narrow(BuildHelpPage(importer, *item)), ReadBytes(kData / c.expectedFile))
+        EXPECT_EQ(Utf8(BuildHelpPage(importer, *item)), ReadBytes(kData / c.expectedFile))
             << c.expectedFile;
     }
 }
@@ -45,7 +47,7 @@ TEST(HelpPage, FrameCarriesFontAndIndents) {
     importer.m_RightIndent = 5;
     importer.m_LeftIndent = 15;
     Snippet snippet("<command:command/>");
-    const std::string page = Narrow(BuildHelpPage(importer, snippet.Item()));
+    const std::string page = Utf8(BuildHelpPage(importer, snippet.Item()));
     const char* rows[] = {
         "<BASEFONT face=\"Verdana\" size=\"2\">\n",
         "<TITLE></TITLE><STYLE>BODY { FONT-FAMILY:Verdana; FONT-SIZE:9pt }\n"
@@ -63,7 +65,7 @@ TEST(HelpPage, CommandWithOnlyANameHasAllTenSections) {
     Snippet snippet(
         "<command:command><command:details><command:name>Get-Only</command:name>"
         "</command:details></command:command>");
-    const std::string page = Narrow(BuildHelpPage(importer, snippet.Item()));
+    const std::string page = Utf8(BuildHelpPage(importer, snippet.Item()));
     const std::string empty = "<P CLASS=\"indented\"></P>\n";
     auto heading = [](const char* text) {
         return std::string("<DIV><STRONG>") + text + "</STRONG></DIV>\n";

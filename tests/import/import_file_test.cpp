@@ -11,15 +11,18 @@
 #include "import/maml_sections.h"
 #include "maml_test_util.h"
 #include "pshelp/PowerShellHelpManager.h"
+#include "support/bytes.h"
+#include "support/data_home.h"
+#include "support/temp_folder.h"
 
 namespace pshelp {
 namespace {
 
-using maml_test::Narrow;
-using maml_test::PrivateDataHome;
-using maml_test::ReadBytes;
-using maml_test::TempFolder;
-using maml_test::Wide;
+using test_support::PrivateDataHome;
+using test_support::ReadBytes;
+using test_support::TempFolder;
+using test_support::Utf8;
+using test_support::Wide;
 
 const std::filesystem::path kData = std::filesystem::path(PSHELP_TEST_DATA_DIR) / "maml";
 
@@ -36,7 +39,7 @@ std::string HelpItems(const std::string& items) {
 
 std::string Join(const StringArray& names) {
     std::string out;
-    for (const String& name : names) out += (out.empty() ? "" : "|") + Narrow(name);
+    for (const String& name : names) out += (out.empty() ? "" : "|") + Utf8(name);
     return out;
 }
 
@@ -107,7 +110,7 @@ class ImportFileTest : public ::testing::Test {
     void SetUp() override { m_Manager = std::make_unique<CPowerShellHelpManager>(); }
 
     std::filesystem::path Store() const {
-        return std::filesystem::path(Narrow(m_Manager->ContentRoot())) / "PowerShell";
+        return std::filesystem::path(Utf8(m_Manager->ContentRoot())) / "PowerShell";
     }
     // The names of a bundle's records, as the store holds them.
     std::string BundleNames(const std::string& title) const {
@@ -115,7 +118,7 @@ class ImportFileTest : public ::testing::Test {
         ReadBundleFile(Wide((Store() / (title + ".html")).string()), records);
         std::string out;
         for (const BundleRecord& record : records)
-            out += (out.empty() ? "" : "|") + Narrow(record.name);
+            out += (out.empty() ? "" : "|") + Utf8(record.name);
         return out;
     }
     std::string ItemList(const std::string& title) const {
@@ -157,8 +160,8 @@ TEST_F(ImportFileTest, FixtureBecomesBundleAndCatalog) {
     ASSERT_TRUE(ReadBundleFile(Wide((Store() / "sample-help.html").string()), records));
     ASSERT_EQ(records.size(), 2u);
     // A page read back carries one LF more than was written.
-    EXPECT_EQ(Narrow(records[0].page), ReadBytes(kData / "Get-Sample.expected.html") + "\n");
-    EXPECT_EQ(Narrow(records[1].page), ReadBytes(kData / "Sample.expected.html") + "\n");
+    EXPECT_EQ(Utf8(records[0].page), ReadBytes(kData / "Get-Sample.expected.html") + "\n");
+    EXPECT_EQ(Utf8(records[1].page), ReadBytes(kData / "Sample.expected.html") + "\n");
     EXPECT_EQ(m_Manager->GetHelp(2, u"get-sample"), records[0].page);
 }
 
@@ -171,7 +174,7 @@ TEST_F(ImportFileTest, ManagerFontAndIndentsReachThePage) {
     std::vector<BundleRecord> records;
     ASSERT_TRUE(ReadBundleFile(Wide((Store() / "a.html").string()), records));
     ASSERT_EQ(records.size(), 1u);
-    const std::string page = Narrow(records[0].page);
+    const std::string page = Utf8(records[0].page);
     EXPECT_NE(page.find("<BASEFONT face=\"Verdana\" size=\"2\">\n"), std::string::npos);
     EXPECT_NE(page.find("BODY { FONT-FAMILY:Verdana; FONT-SIZE:9pt }\n"), std::string::npos);
     EXPECT_NE(page.find("   padding-left: 15pt;\n   padding-right: 5pt;\n"), std::string::npos);
@@ -223,7 +226,7 @@ TEST_F(ImportFileTest, UpdatedFileKeepsPagesOfNamesImportedBefore) {
     EXPECT_EQ(BundleNames("M-help"), "Get-A|Get-C");
     EXPECT_EQ(ItemList("M-help"), "Get-A|Get-C");
     EXPECT_EQ(Listed(), "Get-A|Get-C");
-    EXPECT_NE(Narrow(m_Manager->GetHelp(2, u"Get-A")).find("English"), std::string::npos);
+    EXPECT_NE(Utf8(m_Manager->GetHelp(2, u"Get-A")).find("English"), std::string::npos);
 }
 
 // Each import ends with a reload that takes the bundle just written from the writer; the
@@ -236,7 +239,7 @@ TEST_F(ImportFileTest, CatalogAfterEachImportEqualsAFreshLoad) {
         m_Files.Write("de/M-help.xml", HelpItems(Command("Get-A", "Deutsch") + Command("Get-C")));
     const String imports[] = {sample, a, shared, updated, a, sample};
     for (const String& path : imports) {
-        SCOPED_TRACE(Narrow(path));
+        SCOPED_TRACE(Utf8(path));
         ASSERT_TRUE(m_Manager->ImportFile(path, 0));
         CPowerShellHelpManager fresh;
         fresh.Init();
@@ -249,7 +252,7 @@ TEST_F(ImportFileTest, CatalogAfterEachImportEqualsAFreshLoad) {
         EXPECT_EQ(providers, freshProviders);
         commands.insert(commands.end(), providers.begin(), providers.end());
         for (const String& name : commands) {
-            EXPECT_EQ(m_Manager->GetHelp(2, name), fresh.GetHelp(2, name)) << Narrow(name);
+            EXPECT_EQ(m_Manager->GetHelp(2, name), fresh.GetHelp(2, name)) << Utf8(name);
         }
     }
 }
@@ -304,7 +307,7 @@ TEST_F(ImportFileTest, StoreFileNotWritten_IsNamedInTheResult) {
     const ImportResult& result = m_Manager->LastImportResult();
     EXPECT_EQ(result.status, ImportStatus::WriteFailed);
     EXPECT_FALSE(result.Succeeded());
-    EXPECT_EQ(Narrow(result.file), (Store() / "blocked.html").string());
+    EXPECT_EQ(Utf8(result.file), (Store() / "blocked.html").string());
 
     std::filesystem::remove(Store() / "blocked.html");
     EXPECT_TRUE(m_Manager->ImportFile(path, 1));
@@ -363,8 +366,8 @@ TEST_F(ImportFileTest, UnusableFilesReturnFalseAndWriteNothing) {
         unusable.push_back({locked, ImportStatus::Unreadable});
     }
     for (const Unusable& u : unusable) {
-        EXPECT_FALSE(m_Manager->ImportFile(u.path, 1)) << Narrow(u.path);
-        EXPECT_EQ(m_Manager->LastImportResult().status, u.status) << Narrow(u.path);
+        EXPECT_FALSE(m_Manager->ImportFile(u.path, 1)) << Utf8(u.path);
+        EXPECT_EQ(m_Manager->LastImportResult().status, u.status) << Utf8(u.path);
         EXPECT_EQ(m_Manager->LastImportResult().file, u.path);
         EXPECT_EQ(StoreFiles(), before);
     }
@@ -405,14 +408,14 @@ TEST_F(ImportFileTest, OddButWellFormedFilesImport) {
         std::vector<BundleRecord> records;
         ASSERT_TRUE(ReadBundleFile(Wide((Store() / (title + ".html")).string()), records));
         ASSERT_EQ(records.size(), 1u);
-        const std::string page = Narrow(records[0].page);
+        const std::string page = Utf8(records[0].page);
         if (c.synopsisHtml) {
             EXPECT_NE(page.find(c.synopsisHtml), std::string::npos);
         } else {
             EXPECT_NE(page.find("<P CLASS=\"indented\">" + big + "</P>\n"), std::string::npos);
         }
     }
-    EXPECT_NE(Narrow(m_Manager->GetHelp(2, u"Get-&lt;T&gt;")).find("<TITLE>Get-&lt;T&gt;</TITLE>"),
+    EXPECT_NE(Utf8(m_Manager->GetHelp(2, u"Get-&lt;T&gt;")).find("<TITLE>Get-&lt;T&gt;</TITLE>"),
               std::string::npos);
 }
 
@@ -421,7 +424,7 @@ TEST_F(ImportFileTest, NonAsciiNamesListAndRetrieve) {
         "intl.xml", HelpItems(Command("Get-\xc3\x9c\x62\x65rsicht") + Command("Get-\xe4\xb8\xad")));
     ASSERT_TRUE(m_Manager->ImportFile(path, 0));
     EXPECT_EQ(ItemList("intl"), "Get-\xc3\x9c\x62\x65rsicht|Get-\xe4\xb8\xad");
-    EXPECT_NE(Narrow(m_Manager->GetHelp(2, Wide("get-\xc3\xbc\x62\x65rsicht"))).find("<TITLE>Get-"),
+    EXPECT_NE(Utf8(m_Manager->GetHelp(2, Wide("get-\xc3\xbc\x62\x65rsicht"))).find("<TITLE>Get-"),
               std::string::npos);
 }
 

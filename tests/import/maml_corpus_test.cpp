@@ -1,4 +1,4 @@
-// corpus_test.cpp: imports every real MAML file of the shared corpus into one store and
+// maml_corpus_test.cpp: imports every real MAML file of the shared corpus into one store and
 // checks the catalog and the pages against what pugixml reads from the same files.
 #include <algorithm>
 #include <cstring>
@@ -9,13 +9,15 @@
 
 #include "maml_test_util.h"
 #include "pshelp/PowerShellHelpManager.h"
+#include "support/bytes.h"
+#include "support/data_home.h"
 
 namespace pshelp {
 namespace {
 
-using maml_test::Narrow;
-using maml_test::PrivateDataHome;
-using maml_test::Wide;
+using test_support::PrivateDataHome;
+using test_support::Utf8;
+using test_support::Wide;
 
 const std::filesystem::path kCorpus = std::filesystem::path(PSHELP_CORPUS_DIR) / "maml";
 
@@ -139,7 +141,7 @@ TEST(MamlCorpus, EveryFileImportsWithItsNamesAndPages) {
     manager.GetProviderHelp(providers);
     listed.insert(listed.end(), providers.begin(), providers.end());
     std::multiset<std::string> listedNames;
-    for (const String& name : listed) listedNames.insert(Narrow(name));
+    for (const String& name : listed) listedNames.insert(Utf8(name));
     std::vector<std::string> missing;
     std::vector<std::string> extra;
     std::set_difference(expectedNames.begin(), expectedNames.end(), listedNames.begin(),
@@ -166,7 +168,7 @@ TEST(MamlCorpus, EveryFileImportsWithItsNamesAndPages) {
          std::set<std::string>(expectedNames.begin(), expectedNames.end())) {
         const auto entry = *items.find(name);
         SCOPED_TRACE(entry.first);
-        const std::string page = Narrow(manager.GetHelp(2, Wide(entry.first)));
+        const std::string page = Utf8(manager.GetHelp(2, Wide(entry.first)));
         if (page.empty()) {
             ADD_FAILURE() << "no page";
             continue;

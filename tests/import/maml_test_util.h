@@ -1,5 +1,4 @@
-// maml_test_util.h: parsing XML snippets for the section writer tests, temporary folders
-// and a private content root for the import tests.
+// maml_test_util.h: parsing XML snippets for the section writer tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,17 +11,12 @@
 #include <sstream>
 #include <string>
 
-#include "platform/platform.h"
 #include "pshelp/types.h"
-#include "support/scratch.h"
-#include "text/utf8.h"
+#include "support/bytes.h"
 #include "xml/ox_parser.h"
 
 namespace pshelp {
-namespace maml_test {
-
-inline std::string Narrow(const String& text) { return text::Utf16ToUtf8(text); }
-inline String Wide(const std::string& text) { return text::Utf8ToUtf16(text); }
+namespace test_support {
 
 // Parses a snippet and holds it: Item() is its first top-level element.
 class Snippet {
@@ -58,26 +52,16 @@ inline std::string RunWriter(void (*writer)(String&, const COXParserElement&),
     const String before = u"<BODY>\n<DIV><STRONG>Section</STRONG></DIV>\n";
     String page = before;
     writer(page, snippet.Item());
-    EXPECT_EQ(Narrow(page.substr(0, before.size())), Narrow(before)) << xml;
-    return Narrow(page.substr(std::min(before.size(), page.size())));
+    EXPECT_EQ(Utf8(page.substr(0, before.size())), Utf8(before)) << xml;
+    return Utf8(page.substr(std::min(before.size(), page.size())));
 }
 
 // The same for the writers that give their part of a page as a string of its own.
 inline std::string RunWriter(String (*writer)(const COXParserElement&), const std::string& xml) {
     Snippet snippet(xml);
     EXPECT_TRUE(snippet.Parsed()) << xml;
-    return Narrow(writer(snippet.Item()));
+    return Utf8(writer(snippet.Item()));
 }
 
-inline std::string ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-using test_support::PrivateDataHome;
-using test_support::TempFolder;
-
-}  // namespace maml_test
+}  // namespace test_support
 }  // namespace pshelp

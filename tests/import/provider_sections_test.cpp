@@ -6,7 +6,7 @@
 namespace pshelp {
 namespace {
 
-using maml_test::RunWriter;
+using test_support::RunWriter;
 
 struct Case {
     std::string xml;

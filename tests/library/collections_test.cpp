@@ -3,14 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "library/library_test_util.h"
+#include "platform/platform.h"
 #include "text/utf8.h"
 
 namespace pshelp {
 namespace {
 
-using testing_util::TempContent;
-using testing_util::Utf16LeBytes;
-using testing_util::Utf8;
+using test_support::TempContent;
+using test_support::Utf16LeWithMark;
+using test_support::Utf8;
 
 class Collections : public TempContent {};
 
@@ -102,8 +103,8 @@ TEST_F(Collections, ChapterListsInEveryEncoding) {
     } cases[] = {
         {"ansi-crlf", "Intro\r\n\r\n \r\nPart1\\Setup.mht\r\n" + longLine + "\r\nCaf\xE9\r\n"},
         {"utf8-lf", "\xEF\xBB\xBFIntro\n\n \nPart1\\Setup.mht\n" + longLine + "\nCaf\xC3\xA9"},
-        {"utf16le-cr",
-         Utf16LeBytes(u"Intro\r\r \rPart1\\Setup.mht\r" + String(5000, u'L') + u"\rCaf\u00E9\r\r")},
+        {"utf16le-cr", Utf16LeWithMark(u"Intro\r\r \rPart1\\Setup.mht\r" + String(5000, u'L') +
+                                       u"\rCaf\u00E9\r\r")},
         {"utf16be", std::string("\xFE\xFF", 2) +
                         [] {
                             std::string b;

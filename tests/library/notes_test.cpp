@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "library/library_test_util.h"
+#include "platform/platform.h"
 #include "text/utf8.h"
 
 namespace pshelp {
 namespace {
 
-using testing_util::TempContent;
-using testing_util::Utf16LeBytes;
-using testing_util::Utf8;
+using test_support::ReadBytes;
+using test_support::TempContent;
+using test_support::Utf16LeWithMark;
+using test_support::Utf8;
+using test_support::WriteBytes;
 
 class Notes : public TempContent {
   protected:
@@ -25,8 +28,7 @@ class Notes : public TempContent {
 
 TEST_F(Notes, EachTypeKeepsItsNoteWhereItBelongs) {
     const std::string outside = (m_Home / "outside").string();
-    std::filesystem::create_directories(outside);
-    std::ofstream(outside + "/intro.url") << "";  // an existing file outside the root
+    WriteBytes(outside + "/intro.url", "");  // an existing file outside the root
     const std::string existing = outside + "/intro.url";
     struct Case {
         int type;
@@ -55,7 +57,7 @@ TEST_F(Notes, EachTypeKeepsItsNoteWhereItBelongs) {
         const std::filesystem::path file =
             c.file[0] == '/' ? std::filesystem::path(c.file) : m_Root / c.file;
         EXPECT_TRUE(std::filesystem::exists(file)) << c.type << " " << c.name << " -> " << file;
-        EXPECT_EQ(Read(file), Utf16LeBytes(note)) << c.type << " " << c.name;
+        EXPECT_EQ(ReadBytes(file), Utf16LeWithMark(note)) << c.type << " " << c.name;
         EXPECT_EQ(Utf8(m_Manager->GetNotes(c.type, name, category)), Utf8(note))
             << c.type << " " << c.name;
     }
@@ -110,7 +112,7 @@ TEST_F(Notes, NamesThatLeaveTheirFolderHaveNoNote) {
                                      std::filesystem::recursive_directory_iterator());
     EXPECT_EQ(after, before) << "a note file was written";
     // A note that was placed there by hand is not read through such a name either.
-    Write("Notes/Site.Notes", Utf16LeBytes(u"planted"));
+    Write("Notes/Site.Notes", Utf16LeWithMark(u"planted"));
     EXPECT_EQ(m_Manager->GetNotes(7, u"Site", u".."), u"");
 }
 

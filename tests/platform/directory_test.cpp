@@ -2,7 +2,6 @@
 // local-calendar conversion of file times.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -10,14 +9,16 @@
 #include <algorithm>
 
 #include "platform/platform.h"
-#include "temp_folder.h"
+#include "support/environment.h"
+#include "support/temp_folder.h"
 #include "text/utf8.h"
 
 namespace pshelp {
 namespace platform {
 namespace {
 
-using testing::TempFolder;
+using test_support::ScopedEnvironment;
+using test_support::TempFolder;
 
 StringArray Names(const std::vector<DirectoryEntry>& entries) {
     StringArray names;
@@ -29,7 +30,7 @@ TEST(Directory, ListsInCaseInsensitiveOrderWithOrdinalTiebreak) {
     TempFolder dir;
     for (const char* name : {"b.txt", "B.TXT", "a.txt", "_z.txt", "C.txt", ".a", "sub"}) {
         if (std::string(name) == "sub")
-            ASSERT_EQ(::mkdir(dir.Bytes(name).c_str(), 0755), 0);
+            ASSERT_EQ(::mkdir(dir.Path(name).c_str(), 0755), 0);
         else
             dir.Write(name, "x");
     }
@@ -48,7 +49,7 @@ TEST(Directory, SeveralMasksFromOneListing_EachAsItsOwnListing) {
     TempFolder dir;
     for (const char* name : {"about_b.html", "About_A.HTML", "m.map", "x.txt"})
         dir.Write(name, "x");
-    ASSERT_EQ(::mkdir(dir.Bytes("about_dir.html").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(dir.Path("about_dir.html").c_str(), 0755), 0);
     const StringArray masks = {u"about*.html", u"*.map", u"*", u"none*"};
     const std::vector<std::vector<DirectoryEntry>> lists = ListDirectoryMasks(dir.Wide(), masks);
     ASSERT_EQ(lists.size(), masks.size());
@@ -68,12 +69,12 @@ TEST(Directory, AttributesSizesAndTimes) {
     TempFolder dir;
     dir.Write("file.txt", "12345");
     dir.Write("ro.txt", "");
-    ASSERT_EQ(::chmod(dir.Bytes("ro.txt").c_str(), 0444), 0);
-    ASSERT_EQ(::mkdir(dir.Bytes("folder").c_str(), 0755), 0);
-    ASSERT_EQ(::symlink(dir.Bytes("folder").c_str(), dir.Bytes("link").c_str()), 0);
-    ASSERT_EQ(::symlink(dir.Bytes("missing").c_str(), dir.Bytes("dangling").c_str()), 0);
+    ASSERT_EQ(::chmod(dir.Path("ro.txt").c_str(), 0444), 0);
+    ASSERT_EQ(::mkdir(dir.Path("folder").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink(dir.Path("folder").c_str(), dir.Path("link").c_str()), 0);
+    ASSERT_EQ(::symlink(dir.Path("missing").c_str(), dir.Path("dangling").c_str()), 0);
     struct timespec times[2] = {{1000000000, 0}, {1200000000, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, dir.Bytes("file.txt").c_str(), times, 0), 0);
+    ASSERT_EQ(::utimensat(AT_FDCWD, dir.Path("file.txt").c_str(), times, 0), 0);
 
     struct Case {
         String name;
@@ -110,9 +111,9 @@ TEST(Directory, MissingOrUnreadableFolderGivesNothing) {
     dir.Write("plain", "x");
     EXPECT_TRUE(ListDirectory(dir.Wide("plain"), u"*").empty());
     if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
-    ASSERT_EQ(::mkdir(dir.Bytes("locked").c_str(), 0), 0);
+    ASSERT_EQ(::mkdir(dir.Path("locked").c_str(), 0), 0);
     EXPECT_TRUE(ListDirectory(dir.Wide("locked"), u"*").empty());
-    ::chmod(dir.Bytes("locked").c_str(), 0755);
+    ::chmod(dir.Path("locked").c_str(), 0755);
 }
 
 TEST(Directory, EntriesThatCannotBeExaminedAreLeftOut) {
@@ -120,33 +121,27 @@ TEST(Directory, EntriesThatCannotBeExaminedAreLeftOut) {
     // examined, as when every entry vanishes between reading the folder and examining it.
     if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
     TempFolder dir;
-    ASSERT_EQ(::mkdir(dir.Bytes("names").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(dir.Path("names").c_str(), 0755), 0);
     dir.Write("names/a.txt", "x");
-    ASSERT_EQ(::chmod(dir.Bytes("names").c_str(), 0444), 0);
+    ASSERT_EQ(::chmod(dir.Path("names").c_str(), 0444), 0);
     EXPECT_TRUE(ListDirectory(dir.Wide("names"), u"*.txt").empty());
-    ::chmod(dir.Bytes("names").c_str(), 0755);
+    ::chmod(dir.Path("names").c_str(), 0755);
 }
 
+// The local time zone `zone` (a TZ value) for as long as the object lives.
 class LocalTimeZone {
   public:
     explicit LocalTimeZone(const char* zone) {
-        const char* old = ::getenv("TZ");
-        m_Had = old != nullptr;
-        if (old) m_Old = old;
-        ::setenv("TZ", zone, 1);
+        m_Environment.Set("TZ", zone);
         ::tzset();
     }
     ~LocalTimeZone() {
-        if (m_Had)
-            ::setenv("TZ", m_Old.c_str(), 1);
-        else
-            ::unsetenv("TZ");
+        m_Environment.Restore();
         ::tzset();
     }
 
   private:
-    bool m_Had = false;
-    std::string m_Old;
+    ScopedEnvironment m_Environment;
 };
 
 TEST(Directory, LocalCalendarSeconds) {

@@ -2,19 +2,20 @@
 // folders.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/platform.h"
-#include "temp_folder.h"
+#include "support/environment.h"
+#include "support/temp_folder.h"
 #include "text/utf8.h"
 
 namespace pshelp {
 namespace platform {
 namespace {
 
-using testing::TempFolder;
+using test_support::ScopedEnvironment;
+using test_support::TempFolder;
 
 TEST(Files, MakeDirectoryAndExistence) {
     TempFolder dir;
@@ -45,12 +46,12 @@ TEST(Files, StampsOfSeveralFilesAreThoseOfEachAlone) {
     dir.Write("sub/c.html", "cc");
     // A folder whose path stat takes, holding a file whose whole path it refuses.
     std::string deep = "sub";
-    while (dir.Bytes(deep).size() < 4000) {
+    while (dir.Path(deep).native().size() < 4000) {
         deep += "/" + std::string(200, 'd');
         ASSERT_TRUE(MakeDirectory(dir.Wide(deep)));
     }
     const std::string tooLong = deep + "/" + std::string(200, 'f');
-    const int folder = ::open(dir.Bytes(deep).c_str(), O_RDONLY | O_DIRECTORY);
+    const int folder = ::open(dir.Path(deep).c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(folder, 0);
     const int made = ::openat(folder, std::string(200, 'f').c_str(), O_WRONLY | O_CREAT, 0644);
     EXPECT_GE(made, 0);
@@ -150,7 +151,7 @@ TEST(Files, OpenFailures) {
 // A named pipe without a writer would block an open or a read forever.
 TEST(Files, NamedPipeIsRefusedWithoutBlocking) {
     TempFolder dir;
-    const std::string fifo = dir.Bytes("pipe");
+    const std::string fifo = dir.Path("pipe");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     File file;
     EXPECT_FALSE(file.Open(dir.Wide("pipe"), File::Mode::ReadShareRead));
@@ -165,36 +166,6 @@ TEST(Files, ReadFileBytesReadsFilesWithoutSize) {
     EXPECT_NE(bytes.find("Name:"), std::string::npos);
 }
 
-class Environment {
-  public:
-    void Set(const char* name, const char* value) {
-        Save(name);
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~Environment() {
-        for (auto& saved : m_Saved) {
-            if (saved.had)
-                ::setenv(saved.name.c_str(), saved.value.c_str(), 1);
-            else
-                ::unsetenv(saved.name.c_str());
-        }
-    }
-
-  private:
-    struct Saved {
-        std::string name, value;
-        bool had;
-    };
-    void Save(const char* name) {
-        const char* old = ::getenv(name);
-        m_Saved.push_back({name, old ? old : "", old != nullptr});
-    }
-    std::vector<Saved> m_Saved;
-};
-
 TEST(KnownFolders, CommonAppDataFolder) {
     TempFolder dir;
     struct Case {
@@ -203,18 +174,18 @@ TEST(KnownFolders, CommonAppDataFolder) {
         bool ok;
         std::string folder;
     } cases[] = {
-        {"XDG_DATA_HOME wins", dir.Bytes("xdg"), dir.Bytes("home"), true, dir.Bytes("xdg")},
-        {"created with parents", dir.Bytes("deep/er"), "-", true, dir.Bytes("deep/er")},
-        {"relative XDG_DATA_HOME is ignored", "rel", dir.Bytes("home"), true,
-         dir.Bytes("home/.local/share")},
-        {"empty XDG_DATA_HOME is ignored", "", dir.Bytes("home2/"), true,
-         dir.Bytes("home2/.local/share")},
+        {"XDG_DATA_HOME wins", dir.Path("xdg"), dir.Path("home"), true, dir.Path("xdg")},
+        {"created with parents", dir.Path("deep/er"), "-", true, dir.Path("deep/er")},
+        {"relative XDG_DATA_HOME is ignored", "rel", dir.Path("home"), true,
+         dir.Path("home/.local/share")},
+        {"empty XDG_DATA_HOME is ignored", "", dir.Path("home2/"), true,
+         dir.Path("home2/.local/share")},
         {"neither", "-", "-", false, ""},
         {"empty HOME", "-", "", false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Environment env;
+        ScopedEnvironment env;
         env.Set("XDG_DATA_HOME", c.xdg == "-" ? nullptr : c.xdg.c_str());
         env.Set("HOME", c.home == "-" ? nullptr : c.home.c_str());
         String folder = u"untouched";

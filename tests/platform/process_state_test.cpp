@@ -12,8 +12,8 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "support/temp_folder.h"
 #include "text/utf8.h"
-#include "support/scratch.h"
 
 namespace pshelp {
 namespace platform {

@@ -5,19 +5,19 @@
 #include <chrono>
 
 #include "platform/platform.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 #include "text/utf8.h"
 
 namespace pshelp {
 namespace platform {
 namespace {
 
-using testing::TempFolder;
+using test_support::TempFolder;
 
 TEST(Process, ProgramThatCannotStartGivesFalse) {
     TempFolder dir;
     dir.Write("not-executable", "#!/bin/sh\n");
-    ASSERT_EQ(::chmod(dir.Bytes("not-executable").c_str(), 0644), 0);
+    ASSERT_EQ(::chmod(dir.Path("not-executable").c_str(), 0644), 0);
     struct Case {
         String program;
     } cases[] = {{dir.Wide("absent")}, {dir.Wide("not-executable")}, {dir.Wide()}, {u"sleep"}};

@@ -4,32 +4,17 @@
 #include <unistd.h>
 
 #include "platform/platform.h"
-#include "temp_folder.h"
+#include "support/bytes.h"
+#include "support/temp_folder.h"
 #include "text/utf8.h"
 
 namespace pshelp {
 namespace platform {
 namespace {
 
-using testing::TempFolder;
-
-std::string Utf16Le(const std::string& ascii, bool mark = true) {
-    std::string bytes = mark ? "\xFF\xFE" : "";
-    for (char c : ascii) {
-        bytes += c;
-        bytes += '\0';
-    }
-    return bytes;
-}
-
-std::string Utf16Be(const std::string& ascii) {
-    std::string bytes = "\xFE\xFF";
-    for (char c : ascii) {
-        bytes += '\0';
-        bytes += c;
-    }
-    return bytes;
-}
+using test_support::TempFolder;
+using test_support::Utf16BeWithMark;
+using test_support::Utf16LeWithMark;
 
 const char kSample[] =
     "; a comment=not a key\r\n"
@@ -156,8 +141,10 @@ TEST(Profile, FileKeepsItsEncoding) {
         const char* what;
         std::string before, after;
     } cases[] = {
-        {"UTF-16LE with mark", Utf16Le("[A]\r\nx=1\r\n"), Utf16Le("[A]\r\nx=1\r\nk=\xE9\r\n")},
-        {"UTF-16BE with mark", Utf16Be("[A]\r\nx=1\r\n"), Utf16Be("[A]\r\nx=1\r\nk=\xE9\r\n")},
+        {"UTF-16LE with mark", Utf16LeWithMark(u"[A]\r\nx=1\r\n"),
+         Utf16LeWithMark(u"[A]\r\nx=1\r\nk=\u00e9\r\n")},
+        {"UTF-16BE with mark", Utf16BeWithMark(u"[A]\r\nx=1\r\n"),
+         Utf16BeWithMark(u"[A]\r\nx=1\r\nk=\u00e9\r\n")},
         {"UTF-8 with mark", "\xEF\xBB\xBF[A]\r\nx=1\r\n",
          "\xEF\xBB\xBF[A]\r\nx=1\r\nk=\xC3\xA9\r\n"},
         {"UTF-8 without mark", "[A]\r\nx=\xE2\x82\xAC\r\n",
@@ -181,11 +168,11 @@ TEST(Profile, NewFileIsUtf16LeWithMarkAndKeepsItsMode) {
     ASSERT_TRUE(WriteProfileValue(u"IDMAP", u"1", u"Core.html", file));
     ASSERT_TRUE(WriteProfileValue(u"FILEMAP", u"Core.html", u"1", file));
     EXPECT_EQ(dir.Read("PowerShellIndex.idx"),
-              Utf16Le("[IDMAP]\r\n1=Core.html\r\n[FILEMAP]\r\nCore.html=1\r\n"));
-    ASSERT_EQ(::chmod(dir.Bytes("PowerShellIndex.idx").c_str(), 0640), 0);
+              Utf16LeWithMark(u"[IDMAP]\r\n1=Core.html\r\n[FILEMAP]\r\nCore.html=1\r\n"));
+    ASSERT_EQ(::chmod(dir.Path("PowerShellIndex.idx").c_str(), 0640), 0);
     ASSERT_TRUE(WriteProfileValue(u"IDMAP", u"2", u"Other.html", file));
     struct stat st;
-    ASSERT_EQ(::stat(dir.Bytes("PowerShellIndex.idx").c_str(), &st), 0);
+    ASSERT_EQ(::stat(dir.Path("PowerShellIndex.idx").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     // No temporary file is left behind.
     EXPECT_EQ(ListDirectory(dir.Wide(), u"*").size(), 3u);
@@ -235,7 +222,7 @@ TEST(Profile, ChangesByOtherWritersAreSeenAtOnce) {
     EXPECT_EQ(ReadProfileString(u"A", u"k", u"", file), u"4");
     ASSERT_TRUE(WriteProfileValue(u"A", u"j", u"5", file));
     EXPECT_EQ(dir.Read("x.ini"), "[A]\r\nk=4\r\nj=5\r\n");
-    ASSERT_EQ(::unlink(dir.Bytes("x.ini").c_str()), 0);
+    ASSERT_EQ(::unlink(dir.Path("x.ini").c_str()), 0);
     EXPECT_EQ(ReadProfileString(u"A", u"k", u"gone", file), u"gone");
 }
 

@@ -1,25 +1,24 @@
 // The help search over pages imported from the real help corpus: it finds what a reader
 // sees on the pages and nothing of their markup.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/platform.h"
 #include "pshelp/PowerShellHelpManager.h"
-#include "search/search_test_util.h"
+#include "support/data_home.h"
 #include "text/utf8.h"
 
 namespace pshelp {
 namespace {
 
-using testing_util::TempTree;
+using test_support::PrivateDataHome;
 
 TEST(CorpusSearch, FindsVisibleTextAndNoMarkup) {
     const std::filesystem::path corpus = PSHELP_CORPUS_DIR;
     if (!std::filesystem::is_directory(corpus / "maml")) GTEST_SKIP() << "no corpus at " << corpus;
-    TempTree tree;
-    ::setenv("XDG_DATA_HOME", tree.Root().c_str(), 1);
+    PrivateDataHome home;
     CPowerShellHelpManager manager;
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus / "maml")) {

@@ -1,7 +1,6 @@
 // Tests of the help search: the scopes in order, the hit texts and types, the VBScript
 // scan with its progress window, the manual chapters, and the result getters.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <memory>
 
@@ -10,15 +9,16 @@
 #include "pshelp/Progress.h"
 #include "pshelp/errors.h"
 #include "search/html_index.h"
-#include "search/search_test_util.h"
+#include "support/bytes.h"
+#include "support/data_home.h"
 #include "text/utf8.h"
 
 namespace pshelp {
 namespace {
 
-using testing_util::TempTree;
-
-std::string Utf8(const String& text) { return text::Utf16ToUtf8(text); }
+using test_support::PrivateDataHome;
+using test_support::Utf8;
+using test_support::WriteBytes;
 
 // A manager whose catalog the test fills directly.
 class CatalogManager : public CPowerShellHelpManager {
@@ -57,22 +57,18 @@ String Page(const String& title, const String& body) {
 class HelpSearch : public ::testing::Test {
   protected:
     void SetUp() override {
-        m_Tree = std::make_unique<TempTree>();
-        ::setenv("XDG_DATA_HOME", m_Tree->Root().c_str(), 1);
         m_Manager = std::make_unique<CatalogManager>();
-        m_Root = text::Utf16ToUtf8(m_Manager->ContentRoot());
+        m_Root = Utf8(m_Manager->ContentRoot());
         SetProgressPresenter(&m_Presenter);
     }
     void TearDown() override {
         SetProgressPresenter(nullptr);
         m_Manager.reset();
-        m_Tree.reset();
     }
 
     std::filesystem::path Write(const std::string& relative, const std::string& bytes) {
         const std::filesystem::path path = std::filesystem::path(m_Root) / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
+        WriteBytes(path, bytes);
         return path;
     }
 
@@ -95,7 +91,7 @@ class HelpSearch : public ::testing::Test {
                                   Page(u"FileSystem", u"The PIPELINE provider.")};
     }
 
-    std::unique_ptr<TempTree> m_Tree;
+    PrivateDataHome m_Home;
     std::unique_ptr<CatalogManager> m_Manager;
     std::string m_Root;
     RecordingPresenter m_Presenter;

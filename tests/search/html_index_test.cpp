@@ -7,26 +7,33 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 
-#include "engine/engine_test_util.h"
+#include "support/bytes.h"
+#include "support/temp_folder.h"
 
 namespace pshelp {
-namespace engine_test {
 namespace {
 
-using HtmlIndexTest = EngineTest;
+using test_support::ReadBytes;
+using test_support::TempFolderTest;
+using test_support::Utf8;
+using test_support::Wide;
+using test_support::WriteBytes;
+
+using HtmlIndexTest = TempFolderTest;
 
 TEST_F(HtmlIndexTest, ReadIndex_FieldsFilesAndSkippedLines) {
-    Put("VBScript/PSHelp.idx",
-        "Abs Function@@#@@Abs@@#@@html\\abs.htm\r\n"
-        "\r\n"
-        "no separator at all\n"
-        "only one@@#@@separator\n"
-        "Drive@@#@@d@@#@@E:\\pages\\x.htm\n"
-        " Blank @@#@@ kw @@#@@sub/y.htm @@#@@ more\n"
-        "@@#@@@@#@@\n");
+    m_Temp.Write("VBScript/PSHelp.idx",
+                 "Abs Function@@#@@Abs@@#@@html\\abs.htm\r\n"
+                 "\r\n"
+                 "no separator at all\n"
+                 "only one@@#@@separator\n"
+                 "Drive@@#@@d@@#@@E:\\pages\\x.htm\n"
+                 " Blank @@#@@ kw @@#@@sub/y.htm @@#@@ more\n"
+                 "@@#@@@@#@@\n");
     CHTMLIndex index;
-    const String folder = RootPath("VBScript");
+    const String folder = m_Temp.Wide("VBScript");
     ASSERT_TRUE(index.ReadIndex(folder));
     EXPECT_EQ(index.Titles(), (StringArray{u"Abs Function", u"Drive", u" Blank ", u""}));
     EXPECT_EQ(index.Keywords(), (StringArray{u"Abs", u"d", u" kw ", u""}));
@@ -34,30 +41,31 @@ TEST_F(HtmlIndexTest, ReadIndex_FieldsFilesAndSkippedLines) {
                                           folder + u"\\sub/y.htm @@#@@ more", folder + u"\\"}));
 
     CHTMLIndex missing;
-    EXPECT_FALSE(missing.ReadIndex(RootPath("nowhere")));
+    EXPECT_FALSE(missing.ReadIndex(m_Temp.Wide("nowhere")));
     EXPECT_TRUE(missing.Titles().empty());
 }
 
 TEST_F(HtmlIndexTest, ReadIndex_BytesAbove127_ReadAsTheTextStreamDecodes) {
-    Put("VBScript/PSHelp.idx", "caf\xC3\xA9@@#@@k@@#@@a.htm\r\nna\xEFve@@#@@k@@#@@b.htm\r\n");
+    m_Temp.Write("VBScript/PSHelp.idx",
+                 "caf\xC3\xA9@@#@@k@@#@@a.htm\r\nna\xEFve@@#@@k@@#@@b.htm\r\n");
     CHTMLIndex index;
-    ASSERT_TRUE(index.ReadIndex(RootPath("VBScript")));
+    ASSERT_TRUE(index.ReadIndex(m_Temp.Wide("VBScript")));
     EXPECT_EQ(index.Titles(), (StringArray{u"caf\u00e9", u"na\u00efve"}));
 }
 
 TEST_F(HtmlIndexTest, FindItems_WholeWordInKeywordElseTitle) {
-    Put("VBScript/PSHelp.idx",
-        "Abs Function@@#@@Abs@@#@@1.htm\n"
-        "t2@@#@@abs, absolute@@#@@2.htm\n"
-        "t3@@#@@Absolute@@#@@3.htm\n"
-        "Abs Function@@#@@Absolute@@#@@4.htm\n"
-        "Title abs@@#@@other@@#@@5.htm\n"
-        "t6@@#@@_abs_@@#@@6.htm\n"
-        "t7@@#@@\u00e9abs@@#@@7.htm\n"
-        "t8@@#@@@@#@@8.htm\n"
-        "t9@@#@@-x@@#@@9.htm\n");
+    m_Temp.Write("VBScript/PSHelp.idx",
+                 "Abs Function@@#@@Abs@@#@@1.htm\n"
+                 "t2@@#@@abs, absolute@@#@@2.htm\n"
+                 "t3@@#@@Absolute@@#@@3.htm\n"
+                 "Abs Function@@#@@Absolute@@#@@4.htm\n"
+                 "Title abs@@#@@other@@#@@5.htm\n"
+                 "t6@@#@@_abs_@@#@@6.htm\n"
+                 "t7@@#@@\u00e9abs@@#@@7.htm\n"
+                 "t8@@#@@@@#@@8.htm\n"
+                 "t9@@#@@-x@@#@@9.htm\n");
     CHTMLIndex index;
-    ASSERT_TRUE(index.ReadIndex(RootPath("VBScript")));
+    ASSERT_TRUE(index.ReadIndex(m_Temp.Wide("VBScript")));
     struct Case {
         const char16_t* name;
         StringArray titles;
@@ -99,11 +107,11 @@ TEST(HtmlIndexToolChild, DISABLED_RebuildIndex) {
     WriteBytes(std::string(::getenv("PSHELP_ENGINE_TOOL_FOLDER")) + ".ran", "ran");
 }
 
-class ToolBoundTest : public EngineTest {
+class ToolBoundTest : public TempFolderTest {
   protected:
     // Runs the copied program's child test with the given tool script (none when empty).
     int RunChild(const std::string& mode, const std::string& script) {
-        const std::filesystem::path bin = m_Home / "bin";
+        const std::filesystem::path bin = m_Temp.Path("bin");
         std::filesystem::create_directories(bin);
         char self[4096];
         const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
@@ -117,10 +125,10 @@ class ToolBoundTest : public EngineTest {
         }
         const std::string command =
             std::string(kChildMode) + "=" + mode + " PSHELP_ENGINE_TOOL_FOLDER='" +
-            (m_Home / "folder").string() + "' '" + (bin / "test_copy").string() +
+            m_Temp.Path("folder").string() + "' '" + (bin / "test_copy").string() +
             "' --gtest_also_run_disabled_tests --gtest_filter=HtmlIndexToolChild.* >/dev/null 2>&1";
         const int status = std::system(command.c_str());
-        return std::filesystem::exists(m_Home / "folder.ran") ? status : -1;
+        return std::filesystem::exists(m_Temp.Path("folder.ran")) ? status : -1;
     }
 };
 
@@ -131,13 +139,12 @@ TEST_F(ToolBoundTest, ToolThatNeverEnds_StoppedAtTheBound) {
 }
 
 TEST_F(ToolBoundTest, ToolGetsTheFolderAsItsOnlyArgument) {
-    const std::filesystem::path record = m_Home / "args";
+    const std::filesystem::path record = m_Temp.Path("args");
     EXPECT_EQ(
         RunChild("records", "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" + record.string() + "'\n"),
         0);
-    EXPECT_EQ(ReadBytes(record), "1|" + (m_Home / "folder").string() + "|");
+    EXPECT_EQ(ReadBytes(record), "1|" + m_Temp.Path("folder").string() + "|");
 }
 
 }  // namespace
-}  // namespace engine_test
 }  // namespace pshelp

@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/platform.h"
 #include "pshelp/SearchFiles.h"
 #include "pshelp/errors.h"
-#include "search/search_test_util.h"
+#include "support/bytes.h"
+#include "support/temp_folder.h"
 #include "text/case.h"
 #include "text/utf8.h"
 #include "text/words.h"
@@ -19,10 +21,11 @@
 namespace pshelp {
 namespace {
 
-using testing_util::TempTree;
-using testing_util::Utf16Bytes;
-
-std::string Utf8(const String& text) { return text::Utf16ToUtf8(text); }
+using test_support::TempFolder;
+using test_support::Utf16BeWithMark;
+using test_support::Utf16Le;
+using test_support::Utf16LeWithMark;
+using test_support::Utf8;
 
 // Exposes the protected stristr.
 class SearchFilesProbe : public CSearchFiles {
@@ -31,9 +34,9 @@ class SearchFilesProbe : public CSearchFiles {
 };
 
 // File names (relative, with '/') of every result, in result order.
-std::vector<std::string> Results(CSearchFiles& search, int count, const TempTree& tree) {
+std::vector<std::string> Results(CSearchFiles& search, int count, const TempFolder& tree) {
     std::vector<std::string> names;
-    const std::string root = tree.Root().string();
+    const std::string root = tree.Path().string();
     for (int i = 0; i < count; ++i) {
         std::string path = Utf8(search.GetSearchResultEntry(i));
         if (path.compare(0, root.size(), root) == 0) path = path.substr(root.size());
@@ -44,7 +47,7 @@ std::vector<std::string> Results(CSearchFiles& search, int count, const TempTree
 }
 
 TEST(SearchFiles, MatchingRules) {
-    TempTree tree;
+    TempFolder tree;
     tree.Write("catalog.txt", "the catalog of things");
     tree.Write("hyphen.txt", "please write-log done");
     tree.Write("underscore.txt", "log_x first, then log alone");
@@ -76,8 +79,7 @@ TEST(SearchFiles, MatchingRules) {
     };
     for (const Case& c : cases) {
         CSearchFiles search;
-        const int count =
-            search.Search(c.text, tree.RootText(), u"*.txt", c.matchCase, c.wholeWord);
+        const int count = search.Search(c.text, tree.Wide(), u"*.txt", c.matchCase, c.wholeWord);
         const std::vector<std::string> found = Results(search, count, tree);
         EXPECT_EQ(std::set<std::string>(found.begin(), found.end()), c.files)
             << Utf8(c.text) << " case " << c.matchCase << " word " << c.wholeWord;
@@ -85,13 +87,13 @@ TEST(SearchFiles, MatchingRules) {
 }
 
 TEST(SearchFiles, EmptyTextMatchesEveryFileOnlyWithMatchCase) {
-    TempTree tree;
+    TempFolder tree;
     tree.Write("empty.txt", "");
     tree.Write("word.txt", "word first");
     tree.Write("blank.txt", " blank first");
     tree.Write("sub/dangling.txt", "");
-    std::filesystem::remove(tree.Root() / "sub/dangling.txt");
-    std::filesystem::create_symlink(tree.Root() / "nowhere", tree.Root() / "sub/dangling.txt");
+    std::filesystem::remove(tree.Path("sub/dangling.txt"));
+    std::filesystem::create_symlink(tree.Path("nowhere"), tree.Path("sub/dangling.txt"));
     struct Case {
         int matchCase;
         int wholeWord;
@@ -104,7 +106,7 @@ TEST(SearchFiles, EmptyTextMatchesEveryFileOnlyWithMatchCase) {
     };
     for (const Case& c : cases) {
         CSearchFiles search;
-        const int count = search.Search(u"", tree.RootText(), u"*.txt", c.matchCase, c.wholeWord);
+        const int count = search.Search(u"", tree.Wide(), u"*.txt", c.matchCase, c.wholeWord);
         const std::vector<std::string> found = Results(search, count, tree);
         EXPECT_EQ(std::set<std::string>(found.begin(), found.end()), c.files)
             << "case " << c.matchCase << " word " << c.wholeWord;
@@ -112,70 +114,70 @@ TEST(SearchFiles, EmptyTextMatchesEveryFileOnlyWithMatchCase) {
 }
 
 TEST(SearchFiles, SubFoldersComeFirstAndPathsKeepTheFolderAsGiven) {
-    TempTree tree;
+    TempFolder tree;
     tree.Write("a.txt", "hit");
     tree.Write("sub/b.txt", "hit");
     tree.Write("sub/deeper/c.txt", "hit");
     CSearchFiles search;
-    ASSERT_EQ(search.Search(u"hit", tree.RootText(), u"*", 1, 0), 3);
+    ASSERT_EQ(search.Search(u"hit", tree.Wide(), u"*", 1, 0), 3);
     EXPECT_EQ(Results(search, 3, tree),
               (std::vector<std::string>{"sub/deeper/c.txt", "sub/b.txt", "a.txt"}));
-    const std::string root = tree.Root().string();
+    const std::string root = tree.Path().string();
     EXPECT_EQ(Utf8(search.GetSearchResultEntry(2)), root + "/a.txt");
     // A folder given with its trailing separator gets a second one.
-    ASSERT_EQ(search.Search(u"hit", tree.RootText() + u"\\", u"a.txt", 1, 0), 1);
+    ASSERT_EQ(search.Search(u"hit", tree.Wide() + u"\\", u"a.txt", 1, 0), 1);
     EXPECT_EQ(Utf8(search.GetSearchResultEntry(0)), root + "//a.txt");
 }
 
 TEST(SearchFiles, ResultIndexRules) {
-    TempTree tree;
+    TempFolder tree;
     tree.Write("a.txt", "hit");
     CSearchFiles search;
-    ASSERT_EQ(search.Search(u"hit", tree.RootText(), u"*", 0, 0), 1);
+    ASSERT_EQ(search.Search(u"hit", tree.Wide(), u"*", 0, 0), 1);
     EXPECT_NE(search.GetSearchResultEntry(0), u"");
     EXPECT_EQ(search.GetSearchResultEntry(1), u"");
     EXPECT_THROW(search.GetSearchResultEntry(-1), InvalidArgument);
     EXPECT_EQ(search.GetSearchResultEntry(0).empty(), false);  // unchanged by the bad index
-    EXPECT_EQ(search.Search(u"hit", tree.RootText() + u"/missing", u"*", 0, 0), 0);
+    EXPECT_EQ(search.Search(u"hit", tree.Wide() + u"/missing", u"*", 0, 0), 0);
     EXPECT_EQ(search.GetSearchResultEntry(0), u"");
 }
 
 TEST(SearchFiles, BadTreesFinishWithoutCrash) {
-    TempTree tree;
+    TempFolder tree;
     tree.Write("loop/real.txt", "needle");
-    std::filesystem::create_directory_symlink(tree.Root() / "loop", tree.Root() / "loop/again");
-    std::filesystem::create_directory_symlink(tree.Root(), tree.Root() / "loop/up");
+    std::filesystem::create_directory_symlink(tree.Path("loop"), tree.Path("loop/again"));
+    std::filesystem::create_directory_symlink(tree.Path(), tree.Path("loop/up"));
     std::string binary;
     for (int i = 0; i < 4096; ++i) binary.push_back(static_cast<char>(i * 7));
     tree.Write("binary.bin", binary + "needle" + binary);
     tree.Write("folder.txt/inside.txt", "no hit here");
     CSearchFiles search;
-    const int count = search.Search(u"needle", tree.RootText(), u"*", 1, 0);
+    const int count = search.Search(u"needle", tree.Wide(), u"*", 1, 0);
     const std::vector<std::string> found = Results(search, count, tree);
     EXPECT_NE(std::find(found.begin(), found.end(), "loop/real.txt"), found.end());
     EXPECT_NE(std::find(found.begin(), found.end(), "binary.bin"), found.end());
 }
 
 TEST(SearchFiles, VisitsExactlyTheFilesTheDirectoryListingGives) {
-    TempTree tree;
+    TempFolder tree;
     for (const char* name : {"b.txt", "B.txt", "a.TXT", ".a", ".hidden.txt", "x", "sub/c.txt",
                              "sub/deep/d.txt", "Sub2/e.txt", "sub/.b/f.txt"}) {
         tree.Write(name, "content");
     }
-    std::filesystem::create_symlink(tree.Root() / "b.txt", tree.Root() / "link.txt");
-    std::filesystem::create_symlink(tree.Root() / "gone", tree.Root() / "dangling.txt");
-    std::filesystem::create_directory_symlink(tree.Root() / "sub", tree.Root() / "sublink");
-    ASSERT_EQ(::mkfifo((tree.Root() / "pipe.txt").c_str(), 0600), 0);  // must not block the search
+    std::filesystem::create_symlink(tree.Path("b.txt"), tree.Path("link.txt"));
+    std::filesystem::create_symlink(tree.Path("gone"), tree.Path("dangling.txt"));
+    std::filesystem::create_directory_symlink(tree.Path("sub"), tree.Path("sublink"));
+    ASSERT_EQ(::mkfifo((tree.Path("pipe.txt")).c_str(), 0600), 0);  // must not block the search
     for (const char16_t* pattern : {u"*", u"*.txt", u"?.txt", u"*.none", u"sub\\*.txt"}) {
         CFileInfoArray listing;
-        listing.AddDir(tree.RootText() + u"\\", pattern, true, 0, false);
+        listing.AddDir(tree.Wide() + u"\\", pattern, true, 0, false);
         std::vector<std::string> expected;
         for (int i = 0; i < listing.GetSize(); ++i) {
             expected.push_back(Utf8(platform::NativePath(listing[i].GetFilePath())));
         }
         // An empty text with matchCase matches every file the search visits.
         CSearchFiles search;
-        const int count = search.Search(u"", tree.RootText(), pattern, 1, 0);
+        const int count = search.Search(u"", tree.Wide(), pattern, 1, 0);
         std::vector<std::string> visited;
         for (int i = 0; i < count; ++i) visited.push_back(Utf8(search.GetSearchResultEntry(i)));
         EXPECT_EQ(visited, expected) << Utf8(pattern);
@@ -223,7 +225,7 @@ bool ReferenceMatch(const std::filesystem::path& path, const String& needle, boo
 }
 
 TEST(SearchFiles, ShortcutsFindWhatTheReaderTextGives) {
-    TempTree tree;
+    TempFolder tree;
     const std::string bytes[] = {
         "plain ascii is here\r\nsecond line",
         "Unix\nlines\nis\n",
@@ -236,10 +238,10 @@ TEST(SearchFiles, ShortcutsFindWhatTheReaderTextGives) {
         "\xEF\xBB\xBF"
         "overlong \xC1\x89s and \xF0\x9F\x98\x80 is",
         std::string("nul \0 inside is \0 bytes", 24),
-        Utf16Bytes(u"UTF-16 little is caf\u00E9\r\nline", false),
-        Utf16Bytes(u"UTF-16 big is\ncaf\u00E9", true),
-        Utf16Bytes(u"odd length is", false) + "x",
-        Utf16Bytes(u"no mark is", false, false),
+        Utf16LeWithMark(u"UTF-16 little is caf\u00E9\r\nline"),
+        Utf16BeWithMark(u"UTF-16 big is\ncaf\u00E9"),
+        Utf16LeWithMark(u"odd length is") + "x",
+        Utf16Le(u"no mark is"),
         "word_is not whole, but is is",
         "\xE9is\xE9 neighbours above 127",
         "",
@@ -255,13 +257,13 @@ TEST(SearchFiles, ShortcutsFindWhatTheReaderTextGives) {
             for (int wholeWord = 0; wholeWord < 2; ++wholeWord) {
                 CSearchFiles search;
                 const int count =
-                    search.Search(needle, tree.RootText(), u"*.txt", matchCase, wholeWord);
+                    search.Search(needle, tree.Wide(), u"*.txt", matchCase, wholeWord);
                 std::set<std::string> found;
                 for (const std::string& name : Results(search, count, tree)) found.insert(name);
                 for (std::size_t i = 0; i < sizeof(bytes) / sizeof(bytes[0]); ++i) {
                     const std::string name = "f" + std::to_string(i) + ".txt";
                     EXPECT_EQ(found.count(name) == 1,
-                              ReferenceMatch(tree.Root() / name, needle, matchCase, wholeWord))
+                              ReferenceMatch(tree.Path() / name, needle, matchCase, wholeWord))
                         << name << " needle " << Utf8(needle) << " case " << matchCase << " word "
                         << wholeWord;
                 }

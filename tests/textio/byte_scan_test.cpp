@@ -12,7 +12,7 @@
 namespace pshelp {
 namespace {
 
-using textio_test::Bytes;
+using test_support::Bytes;
 
 const unsigned char* Begin(const std::string& s) {
     return reinterpret_cast<const unsigned char*>(s.data());

@@ -7,8 +7,8 @@
 namespace pshelp {
 namespace {
 
-using textio_test::Join;
-using textio_test::SplitLines;
+using test_support::Join;
+using test_support::SplitLines;
 
 TEST(TextCorpus, EveryFileReadsAsItsUtf8Text) {
     const std::filesystem::path corpus = PSHELP_CORPUS_DIR;

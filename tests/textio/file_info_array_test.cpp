@@ -9,14 +9,14 @@
 namespace pshelp {
 namespace {
 
-using textio_test::TempFolder;
+using test_support::TempFolderTest;
 
-class FileInfoArray : public TempFolder {
+class FileInfoArray : public TempFolderTest {
   protected:
     // The paths of the records, relative to the test folder.
     std::vector<String> Names(const CFileInfoArray& files) {
         std::vector<String> names;
-        const String prefix = FolderPrefix();
+        const String prefix = m_Temp.Wide("");
         for (int i = 0; i < files.GetSize(); ++i) {
             const String& path = files[i].GetFilePath();
             EXPECT_EQ(path.compare(0, prefix.size(), prefix), 0) << text::Utf16ToUtf8(path);
@@ -24,22 +24,19 @@ class FileInfoArray : public TempFolder {
         }
         return names;
     }
-    void MakeFolder(const std::string& name) {
-        std::filesystem::create_directories(m_Folder / name);
-    }
 };
 
 TEST_F(FileInfoArray, AddDir_FoldersFirstThenMatchingFiles) {
-    WriteBytes("a.txt", "x");
-    WriteBytes("B.TXT", "x");
-    WriteBytes("c.log", "x");
-    WriteBytes("sub/inner.txt", "x");
-    WriteBytes("sub/deeper/deep.txt", "x");
-    WriteBytes("y/inside.log", "x");
-    MakeFolder("x.txt");  // a folder that matches the mask
-    WriteBytes(".a", "x");
-    MakeFolder(".b");
-    WriteBytes(".abc", "x");
+    m_Temp.Write("a.txt", "x");
+    m_Temp.Write("B.TXT", "x");
+    m_Temp.Write("c.log", "x");
+    m_Temp.Write("sub/inner.txt", "x");
+    m_Temp.Write("sub/deeper/deep.txt", "x");
+    m_Temp.Write("y/inside.log", "x");
+    m_Temp.MakeFolder("x.txt");  // a folder that matches the mask
+    m_Temp.Write(".a", "x");
+    m_Temp.MakeFolder(".b");
+    m_Temp.Write(".abc", "x");
     struct Case {
         const char* name;
         String mask;
@@ -70,7 +67,7 @@ TEST_F(FileInfoArray, AddDir_FoldersFirstThenMatchingFiles) {
         CFileInfoArray files;
         std::atomic<int> counter{0};
         const int added =
-            files.AddDir(FolderPrefix(), c.mask, c.recurse, 0, c.folders, nullptr, &counter);
+            files.AddDir(m_Temp.Wide(""), c.mask, c.recurse, 0, c.folders, nullptr, &counter);
         EXPECT_EQ(Names(files), c.records);
         EXPECT_EQ(added, files.GetSize());
         EXPECT_EQ(counter.load(), files.GetSize());
@@ -78,16 +75,16 @@ TEST_F(FileInfoArray, AddDir_FoldersFirstThenMatchingFiles) {
 }
 
 TEST_F(FileInfoArray, AddDir_RecordsCarryTheEntrysDetails) {
-    WriteBytes("five.txt", "12345");
-    MakeFolder("dir");
+    m_Temp.Write("five.txt", "12345");
+    m_Temp.MakeFolder("dir");
     CFileInfoArray files;
-    ASSERT_EQ(files.AddDir(FolderPrefix(), u"*", false, 0, true), 2);
+    ASSERT_EQ(files.AddDir(m_Temp.Wide(""), u"*", false, 0, true), 2);
     const CFileInfo& dir = files[0];
     const CFileInfo& file = files[1];
     EXPECT_TRUE(dir.IsDirectory());
     EXPECT_FALSE(file.IsDirectory());
     EXPECT_EQ(file.GetLength(), 5u);
-    const auto entries = platform::ListDirectory(Wide(m_Folder), u"five.txt");
+    const auto entries = platform::ListDirectory(m_Temp.Wide(), u"five.txt");
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(file.GetLastWriteTime(), platform::LocalCalendarSeconds(entries[0].written));
     EXPECT_EQ(file.GetLastAccessTime(), platform::LocalCalendarSeconds(entries[0].accessed));
@@ -98,66 +95,66 @@ TEST_F(FileInfoArray, AddDir_RecordsCarryTheEntrysDetails) {
 }
 
 TEST_F(FileInfoArray, AddDir_FolderWithoutSeparatorSearchesItsParent) {
-    WriteBytes("pre/inside.txt", "x");
-    WriteBytes("prefix.txt", "x");
+    m_Temp.Write("pre/inside.txt", "x");
+    m_Temp.Write("prefix.txt", "x");
     CFileInfoArray files;
-    files.AddDir(Wide(m_Folder / "pre"), u"*.txt", false, 0, false);
+    files.AddDir(m_Temp.Wide("pre"), u"*.txt", false, 0, false);
     ASSERT_EQ(files.GetSize(), 1);
-    EXPECT_EQ(files[0].GetFilePath(), Wide(m_Folder / "pre") + u"prefix.txt");
+    EXPECT_EQ(files[0].GetFilePath(), m_Temp.Wide("pre") + u"prefix.txt");
 }
 
 TEST_F(FileInfoArray, AddDir_StopFlagEndsBothPasses) {
-    MakeFolder("s1");
-    MakeFolder("s2");
-    WriteBytes("s1/f.txt", "x");
-    WriteBytes("file.txt", "x");
+    m_Temp.MakeFolder("s1");
+    m_Temp.MakeFolder("s2");
+    m_Temp.Write("s1/f.txt", "x");
+    m_Temp.Write("file.txt", "x");
     // Set from the start: the first sub-folder is added, and the listing inside it stops
     // before its files.
     volatile int stop = 1;
     CFileInfoArray files;
-    EXPECT_EQ(files.AddDir(FolderPrefix(), u"*", true, 0, true, &stop), 1);
+    EXPECT_EQ(files.AddDir(m_Temp.Wide(""), u"*", true, 0, true, &stop), 1);
     EXPECT_EQ(Names(files), (std::vector<String>{u"s1"}));
 
-    std::filesystem::remove_all(m_Folder / "s1");
-    std::filesystem::remove_all(m_Folder / "s2");
+    std::filesystem::remove_all(m_Temp.Path("s1"));
+    std::filesystem::remove_all(m_Temp.Path("s2"));
     CFileInfoArray onlyFiles;
-    EXPECT_EQ(onlyFiles.AddDir(FolderPrefix(), u"*", false, 0, false, &stop), 0);
+    EXPECT_EQ(onlyFiles.AddDir(m_Temp.Wide(""), u"*", false, 0, false, &stop), 0);
     stop = 0;
-    EXPECT_EQ(onlyFiles.AddDir(FolderPrefix(), u"*", false, 0, false, &stop), 1);
+    EXPECT_EQ(onlyFiles.AddDir(m_Temp.Wide(""), u"*", false, 0, false, &stop), 1);
 }
 
 TEST_F(FileInfoArray, AddDir_LinksToFoldersAreListedNotEntered) {
-    WriteBytes("real/file.txt", "x");
-    std::filesystem::create_directory_symlink(m_Folder, m_Folder / "loop");
-    std::filesystem::create_directory_symlink(m_Folder / "real", m_Folder / "link");
+    m_Temp.Write("real/file.txt", "x");
+    std::filesystem::create_directory_symlink(m_Temp.Path(), m_Temp.Path("loop"));
+    std::filesystem::create_directory_symlink(m_Temp.Path("real"), m_Temp.Path("link"));
     CFileInfoArray files;
-    files.AddDir(FolderPrefix(), u"*.txt", true, 0, true);
+    files.AddDir(m_Temp.Wide(""), u"*.txt", true, 0, true);
     EXPECT_EQ(Names(files), (std::vector<String>{u"link", u"loop", u"real", u"real/file.txt"}));
 }
 
 TEST_F(FileInfoArray, AddDir_FoldersThatCannotBeListedAddNothing) {
-    WriteBytes("locked/secret.txt", "x");
-    WriteBytes("open.txt", "x");
-    std::filesystem::permissions(m_Folder / "locked", std::filesystem::perms::none);
+    m_Temp.Write("locked/secret.txt", "x");
+    m_Temp.Write("open.txt", "x");
+    std::filesystem::permissions(m_Temp.Path("locked"), std::filesystem::perms::none);
     CFileInfoArray missing;
-    EXPECT_EQ(missing.AddDir(Wide(m_Folder / "missing") + u"/", u"*", true, 0, true), 0);
+    EXPECT_EQ(missing.AddDir(m_Temp.Wide("missing") + u"/", u"*", true, 0, true), 0);
     std::error_code denied;
-    std::filesystem::directory_iterator probe(m_Folder / "locked", denied);
+    std::filesystem::directory_iterator probe(m_Temp.Path("locked"), denied);
     if (!denied) {
-        std::filesystem::permissions(m_Folder / "locked", std::filesystem::perms::owner_all);
+        std::filesystem::permissions(m_Temp.Path("locked"), std::filesystem::perms::owner_all);
         GTEST_SKIP() << "permissions do not apply to this user";
     }
     CFileInfoArray files;
-    EXPECT_EQ(files.AddDir(FolderPrefix(), u"*", true, 0, true), 2);
+    EXPECT_EQ(files.AddDir(m_Temp.Wide(""), u"*", true, 0, true), 2);
     EXPECT_EQ(Names(files), (std::vector<String>{u"locked", u"open.txt"}));
-    std::filesystem::permissions(m_Folder / "locked", std::filesystem::perms::owner_all);
+    std::filesystem::permissions(m_Temp.Path("locked"), std::filesystem::perms::owner_all);
 }
 
 TEST_F(FileInfoArray, FileRemovedAfterListing_ReaderIsNotOpen) {
-    WriteBytes("brief.txt", "x");
+    m_Temp.Write("brief.txt", "x");
     CFileInfoArray files;
-    ASSERT_EQ(files.AddDir(FolderPrefix(), u"*.txt", false, 0, false), 1);
-    std::filesystem::remove(m_Folder / "brief.txt");
+    ASSERT_EQ(files.AddDir(m_Temp.Wide(""), u"*.txt", false, 0, false), 1);
+    std::filesystem::remove(m_Temp.Path("brief.txt"));
     CTextFileRead reader(files[0].GetFilePath());
     EXPECT_FALSE(reader.IsOpen());
     String text = u"kept";
@@ -225,11 +222,11 @@ class RecordingArray : public CFileInfoArray {
 };
 
 TEST_F(FileInfoArray, AddDir_CallsTheVirtualHooks) {
-    WriteBytes("d1/f.txt", "x");
-    MakeFolder("d2");
-    WriteBytes("g.txt", "x");
+    m_Temp.Write("d1/f.txt", "x");
+    m_Temp.MakeFolder("d2");
+    m_Temp.Write("g.txt", "x");
     RecordingArray files;
-    EXPECT_EQ(files.AddDir(FolderPrefix(), u"*.txt", true, 0, false), 2);
+    EXPECT_EQ(files.AddDir(m_Temp.Wide(""), u"*.txt", true, 0, false), 2);
     EXPECT_EQ(files.added.size(), 2u);
     EXPECT_EQ(files.progress, (std::vector<int>{1, 1}));
 }

@@ -9,10 +9,10 @@
 namespace pshelp {
 namespace {
 
-using textio_test::Bytes;
-using textio_test::TempFolder;
-using textio_test::Utf16Be;
-using textio_test::Utf16Le;
+using test_support::Bytes;
+using test_support::TempFolderTest;
+using test_support::Utf16Be;
+using test_support::Utf16Le;
 
 TEST(LooksLikeUtf8, FindsTheFirstWellFormedLongSequence) {
     struct Case {
@@ -66,7 +66,7 @@ TEST(FindForcedCodePage, ReadsTheNumberAfterMarkerAndEquals) {
     }
 }
 
-class Loaders : public TempFolder {
+class Loaders : public TempFolderTest {
   protected:
     struct Result {
         bool loaded;
@@ -74,7 +74,7 @@ class Loaders : public TempFolder {
         TextEncoding encoding;
     };
     Result Load(bool script, const std::string& name, const std::string& bytes) {
-        CTextFileRead reader(WriteBytes(name, bytes));
+        CTextFileRead reader(m_Temp.Write(name, bytes));
         EXPECT_TRUE(reader.IsOpen());
         Result result{false, u"untouched", Ansi};
         result.loaded =
@@ -95,7 +95,7 @@ class Loaders : public TempFolder {
     };
     Utf8Result LoadOrUtf8(const std::string& name, const std::string& bytes,
                           CTextFileRead::Utf8LineEnds lineEnds = CTextFileRead::Utf8LineEnds::Lf) {
-        CTextFileRead reader(WriteBytes(name, bytes));
+        CTextFileRead reader(m_Temp.Write(name, bytes));
         EXPECT_TRUE(reader.IsOpen());
         Utf8Result result;
         std::unique_ptr<char[]> block(new char[1]);  // replaced or dropped by the load
@@ -358,7 +358,7 @@ TEST_F(Loaders, LoadScriptTextOrUtf8_BytesAroundTheBlockBoundary) {
 }
 
 TEST_F(Loaders, Loaders_ReadTheWholeFileAfterLinesWereRead) {
-    const String path = WriteBytes("part.txt", "one\r\ntwo\r\n");
+    const String path = m_Temp.Write("part.txt", "one\r\ntwo\r\n");
     for (bool script : {true, false}) {
         CTextFileRead reader(path);
         String line, text;
@@ -369,7 +369,7 @@ TEST_F(Loaders, Loaders_ReadTheWholeFileAfterLinesWereRead) {
     // Lines read past the first block: the loaders still start at the top of the file.
     std::string lines;
     while (lines.size() < 150000) lines += "line " + std::to_string(lines.size()) + "\r\n";
-    CTextFileRead reader(WriteBytes("lines.txt", lines));
+    CTextFileRead reader(m_Temp.Write("lines.txt", lines));
     String line, whole;
     while (reader.ReadLine(line) && line != u"line 140000") {
     }

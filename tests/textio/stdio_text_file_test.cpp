@@ -7,9 +7,9 @@
 namespace pshelp {
 namespace {
 
-using textio_test::TempFolder;
+using test_support::TempFolderTest;
 
-using StdioTextFile = TempFolder;
+using StdioTextFile = TempFolderTest;
 
 TEST_F(StdioTextFile, ReadString_SplitsAtLfAndDropsTheCrBeforeIt) {
     const std::string longLine(65535, 'x');
@@ -33,7 +33,7 @@ TEST_F(StdioTextFile, ReadString_SplitsAtLfAndDropsTheCrBeforeIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CStdioTextFile file;
-        ASSERT_TRUE(file.Open(WriteBytes("list.txt", c.bytes), CStdioTextFile::Mode::Read));
+        ASSERT_TRUE(file.Open(m_Temp.Write("list.txt", c.bytes), CStdioTextFile::Mode::Read));
         std::vector<String> lines;
         String line;
         while (file.ReadString(line)) lines.push_back(line);
@@ -44,7 +44,7 @@ TEST_F(StdioTextFile, ReadString_SplitsAtLfAndDropsTheCrBeforeIt) {
 }
 
 TEST_F(StdioTextFile, WriteString_WritesLfAsCrLfInTheAnsiCodePage) {
-    const String path = PathOf("out.txt");
+    const String path = m_Temp.Wide("out.txt");
     {
         CStdioTextFile file;
         ASSERT_TRUE(file.Open(path, CStdioTextFile::Mode::Write));
@@ -55,7 +55,7 @@ TEST_F(StdioTextFile, WriteString_WritesLfAsCrLfInTheAnsiCodePage) {
         String line;
         EXPECT_FALSE(file.ReadString(line));
     }
-    EXPECT_EQ(ReadBytes(path), "Get-Item\r\ncaf\xC3\xA9\r\r\nend");
+    EXPECT_EQ(m_Temp.Read("out.txt"), "Get-Item\r\ncaf\xC3\xA9\r\r\nend");
     CStdioTextFile file;
     ASSERT_TRUE(file.Open(path, CStdioTextFile::Mode::Read));
     String line;
@@ -67,8 +67,8 @@ TEST_F(StdioTextFile, WriteString_WritesLfAsCrLfInTheAnsiCodePage) {
 
 TEST_F(StdioTextFile, FileThatCannotBeOpened_ReadsAndWritesNothing) {
     CStdioTextFile file;
-    EXPECT_FALSE(file.Open(PathOf("missing.txt"), CStdioTextFile::Mode::Read));
-    EXPECT_FALSE(file.Open(PathOf("no/folder/x.txt"), CStdioTextFile::Mode::Write));
+    EXPECT_FALSE(file.Open(m_Temp.Wide("missing.txt"), CStdioTextFile::Mode::Read));
+    EXPECT_FALSE(file.Open(m_Temp.Wide("no/folder/x.txt"), CStdioTextFile::Mode::Write));
     EXPECT_FALSE(file.IsOpen());
     String line = u"kept";
     EXPECT_FALSE(file.ReadString(line));

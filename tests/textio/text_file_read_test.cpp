@@ -1,5 +1,6 @@
 // text_file_read_test.cpp: CTextFileRead line reading: marks, line ends, the pushed-back
 // line end, UTF-8 decoding, ReadAll, bad input and block boundaries.
+#include <fstream>
 #include <random>
 
 #include "text/utf8.h"
@@ -9,17 +10,17 @@
 namespace pshelp {
 namespace {
 
-using textio_test::Bytes;
-using textio_test::Join;
-using textio_test::SplitLines;
-using textio_test::TempFolder;
-using textio_test::Utf16Be;
-using textio_test::Utf16Le;
+using test_support::Bytes;
+using test_support::Join;
+using test_support::SplitLines;
+using test_support::TempFolderTest;
+using test_support::Utf16Be;
+using test_support::Utf16Le;
 
-class TextFileRead : public TempFolder {
+class TextFileRead : public TempFolderTest {
   protected:
     std::vector<String> Lines(const std::string& bytes, TextEncoding* encoding = nullptr) {
-        CTextFileRead reader(WriteBytes("in.txt", bytes));
+        CTextFileRead reader(m_Temp.Write("in.txt", bytes));
         EXPECT_TRUE(reader.IsOpen());
         if (encoding) *encoding = reader.GetEncoding();
         std::vector<String> lines;
@@ -167,12 +168,12 @@ TEST_F(TextFileRead, ReadLine_BlockBoundariesChangeNothing) {
             ASSERT_EQ(lines.size(), expected.size());
             for (std::size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(lines[i], expected[i]) << i;
             for (const String separator : {u"|", u"\r\n"}) {
-                CTextFileRead reader(PathOf("in.txt"));
+                CTextFileRead reader(m_Temp.Wide("in.txt"));
                 String all;
                 ASSERT_TRUE(reader.ReadAll(all, separator));
                 EXPECT_TRUE(all == Join(expected, separator));
             }
-            CTextFileRead reader(PathOf("in.txt"));
+            CTextFileRead reader(m_Temp.Wide("in.txt"));
             String whole;
             ASSERT_TRUE(reader.LoadWholeText(whole));
             EXPECT_TRUE(whole == text);
@@ -198,7 +199,7 @@ TEST_F(TextFileRead, ReadAll_JoinsTheRemainingLines) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CTextFileRead reader(WriteBytes("all.txt", c.bytes));
+        CTextFileRead reader(m_Temp.Write("all.txt", c.bytes));
         String line;
         for (int i = 0; i < c.linesReadFirst; ++i) ASSERT_TRUE(reader.ReadLine(line));
         String text = u"old text that is longer than the result";
@@ -209,12 +210,12 @@ TEST_F(TextFileRead, ReadAll_JoinsTheRemainingLines) {
 }
 
 TEST_F(TextFileRead, FileThatCannotBeOpened_ReadsNothing) {
-    WriteBytes("folder/inside.txt", "x");
-    std::vector<String> paths = {PathOf("missing.txt"), PathOf("folder")};
+    m_Temp.Write("folder/inside.txt", "x");
+    std::vector<String> paths = {m_Temp.Wide("missing.txt"), m_Temp.Wide("folder")};
     // A file without read permission, where permissions apply to this user.
-    const String locked = WriteBytes("locked.txt", "x");
-    std::filesystem::permissions(m_Folder / "locked.txt", std::filesystem::perms::none);
-    if (!std::ifstream(m_Folder / "locked.txt")) paths.push_back(locked);
+    const String locked = m_Temp.Write("locked.txt", "x");
+    std::filesystem::permissions(m_Temp.Path("locked.txt"), std::filesystem::perms::none);
+    if (!std::ifstream(m_Temp.Path("locked.txt"))) paths.push_back(locked);
     for (const String& path : paths) {
         CTextFileRead constructed(path);
         EXPECT_FALSE(constructed.IsOpen());
@@ -237,8 +238,8 @@ TEST_F(TextFileRead, FileThatCannotBeOpened_ReadsNothing) {
 }
 
 TEST_F(TextFileRead, Open_AgainAfterCloseStartsFresh) {
-    const String first = WriteBytes("one.txt", "\xFF\xFE" + Utf16Le(u"u\r\nv"));
-    const String second = WriteBytes("two.txt", "\nw");
+    const String first = m_Temp.Write("one.txt", "\xFF\xFE" + Utf16Le(u"u\r\nv"));
+    const String second = m_Temp.Write("two.txt", "\nw");
     CTextFileRead reader(first);
     String line;
     ASSERT_TRUE(reader.ReadLine(line));
@@ -260,9 +261,9 @@ TEST_F(TextFileRead, Open_AgainAfterCloseStartsFresh) {
 }
 
 TEST_F(TextFileRead, FileRemovedAfterOpening_StillReads) {
-    const String path = WriteBytes("gone.txt", "a\nb");
+    const String path = m_Temp.Write("gone.txt", "a\nb");
     CTextFileRead reader(path);
-    std::filesystem::remove(m_Folder / "gone.txt");
+    std::filesystem::remove(m_Temp.Path("gone.txt"));
     String text;
     EXPECT_TRUE(reader.ReadAll(text, u"\r\n"));
     EXPECT_EQ(text, u"a\r\nb");

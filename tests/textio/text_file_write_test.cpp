@@ -6,11 +6,11 @@
 namespace pshelp {
 namespace {
 
-using textio_test::Bytes;
-using textio_test::TempFolder;
-using textio_test::Utf16Le;
+using test_support::Bytes;
+using test_support::TempFolderTest;
+using test_support::Utf16Le;
 
-using TextFileWrite = TempFolder;
+using TextFileWrite = TempFolderTest;
 
 TEST_F(TextFileWrite, Write_GivesTheEncodingsBytes) {
     struct Case {
@@ -61,14 +61,14 @@ TEST_F(TextFileWrite, Write_GivesTheEncodingsBytes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const String path = PathOf("out.txt");
+        const String path = m_Temp.Wide("out.txt");
         {
             CTextFileWrite writer(path, c.encoding);
             ASSERT_TRUE(writer.IsOpen());
             EXPECT_EQ(writer.GetEncoding(), c.encoding);
             for (const String& text : c.writes) writer.Write(text);
         }  // the destructor flushes and closes
-        EXPECT_EQ(ReadBytes(path), c.bytes);
+        EXPECT_EQ(m_Temp.Read("out.txt"), c.bytes);
     }
 }
 
@@ -76,8 +76,8 @@ TEST_F(TextFileWrite, Open_WritesUtf16LeAndTheObjectIsReused) {
     CTextFileWrite writer;
     String big;
     for (int i = 0; i < 100000; ++i) big += static_cast<char16_t>(u'A' + i % 26);
-    const String existing = WriteBytes("b.txt", std::string(300000, 'x'));
-    ASSERT_TRUE(writer.Open(PathOf("a.txt")));
+    const String existing = m_Temp.Write("b.txt", std::string(300000, 'x'));
+    ASSERT_TRUE(writer.Open(m_Temp.Wide("a.txt")));
     writer.Write(u"first");
     writer.Close();
     EXPECT_FALSE(writer.IsOpen());
@@ -86,13 +86,13 @@ TEST_F(TextFileWrite, Open_WritesUtf16LeAndTheObjectIsReused) {
     writer.Write(static_cast<const char16_t*>(nullptr));
     writer.Close();
     writer.Close();
-    EXPECT_EQ(ReadBytes(PathOf("a.txt")), "\xFF\xFE" + Utf16Le(u"first"));
-    EXPECT_EQ(ReadBytes(existing), "\xFF\xFE" + Utf16Le(big));
+    EXPECT_EQ(m_Temp.Read("a.txt"), "\xFF\xFE" + Utf16Le(u"first"));
+    EXPECT_EQ(m_Temp.Read("b.txt"), "\xFF\xFE" + Utf16Le(big));
     EXPECT_FALSE(writer.WriteFailed());
 }
 
 TEST_F(TextFileWrite, FileThatCannotBeCreated_AcceptsWritesWithoutEffect) {
-    const String path = PathOf("no/such/folder/out.txt");
+    const String path = m_Temp.Wide("no/such/folder/out.txt");
     CTextFileWrite constructed(path, Utf8);
     EXPECT_FALSE(constructed.IsOpen());
     constructed.Write(u"lost");
@@ -102,7 +102,7 @@ TEST_F(TextFileWrite, FileThatCannotBeCreated_AcceptsWritesWithoutEffect) {
     EXPECT_FALSE(writer.IsOpen());
     writer.Write(u"lost");
     writer.Close();
-    EXPECT_FALSE(std::filesystem::exists(m_Folder / "no"));
+    EXPECT_FALSE(std::filesystem::exists(m_Temp.Path("no")));
 }
 
 TEST_F(TextFileWrite, FailingWrite_IsReported) {
@@ -119,7 +119,7 @@ TEST_F(TextFileWrite, WrittenTextReadsBack) {
     const TextEncoding encodings[] = {Utf16LittleEndian, Utf16BigEndian, Utf8, Ansi};
     for (TextEncoding encoding : encodings) {
         SCOPED_TRACE(static_cast<int>(encoding));
-        const String path = PathOf("round.txt");
+        const String path = m_Temp.Wide("round.txt");
         {
             CTextFileWrite writer(path, encoding);
             writer.Write(text);

@@ -4,20 +4,21 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 
 #include "platform/platform.h"
+#include "support/bytes.h"
+#include "support/temp_folder.h"
 #include "text/utf8.h"
 
 namespace pshelp {
 namespace {
 
-std::string Narrow(const String& text) { return text::Utf16ToUtf8(text); }
+using test_support::TempFolderTest;
+using test_support::Utf16Le;
+using test_support::Utf16LeWithMark;
+using test_support::Utf8;
 
 // A compact picture of an element's children: E(name)[...] for elements, T'..' text,
 // D'..' CDATA, C'..' comment, P'..' processing instruction, M'..' declaration.
@@ -29,24 +30,24 @@ std::string Describe(const COXParserElement& element) {
         switch (object->GetType()) {
             case COXParserObject::ELEMENT: {
                 const auto& child = static_cast<const COXParserElement&>(*object);
-                out += "E(" + Narrow(child.GetName()) + ")";
+                out += "E(" + Utf8(child.GetName()) + ")";
                 if (child.NumObjects()) out += "[" + Describe(child) + "]";
                 break;
             }
             case COXParserObject::TEXT:
-                out += "T'" + Narrow(object->GetText()) + "'";
+                out += "T'" + Utf8(object->GetText()) + "'";
                 break;
             case COXParserObject::CDATA:
-                out += "D'" + Narrow(object->GetText()) + "'";
+                out += "D'" + Utf8(object->GetText()) + "'";
                 break;
             case COXParserObject::COMMENT:
-                out += "C'" + Narrow(object->GetText()) + "'";
+                out += "C'" + Utf8(object->GetText()) + "'";
                 break;
             case COXParserObject::PROCESSING_INSTRUCTION:
-                out += "P'" + Narrow(object->GetText()) + "'";
+                out += "P'" + Utf8(object->GetText()) + "'";
                 break;
             case COXParserObject::MARKUP_DECLARATION:
-                out += "M'" + Narrow(object->GetText()) + "'";
+                out += "M'" + Utf8(object->GetText()) + "'";
                 break;
         }
     }
@@ -141,10 +142,10 @@ TEST(OXParser, Attributes_ValuesAsWrittenAndFoundWithoutCase) {
     for (const Case& c : cases) {
         const COXAttribute* attribute = a->FindAttribute(c.name, c.caseSensitive);
         if (!c.value) {
-            EXPECT_EQ(attribute, nullptr) << Narrow(c.name);
+            EXPECT_EQ(attribute, nullptr) << Utf8(c.name);
         } else {
-            ASSERT_NE(attribute, nullptr) << Narrow(c.name);
-            EXPECT_EQ(attribute->GetStringValue(), c.value) << Narrow(c.name);
+            ASSERT_NE(attribute, nullptr) << Utf8(c.name);
+            EXPECT_EQ(attribute->GetStringValue(), c.value) << Utf8(c.name);
         }
     }
     ASSERT_EQ(a->NumAttributes(), 4);
@@ -185,7 +186,7 @@ TEST(OXParser, FindElement_FollowsPathOverDirectChildren) {
     for (const Case& c : cases) {
         const COXParserElement* found = root->FindElement(c.path, c.caseSensitive);
         const COXAttribute* id = found ? found->FindAttribute(u"id", false) : nullptr;
-        EXPECT_EQ(id ? Narrow(id->GetStringValue()) : "", c.id) << Narrow(c.path);
+        EXPECT_EQ(id ? Utf8(id->GetStringValue()) : "", c.id) << Utf8(c.path);
     }
 }
 
@@ -371,35 +372,7 @@ TEST(OXParser, LargeTextNode_KeptWhole) {
 
 // ---- files -------------------------------------------------------------------------------
 
-class OXParserFile : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        std::random_device seed;
-        do {
-            m_Folder =
-                std::filesystem::temp_directory_path() / ("pshelp-xml-" + std::to_string(seed()));
-        } while (!std::filesystem::create_directory(m_Folder));
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_Folder, ignored);
-    }
-    String Write(const std::string& name, const std::string& bytes) {
-        const auto path = m_Folder / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return text::Utf8ToUtf16(path.string());
-    }
-    static std::string Utf16Le(const String& text, bool mark) {
-        std::string bytes = mark ? "\xff\xfe" : "";
-        for (char16_t c : text) {
-            bytes += static_cast<char>(c & 0xFF);
-            bytes += static_cast<char>(c >> 8);
-        }
-        return bytes;
-    }
-
-    std::filesystem::path m_Folder;
-};
+using OXParserFile = TempFolderTest;
 
 TEST_F(OXParserFile, ParseFile_DetectsEncodingAndKeepsText) {
     const String xml =
@@ -412,12 +385,12 @@ TEST_F(OXParserFile, ParseFile_DetectsEncodingAndKeepsText) {
     } cases[] = {
         {"utf8.xml", text::Utf16ToUtf8(xml)},
         {"utf8bom.xml", "\xef\xbb\xbf" + text::Utf16ToUtf8(xml)},
-        {"utf16.xml", Utf16Le(xml, true)},
-        {"utf16nomark.xml", Utf16Le(xml, false)},
+        {"utf16.xml", Utf16LeWithMark(xml)},
+        {"utf16nomark.xml", Utf16Le(xml)},
     };
     for (const Case& c : cases) {
         COXParser parser;
-        ASSERT_TRUE(parser.ParseFile(Write(c.name, c.bytes))) << c.name;
+        ASSERT_TRUE(parser.ParseFile(m_Temp.Write(c.name, c.bytes))) << c.name;
         const auto* a = parser.Root()->FindElement(u"a", false);
         ASSERT_NE(a, nullptr) << c.name;
         // Every line end reads as LF, wherever it stands; the reference stays as written.
@@ -451,16 +424,15 @@ TEST_F(OXParserFile, ParseFile_UnusableFilesTellWhy) {
     };
     for (const Case& c : cases) {
         COXParser parser;
-        const ParseResult result = parser.ParseFile(Write(c.name, c.bytes));
+        const ParseResult result = parser.ParseFile(m_Temp.Write(c.name, c.bytes));
         EXPECT_FALSE(result) << c.name;
         EXPECT_EQ(result.status, c.status) << c.name;
         EXPECT_EQ(parser.Root()->NumObjects(), 0) << c.name;
     }
-    std::filesystem::create_directory(m_Folder / "folder.xml");
+    std::filesystem::create_directory(m_Temp.Path("folder.xml"));
     for (const char* name : {"missing.xml", "folder.xml"}) {
         COXParser parser;
-        const ParseResult result =
-            parser.ParseFile(text::Utf8ToUtf16((m_Folder / name).string()));
+        const ParseResult result = parser.ParseFile(m_Temp.Wide(name));
         EXPECT_EQ(Place(result), "FileNotReadable 0:0") << name;
     }
 }
@@ -476,18 +448,19 @@ TEST_F(OXParserFile, ParseFile_ErrorPlace_SameInEveryEncoding) {
     } cases[] = {
         {"utf8.xml", text::Utf16ToUtf8(xml)},
         {"utf8bom.xml", "\xef\xbb\xbf" + text::Utf16ToUtf8(xml)},
-        {"utf16.xml", Utf16Le(xml, true)},
-        {"utf16nomark.xml", Utf16Le(xml, false)},
+        {"utf16.xml", Utf16LeWithMark(xml)},
+        {"utf16nomark.xml", Utf16Le(xml)},
     };
     for (const Case& c : cases) {
         COXParser parser;
-        const ParseResult result = parser.ParseFile(Write(c.name, c.bytes));
+        const ParseResult result = parser.ParseFile(m_Temp.Write(c.name, c.bytes));
         EXPECT_EQ(Place(result), "Malformed 4:3") << c.name;
         EXPECT_STREQ(result.description, "Start-end tags mismatch") << c.name;
     }
     COXParser parser;
     const std::string utf8 = text::Utf16ToUtf8(xml);
-    EXPECT_EQ(parser.ParseFile(Write("offset.xml", "\xef\xbb\xbf" + utf8)).offset, utf8.find("c>"));
+    EXPECT_EQ(parser.ParseFile(m_Temp.Write("offset.xml", "\xef\xbb\xbf" + utf8)).offset,
+              utf8.find("c>"));
 }
 
 }  // namespace

@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "htmlpage/html_entities.h"
+#include "htmlpage/html_tokenizer.h"
 #include "text/utf8.h"
 
 namespace cli {
 namespace {
 
+using pshelp::HtmlToken;
 using pshelp::String;
 using View = std::u16string_view;
 
@@ -40,13 +42,15 @@ std::size_t FindIgnoreCase(View text, View needle, std::size_t from) {
     return View::npos;
 }
 
-bool IsSpace(char16_t c) {
-    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f';
+// The tag's class attribute holds `name` (in any case).
+bool HasClass(const HtmlToken& tag, View name) {
+    View value;
+    return pshelp::FindAttribute(tag, "class", value) &&
+           FindIgnoreCase(value, name, 0) != View::npos;
 }
 
-bool IsNameChar(char16_t c) {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
-           c == u'-' || c == u'_' || c == u':' || c == u'.';
+bool IsSpace(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f';
 }
 
 // Text with its character references decoded.
@@ -75,75 +79,26 @@ std::u32string DecodeText(View text) {
     return out;
 }
 
-struct Tag {
-    String name;  // lower case
-    bool closing = false;
-    std::vector<std::pair<String, String>> attributes;  // names lower case, values raw
-
-    const String* Attribute(View attribute) const {
-        for (const auto& entry : attributes) {
-            if (entry.first == attribute) return &entry.second;
-        }
-        return nullptr;
-    }
-};
-
-// Parses the tag that starts at html[i] ('<'); returns the position after it, or npos
-// when the '<' does not open a tag.
-std::size_t ParseTag(View html, std::size_t i, Tag& tag) {
-    std::size_t p = i + 1;
-    if (p < html.size() && html[p] == u'/') {
-        tag.closing = true;
-        ++p;
-    }
-    const std::size_t nameStart = p;
-    while (p < html.size() && IsNameChar(html[p])) ++p;
-    if (p == nameStart) return View::npos;
-    for (std::size_t k = nameStart; k < p; ++k) tag.name.push_back(Lower(html[k]));
-    while (p < html.size() && html[p] != u'>') {
-        if (IsSpace(html[p]) || html[p] == u'/') {
-            ++p;
-            continue;
-        }
-        const std::size_t attrStart = p;
-        while (p < html.size() && !IsSpace(html[p]) && html[p] != u'=' && html[p] != u'>') ++p;
-        String name;
-        for (std::size_t k = attrStart; k < p; ++k) name.push_back(Lower(html[k]));
-        while (p < html.size() && IsSpace(html[p])) ++p;
-        String value;
-        if (p < html.size() && html[p] == u'=') {
-            ++p;
-            while (p < html.size() && IsSpace(html[p])) ++p;
-            if (p < html.size() && (html[p] == u'"' || html[p] == u'\'')) {
-                const char16_t quote = html[p++];
-                const std::size_t end = html.find(quote, p);
-                const std::size_t stop = end == View::npos ? html.size() : end;
-                value.assign(html.substr(p, stop - p));
-                p = end == View::npos ? html.size() : end + 1;
-            } else {
-                const std::size_t valueStart = p;
-                while (p < html.size() && !IsSpace(html[p]) && html[p] != u'>') ++p;
-                value.assign(html.substr(valueStart, p - valueStart));
-            }
-        }
-        if (!name.empty()) tag.attributes.emplace_back(std::move(name), std::move(value));
-    }
-    return p < html.size() ? p + 1 : html.size();
-}
-
 class TextRenderer {
   public:
     explicit TextRenderer(const TextStyle& style)
         : m_Width(std::max(style.width, 20)), m_Bold(style.bold) {}
 
     std::string Render(View html) {
-        std::size_t i = 0;
-        while (i < html.size()) {
-            const std::size_t lt = html.find(u'<', i);
-            const std::size_t textEnd = lt == View::npos ? html.size() : lt;
-            if (textEnd > i) Text(html.substr(i, textEnd - i));
-            if (lt == View::npos) break;
-            i = Markup(html, lt);
+        pshelp::HtmlTokenizer tokenizer(html);
+        HtmlToken token;
+        while (tokenizer.Next(token)) {
+            switch (token.kind) {
+                case HtmlToken::kText:
+                    Text(token.text);
+                    break;
+                case HtmlToken::kStartTag:
+                    OpenTag(token);
+                    break;
+                case HtmlToken::kEndTag:
+                    CloseTag(token.name);
+                    break;
+            }
         }
         FlushLine();
         while (!m_Out.empty() && m_Out.back().empty()) m_Out.pop_back();
@@ -157,137 +112,99 @@ class TextRenderer {
 
   private:
     struct Block {
-        String name;
+        std::string name;
         int indent;
     };
 
-    // Handles the markup at html[lt] ('<'); returns the position after it.
-    std::size_t Markup(View html, std::size_t lt) {
-        if (html.compare(lt, 4, u"<!--") == 0) {
-            const std::size_t end = html.find(u"-->", lt + 4);
-            return end == View::npos ? html.size() : end + 3;
-        }
-        if (lt + 1 < html.size() && (html[lt + 1] == u'!' || html[lt + 1] == u'?')) {
-            const std::size_t end = html.find(u'>', lt);
-            return end == View::npos ? html.size() : end + 1;
-        }
-        Tag tag;
-        const std::size_t after = ParseTag(html, lt, tag);
-        if (after == View::npos) {
-            Text(html.substr(lt, 1));
-            return lt + 1;
-        }
-        if (!tag.closing &&
-            (tag.name == u"style" || tag.name == u"script" || tag.name == u"title")) {
-            // Raw text up to the closing tag: style sheets hold "<!--" and braces.
-            const String closing = u"</" + tag.name;
-            const std::size_t end = FindIgnoreCase(html, closing, after);
-            if (end == View::npos) return html.size();
-            const std::size_t close = html.find(u'>', end);
-            return close == View::npos ? html.size() : close + 1;
-        }
-        if (tag.closing) {
-            CloseTag(tag.name);
-        } else {
-            OpenTag(tag);
-        }
-        return after;
-    }
-
-    void OpenTag(const Tag& tag) {
-        const String& name = tag.name;
-        if (name == u"head") {
+    void OpenTag(const HtmlToken& tag) {
+        const std::string name = tag.name;
+        if (name == "head") {
             m_InHead = true;
-        } else if (name == u"body") {
+        } else if (name == "body") {
             m_InHead = false;
-        } else if (name == u"br") {
+        } else if (name == "br") {
             LineBreak();
-        } else if (name == u"strong" || name == u"b") {
+        } else if (name == "strong" || name == "b") {
             if (m_BoldDepth++ == 0 && m_Bold) Put(kBoldOn);
-        } else if (name == u"a") {
+        } else if (name == "a") {
             OpenLink(tag);
-        } else if (name == u"p") {
-            const String* cls = tag.Attribute(u"class");
-            const bool indented =
-                cls != nullptr && FindIgnoreCase(*cls, u"indented", 0) != View::npos;
+        } else if (name == "p") {
+            const bool indented = HasClass(tag, u"indented");
             OpenBlock(name, indented ? kIndentStep : 0, !InCell());
-        } else if (name == u"div" || name == u"h1" || name == u"h2" || name == u"h3" ||
-                   name == u"h4" || name == u"h5" || name == u"h6") {
+        } else if (name == "div" || name == "h1" || name == "h2" || name == "h3" || name == "h4" ||
+                   name == "h5" || name == "h6") {
             // A heading always stands apart, also right after an empty section.
             m_AfterHeading = false;
             OpenBlock(name, 0, true);
             m_HeadingDepth++;
-        } else if (name == u"table") {
-            const String* cls = tag.Attribute(u"class");
-            const bool indented =
-                cls != nullptr && FindIgnoreCase(*cls, u"indented", 0) != View::npos;
+        } else if (name == "table") {
+            const bool indented = HasClass(tag, u"indented");
             OpenBlock(name, indented ? kIndentStep : 0, true);
-        } else if (name == u"tr") {
+        } else if (name == "tr") {
             OpenBlock(name, 0, true);
-        } else if (name == u"td" || name == u"th") {
+        } else if (name == "td" || name == "th") {
             OpenBlock(name, 0, false);
             m_CellDepth++;
-        } else if (name == u"pre") {
+        } else if (name == "pre") {
             OpenBlock(name, kIndentStep, false);
             m_PreDepth++;
-        } else if (name == u"blockquote" || name == u"ul" || name == u"ol") {
+        } else if (name == "blockquote" || name == "ul" || name == "ol") {
             OpenBlock(name, kIndentStep, true);
-        } else if (name == u"dl") {
+        } else if (name == "dl") {
             OpenBlock(name, 0, true);
-        } else if (name == u"dt") {
+        } else if (name == "dt") {
             OpenBlock(name, 0, false);
-        } else if (name == u"dd") {
+        } else if (name == "dd") {
             OpenBlock(name, kIndentStep, false);
-        } else if (name == u"li") {
+        } else if (name == "li") {
             OpenBlock(name, 0, false);
             PutText(U"* ");
-        } else if (name == u"hr") {
+        } else if (name == "hr") {
             FlushLine();
             BlankLine();
         }
     }
 
-    void CloseTag(const String& name) {
-        if (name == u"head") {
+    void CloseTag(const std::string& name) {
+        if (name == "head") {
             m_InHead = false;
-        } else if (name == u"strong" || name == u"b") {
+        } else if (name == "strong" || name == "b") {
             if (m_BoldDepth > 0 && --m_BoldDepth == 0 && m_Bold) Put(kBoldOff);
-        } else if (name == u"a") {
+        } else if (name == "a") {
             CloseLink();
         } else {
             CloseBlock(name);
         }
     }
 
-    void OpenBlock(const String& name, int indent, bool spaced) {
+    void OpenBlock(const std::string& name, int indent, bool spaced) {
         FlushLine();
         if (spaced && !m_AfterHeading) BlankLine();
         m_Blocks.push_back({name, indent});
     }
 
-    void CloseBlock(const String& name) {
+    void CloseBlock(const std::string& name) {
         auto found = std::find_if(m_Blocks.rbegin(), m_Blocks.rend(),
                                   [&](const Block& block) { return block.name == name; });
         if (found == m_Blocks.rend()) return;
         FlushLine();
         const std::size_t keep = static_cast<std::size_t>(m_Blocks.rend() - found) - 1;
         for (std::size_t k = keep; k < m_Blocks.size(); ++k) {
-            const String& closed = m_Blocks[k].name;
-            if (closed == u"td" || closed == u"th") m_CellDepth--;
-            if (closed == u"pre") m_PreDepth--;
-            if (closed == u"div" ||
-                (closed.size() == 2 && closed[0] == u'h' && closed[1] != u'r')) {
+            const std::string& closed = m_Blocks[k].name;
+            if (closed == "td" || closed == "th") m_CellDepth--;
+            if (closed == "pre") m_PreDepth--;
+            if (closed == "div" || (closed.size() == 2 && closed[0] == 'h' && closed[1] != 'r')) {
                 if (--m_HeadingDepth == 0) m_AfterHeading = true;
             }
         }
         m_Blocks.resize(keep);
     }
 
-    void OpenLink(const Tag& tag) {
+    void OpenLink(const HtmlToken& tag) {
         CloseLink();
-        const String* href = tag.Attribute(u"href");
-        if (href == nullptr) return;
-        std::u32string target = DecodeText(*href);
+        View href;
+        if (!pshelp::FindAttribute(tag, "href", href)) return;
+        std::u32string target = DecodeText(href);
         static const std::u32string kScheme = U"quendrahelp://";
         bool help = target.size() >= kScheme.size();
         for (std::size_t k = 0; help && k < kScheme.size(); ++k) {
