@@ -6,6 +6,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "support/bytes.h"
@@ -374,21 +375,26 @@ TEST(OXParser, LargeTextNode_KeptWhole) {
 
 using OXParserFile = TempFolderTest;
 
-TEST_F(OXParserFile, ParseFile_DetectsEncodingAndKeepsText) {
-    const String xml =
-        u"<?xml version=\"1.0\"?>\r\n<!DOCTYPE a [\r\n]>\r<a v=\"1\r\n2\r3\r\r\n\">"
-        u"caf\u00e9 &amp;\r\nline\r\r\n<!--c\r\nd--><![CDATA[e\rf]]><?p g\r\nh?>"
-        u"<b>\r\n x\ry\r\n</b></a>\r\n";
-    struct Case {
-        const char* name;
-        std::string bytes;
-    } cases[] = {
+// One text as a file in each encoding the loader tells apart.
+struct EncodedFile {
+    const char* name;
+    std::string bytes;
+};
+std::vector<EncodedFile> EncodedFiles(const String& xml) {
+    return {
         {"utf8.xml", text::Utf16ToUtf8(xml)},
         {"utf8bom.xml", "\xef\xbb\xbf" + text::Utf16ToUtf8(xml)},
         {"utf16.xml", Utf16LeWithMark(xml)},
         {"utf16nomark.xml", Utf16Le(xml)},
     };
-    for (const Case& c : cases) {
+}
+
+TEST_F(OXParserFile, ParseFile_DetectsEncodingAndKeepsText) {
+    const String xml =
+        u"<?xml version=\"1.0\"?>\r\n<!DOCTYPE a [\r\n]>\r<a v=\"1\r\n2\r3\r\r\n\">"
+        u"caf\u00e9 &amp;\r\nline\r\r\n<!--c\r\nd--><![CDATA[e\rf]]><?p g\r\nh?>"
+        u"<b>\r\n x\ry\r\n</b></a>\r\n";
+    for (const EncodedFile& c : EncodedFiles(xml)) {
         COXParser parser;
         ASSERT_TRUE(parser.ParseFile(m_Temp.Write(c.name, c.bytes))) << c.name;
         const auto* a = parser.Root()->FindElement(u"a", false);
@@ -442,16 +448,7 @@ TEST_F(OXParserFile, ParseFile_UnusableFilesTellWhy) {
 // UTF-8 file counts its bytes after the mark.
 TEST_F(OXParserFile, ParseFile_ErrorPlace_SameInEveryEncoding) {
     const String xml = u"<?xml version=\"1.0\"?>\r\n<a>\r\r\n  <b>caf\u00e9\r</c>\r\n</a>\r\n";
-    struct Case {
-        const char* name;
-        std::string bytes;
-    } cases[] = {
-        {"utf8.xml", text::Utf16ToUtf8(xml)},
-        {"utf8bom.xml", "\xef\xbb\xbf" + text::Utf16ToUtf8(xml)},
-        {"utf16.xml", Utf16LeWithMark(xml)},
-        {"utf16nomark.xml", Utf16Le(xml)},
-    };
-    for (const Case& c : cases) {
+    for (const EncodedFile& c : EncodedFiles(xml)) {
         COXParser parser;
         const ParseResult result = parser.ParseFile(m_Temp.Write(c.name, c.bytes));
         EXPECT_EQ(Place(result), "Malformed 4:3") << c.name;
