@@ -17,17 +17,16 @@ namespace pshelp {
 
 namespace {
 
-// The records of the existing bundle at path that are kept: named in `skipped` and not among
+// The records of the existing bundle at path that are kept: those whose names are not among
 // `converted`. `all` tells whether every stored record is kept.
-void CollectKeptRecords(const String& path, const StringArray& skipped,
-                        const StringArray& converted, std::vector<BundleRecord>& kept, bool& all) {
-    const std::unordered_set<String> skippedSet(skipped.begin(), skipped.end());
+void CollectKeptRecords(const String& path, const StringArray& converted,
+                        std::vector<BundleRecord>& kept, bool& all) {
     const std::unordered_set<String> convertedSet(converted.begin(), converted.end());
     all = true;
     ReadWrittenRecords(
         path,
         [&](const String& name) {
-            const bool keep = skippedSet.count(name) != 0 && convertedSet.count(name) == 0;
+            const bool keep = convertedSet.count(name) == 0;
             if (!keep) all = false;
             return keep;
         },
@@ -59,13 +58,15 @@ bool WriteCommandBundle(CommandBundle input, BundleWriteObserver* observer, Stri
     const String listPath = platform::JoinPath(folder, title + u".index");
     const StringArray& names = input.names;
     StringArray& pages = input.pages;
-    const StringArray& skippedNames = input.skippedNames;
     const std::size_t count = names.size() < pages.size() ? names.size() : pages.size();
 
     std::vector<BundleRecord> kept;
     bool allKept = false;
-    if (!skippedNames.empty() && platform::FileExists(bundlePath)) {
-        CollectKeptRecords(bundlePath, skippedNames, names, kept, allKept);
+    // Only a regular file holds records (a device in its place could be read without end).
+    platform::FileStamp stored;
+    if (platform::GetFileStamp(bundlePath, stored)) {
+        CollectKeptRecords(bundlePath, StringArray(names.begin(), names.begin() + count), kept,
+                           allKept);
     }
     const bool unchanged = count == 0 && allKept && platform::FileExists(listPath);
 

@@ -22,7 +22,6 @@ struct CommandBundle {
     String title;              // the bundle's title: its files are title.html and title.index
     StringArray names;         // the items' names, in the order their records are written
     StringArray pages;         // the page of each name (unpaired names or pages are left out)
-    StringArray skippedNames;  // items the walk skipped as already imported
 };
 
 // Writes the bundle file and the item list file of the bundle (title + ".html" and
@@ -30,10 +29,11 @@ struct CommandBundle {
 // stored spelling) and enters the bundle in the store index (its old number when the title
 // is known, else the lowest free one).
 //
-// When the bundle file exists already, its records whose names are in `skippedNames` and
-// not among the converted names are kept, byte for byte, with their item list lines: they
-// come first, in their stored order, followed by the converted items. When nothing was
-// converted and every stored record is kept, the two files are left as they are.
+// When the bundle file exists already, its records whose names are not among the converted
+// names are kept, byte for byte, with their item list lines: they come first, in their
+// stored order, followed by the converted items. So an import only adds or updates pages
+// (an earlier file of the same title keeps its other items). When nothing was converted,
+// every stored record is kept and the two files are left as they are.
 //
 // False when a file cannot be opened (the store index is then untouched), a write to the
 // bundle or the item list file fails, or the store index cannot be written; `failedFile`,

@@ -78,15 +78,12 @@ bool CPowerShellHelpManager::ImportFile(const String& path, int flag) {
         return false;
     }
 
-    StringArray skippedNames;
-    const HelpItemsFound found = ConvertHelpItems(importer, m_ImportedNames, &skippedNames);
+    const HelpItemsFound found = ConvertHelpItems(importer, m_ImportedNames);
 
-    // A file whose every named item stands in the imported-names set (the same file once
-    // more, say) converts nothing; its stored pages stay as they are rather than being
-    // replaced by an empty bundle.
+    // A file that converts nothing (the same file once more, say) leaves a stored bundle of
+    // its title as it is: the writer would keep every record of it.
     bool result = true;
-    const bool keepStoredBundle =
-        importer.m_ItemNames.empty() && !skippedNames.empty() && BundleFilesExist(importer);
+    const bool keepStoredBundle = importer.m_ItemNames.empty() && BundleFilesExist(importer);
     if (!keepStoredBundle) {
         // The reload below takes the records and the item list lines just written from the
         // cache instead of reading the files back, while they are as the writer left them.
@@ -96,7 +93,6 @@ bool CPowerShellHelpManager::ImportFile(const String& path, int flag) {
         bundle.title = platform::PathTitle(importer.m_SourceFile);
         bundle.names = std::move(importer.m_ItemNames);
         bundle.pages = std::move(importer.m_ItemPages);
-        bundle.skippedNames = std::move(skippedNames);
         String failedFile;
         result = WriteCommandBundle(std::move(bundle), &readBack, &failedFile);
         if (!result) {

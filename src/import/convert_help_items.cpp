@@ -9,16 +9,18 @@ namespace pshelp {
 
 namespace {
 
-// The item's name, or false when it has no usable one (missing or empty name element, or
-// one whose content does not start with text).
+// The item's name, or false when it has no usable one (missing or empty name element, one
+// whose content does not start with text, or one holding a line break, which would split
+// its item list line in two).
 bool GetItemName(const COXParserElement& item, String& name) {
+    const COXParserElement* found = nullptr;
     if (item.HasName(u"command:command")) {
-        return GetFirstText(item.FindElement(u"command:details\\command:name", false), name);
+        found = item.FindElement(u"command:details\\command:name", false);
+    } else if (item.HasName(u"providerHelp")) {
+        found = item.FindElement(u"Name", false);
     }
-    if (item.HasName(u"providerHelp")) {
-        return GetFirstText(item.FindElement(u"Name", false), name);
-    }
-    return false;
+    if (!GetFirstText(found, name)) return false;
+    return name.find_first_of(u"\r\n") == String::npos;
 }
 
 }  // namespace

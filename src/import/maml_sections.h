@@ -34,10 +34,14 @@ String GetElementText(const COXParserElement& element, const char16_t* path);
 void AppendElementText(String& out, const COXParserElement& element, const char16_t* path);
 // The same for an element already found (null appends nothing).
 void AppendFoundText(String& out, const COXParserElement* found);
-// One "<P CLASS=\"indented\">text</P>\n" per direct "maml:para" or "para" child whose first
-// child object is text; nothing when there is none.
+// A paragraph's content is all its child objects in order, trimmed as a whole: texts as the
+// parser gives them, an inline "maml:navigationLink" with a "maml:linkText" as a web link to
+// its "maml:uri" (its link text alone when the address is empty), any other element by the
+// same rule, comments and other objects nothing.
+// One "<P CLASS=\"indented\">content</P>\n" per direct "maml:para" or "para" child whose
+// content is not empty; nothing when there is none.
 void AppendParagraphs(String& out, const COXParserElement& element);
-// The trimmed first texts of the direct "maml:para" children, run together without markup.
+// The contents of the direct "maml:para" children, run together without markup.
 void AppendJoinedParagraphs(String& out, const COXParserElement& element);
 // A value for an href attribute: each double quote becomes "&quot;".
 void AppendHrefValue(String& out, const String& value);

@@ -1,5 +1,7 @@
 // text_rules.cpp: the text operations every section writer shares: trimming, the text of
 // an element at a path, paragraphs, and the link forms.
+#include <vector>
+
 #include "import/maml_sections.h"
 #include "import/page_frame.h"
 #include "text/case.h"
@@ -80,6 +82,70 @@ String GetElementText(const COXParserElement& element, const char16_t* path) {
     return text;
 }
 
+namespace {
+
+void AppendWebLink(String& out, const String& address, const String& text) {
+    AppendLiteral(out, u"<a href=\"");
+    AppendHrefValue(out, address);
+    AppendLiteral(out, u"\">");
+    out += text;
+    AppendLiteral(out, u"</a>");
+}
+
+// The content of a paragraph, untrimmed: its texts as the parser gives them, an inline
+// navigation link as a web link (or its link text alone when it has no address: a help
+// link would name an item that does not exist), any other element by the same rule. The
+// walk keeps its own stack: nesting as deep as the parser allows must not exhaust the
+// call stack.
+void AppendParagraphContent(String& out, const COXParserElement& para) {
+    struct Level {
+        const COXParserElement* element;
+        int next;
+    };
+    std::vector<Level> stack{{&para, 0}};
+    while (!stack.empty()) {
+        Level& level = stack.back();
+        if (level.next >= level.element->NumObjects()) {
+            stack.pop_back();
+            continue;
+        }
+        const COXParserObject* object = level.element->Object(level.next++);
+        if (object->GetType() == COXParserObject::TEXT) {
+            out += object->GetText();
+            continue;
+        }
+        if (object->GetType() != COXParserObject::ELEMENT) continue;
+        const auto& child = static_cast<const COXParserElement&>(*object);
+        if (child.HasName(u"maml:navigationLink") && child.HasChildElement(u"maml:linkText")) {
+            const String text = GetElementText(child, u"maml:linkText");
+            const String address = GetElementText(child, u"maml:uri");
+            if (address.empty()) {
+                out += text;
+            } else {
+                AppendWebLink(out, address, text);
+            }
+            continue;
+        }
+        stack.push_back({&child, 0});
+    }
+}
+
+// Appends the trimmed content of a paragraph; false when it is empty.
+bool AppendParagraph(String& out, const COXParserElement& para) {
+    const std::size_t start = out.size();
+    const COXParserObject* first = para.Object(0);
+    if (para.NumObjects() == 1 && IsText(first)) {
+        first->AppendTrimmedText(out);  // the common paragraph of one text
+    } else {
+        String content;
+        AppendParagraphContent(content, para);
+        AppendTrimmed(out, content);
+    }
+    return out.size() > start;
+}
+
+}  // namespace
+
 void AppendParagraphs(String& out, const COXParserElement& element) {
     const int count = element.NumObjects();
     for (int i = 0; i < count; ++i) {
@@ -87,17 +153,19 @@ void AppendParagraphs(String& out, const COXParserElement& element) {
         if (object->GetType() != COXParserObject::ELEMENT) continue;
         const auto& child = static_cast<const COXParserElement&>(*object);
         if (!child.HasName(u"maml:para") && !child.HasName(u"para")) continue;
-        const COXParserObject* first = child.Object(0);
-        if (!IsText(first)) continue;
+        const std::size_t start = out.size();
         AppendLiteral(out, kParagraphOpen);
-        first->AppendTrimmedText(out);
-        AppendLiteral(out, kParagraphClose);
+        if (AppendParagraph(out, child)) {
+            AppendLiteral(out, kParagraphClose);
+        } else {
+            out.resize(start);
+        }
     }
 }
 
 void AppendJoinedParagraphs(String& out, const COXParserElement& element) {
     ForEachChildElement(element, u"maml:para",
-                        [&out](const COXParserElement& para) { AppendFirstText(out, &para); });
+                        [&out](const COXParserElement& para) { AppendParagraph(out, para); });
 }
 
 void AppendHrefValue(String& out, const String& value) {

@@ -69,6 +69,8 @@ bool CHTMLIndex::ReadIndex(const String& folder) {
 bool CHTMLIndex::RebuildIndex(const String& folder) {
     // The tool is started only where the system can say what it is. POSIX has no elevation
     // verb, so the version only decides whether to start at all.
+    // A folder that does not exist could only make the tool fail.
+    if (!platform::IsDirectory(folder)) return false;
     if (platform::OsVersion().empty()) return false;
     const String programFolder = platform::HostExecutableFolder();
     if (programFolder.empty()) return false;

@@ -76,10 +76,10 @@ TEST_F(ContentStoreTest, StoreIndex_DamagedFileMapValue_TakesLowestFreeNumber) {
 // Titles that differ only in case name one bundle, as they name one file on Windows.
 TEST_F(ContentStoreTest, StoreIndex_TitleInAnotherCase_WritesTheStoredBundle) {
     ASSERT_TRUE(WriteBundle("X.dll-Help", {u"Get-A", u"Get-B"}, {u"a", u"b"}));
-    ASSERT_TRUE(WriteBundle("x.DLL-help", {u"Get-C"}, {u"c"}, {u"Get-A"}));
+    ASSERT_TRUE(WriteBundle("x.DLL-help", {u"Get-C"}, {u"c"}));
     EXPECT_FALSE(std::filesystem::exists(m_Store / "x.DLL-help.html"));
     EXPECT_EQ(ReadStoreIndex(StoreIndex()), (StringArray{u"X.dll-Help.html"}));
-    EXPECT_EQ(ReadBytes(m_Store / "X.dll-Help.index"), "Get-A\r\nGet-C\r\n");
+    EXPECT_EQ(ReadBytes(m_Store / "X.dll-Help.index"), "Get-A\r\nGet-B\r\nGet-C\r\n");
 }
 
 TEST_F(ContentStoreTest, StoreIndex_JunkLinesAndHugeNumbers_LoadTheUnbrokenRun) {
@@ -137,7 +137,7 @@ TEST_F(ContentStoreTest, Writer_FailedWrite_IsReported) {
         std::filesystem::create_directories(m_Store);
         std::filesystem::create_symlink("/dev/full", m_Store / c.full);
         BundleReadBack readBack;
-        EXPECT_FALSE(WriteBundle("T", {u"Get-T"}, {String(100000, u't')}, {}, &readBack));
+        EXPECT_FALSE(WriteBundle("T", {u"Get-T"}, {String(100000, u't')}, &readBack));
         EXPECT_FALSE(readBack.Result().known);
     }
 }
@@ -217,7 +217,7 @@ TEST_F(ContentStoreTest, Writer_WrittenRecordsAreWhatTheReaderReads) {
         // A stored record kept ahead of the converted ones goes through the same rules.
         ASSERT_TRUE(WriteBundle("W", {u"Kept"}, {u"kept\r\n"}));
         BundleReadBack readBack;
-        ASSERT_TRUE(WriteBundle("W", {u"Other", c.name}, {u"o", c.page}, {u"Kept"}, &readBack));
+        ASSERT_TRUE(WriteBundle("W", {u"Other", c.name}, {u"o", c.page}, &readBack));
         const WrittenBundle& written = readBack.Result();
         EXPECT_EQ(written.known, c.known);
         EXPECT_EQ(written.listKnown, c.listKnown);
@@ -392,49 +392,52 @@ TEST_F(ContentStoreTest, ItemListReader_TextModeLines) {
     EXPECT_FALSE(ReadItemListFile(StorePath("missing.index"), names));
 }
 
-// Records of the replaced bundle whose names the walk skipped as already imported are kept,
-// byte for byte, first and in stored order; the converted items follow.
-TEST_F(ContentStoreTest, Writer_KeepsSkippedRecordsOfTheReplacedBundle) {
+// Records of the replaced bundle whose names this write does not convert are kept, byte for
+// byte, first and in stored order; the converted items follow, a name converted again with
+// its new page.
+TEST_F(ContentStoreTest, Writer_KeepsRecordsOfTheReplacedBundleNotConvertedAgain) {
     const String pageA = u"<p>A</p>\r\nwith CR LF\n";
     const String pageB = u"<p>B</p>";
     const String pageC = u"C\n\n";
     ASSERT_TRUE(WriteBundle("M", {u"Get-A", u"Get-B", u"Get-C"}, {pageA, pageB, pageC}));
 
-    ASSERT_TRUE(
-        WriteBundle("M", {u"Get-D", u"Get-C"}, {u"D", u"C2"}, {u"Get-C", u"Get-A", u"Get-Other"}));
-    EXPECT_EQ(ReadBytes(m_Store / "M.index"), "Get-A\r\nGet-D\r\nGet-C\r\n");
+    ASSERT_TRUE(WriteBundle("M", {u"Get-D", u"Get-C"}, {u"D", u"C2"}));
+    EXPECT_EQ(ReadBytes(m_Store / "M.index"), "Get-A\r\nGet-B\r\nGet-D\r\nGet-C\r\n");
     EXPECT_EQ(ReadBytes(m_Store / "M.html"),
               Utf16LeWithMark(u"<!-- ITEM:Get-A -->\n" + pageA +
                               u"\n<!-- END ITEM:Get-A -->\n"
+                              u"<!-- ITEM:Get-B -->\n<p>B</p>\n<!-- END ITEM:Get-B -->\n"
                               u"<!-- ITEM:Get-D -->\nD\n<!-- END ITEM:Get-D -->\n"
                               u"<!-- ITEM:Get-C -->\nC2\n<!-- END ITEM:Get-C -->\n"));
 
-    // Importing again and again with everything skipped neither grows nor loses a page.
+    // Writing the same name again and again, or nothing, neither grows nor loses a page.
     const std::string before = ReadBytes(m_Store / "M.html");
     for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(WriteBundle("M", {u"Get-E"}, {u"E"}, {u"Get-A", u"Get-D", u"Get-C"}));
-        ASSERT_TRUE(WriteBundle("M", {}, {}, {u"Get-A", u"Get-D", u"Get-C", u"Get-E"}));
+        ASSERT_TRUE(WriteBundle("M", {u"Get-E"}, {u"E"}));
+        ASSERT_TRUE(WriteBundle("M", {}, {}));
     }
     const std::string after = ReadBytes(m_Store / "M.html");
     EXPECT_EQ(after.substr(0, before.size()), before);
     m_Manager->Init();
     StringArray commands;
     m_Manager->GetCmdLets(commands);
-    EXPECT_EQ(commands, (StringArray{u"Get-A", u"Get-D", u"Get-C", u"Get-E"}));
+    EXPECT_EQ(commands, (StringArray{u"Get-A", u"Get-B", u"Get-D", u"Get-C", u"Get-E"}));
     EXPECT_EQ(m_Manager->GetHelp(2, u"Get-A"), u"<p>A</p>\nwith CR LF\n\n");
+    EXPECT_EQ(m_Manager->GetHelp(2, u"Get-E"), u"E\n");
 }
 
-TEST_F(ContentStoreTest, Writer_NothingConvertedAndAllKept_LeavesFilesUntouched) {
+TEST_F(ContentStoreTest, Writer_NothingConverted_LeavesFilesUntouched) {
     ASSERT_TRUE(WriteBundle("N", {u"Get-A"}, {u"a"}));
     const auto stamp = std::filesystem::last_write_time(m_Store / "N.html");
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_TRUE(WriteBundle("N", {}, {}, {u"Get-A"}));
+    ASSERT_TRUE(WriteBundle("N", {}, {}));
     EXPECT_EQ(std::filesystem::last_write_time(m_Store / "N.html"), stamp);
     EXPECT_EQ(FileMap("N.html"), 1);
 
-    // Without skipped names the writer writes what it is given, as for a new import.
+    // A missing item list is written again, from the kept records.
+    std::filesystem::remove(m_Store / "N.index");
     ASSERT_TRUE(WriteBundle("N", {}, {}));
-    EXPECT_EQ(ReadBytes(m_Store / "N.html"), "\xFF\xFE");
+    EXPECT_EQ(ReadBytes(m_Store / "N.index"), "Get-A\r\n");
 }
 
 }  // namespace

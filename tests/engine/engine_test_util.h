@@ -71,7 +71,6 @@ class EngineTest : public ::testing::Test {
 
     // Runs the command bundle writer as an import of `title`.xml would.
     bool WriteBundle(const std::string& title, const StringArray& names, const StringArray& pages,
-                     const StringArray& skipped = StringArray(),
                      BundleWriteObserver* observer = nullptr) {
         std::filesystem::create_directories(m_Store);  // as the importer makes it
         CommandBundle bundle;
@@ -79,7 +78,6 @@ class EngineTest : public ::testing::Test {
         bundle.title = Wide(title);
         bundle.names = names;
         bundle.pages = pages;
-        bundle.skippedNames = skipped;
         return WriteCommandBundle(std::move(bundle), observer);
     }
 

@@ -21,7 +21,8 @@ class HelpRetrievalTest : public EngineTest {
     void SetUp() override {
         EngineTest::SetUp();
         ASSERT_TRUE(WriteBundle("Core", {u"Get-ChildItem", u"FileSystem"}, {u"GCI", u"FS"}));
-        Put("PowerShell/Alias.table", "gci Get-ChildItem\r\nls Get-ChildItem\r\n");
+        Put("PowerShell/Alias.table",
+            "gci Get-ChildItem\r\nls Get-ChildItem\r\nfsys FileSystem\r\n");
         Put("PowerShell/about_Aliases.help.html",
             Utf16LeWithMark(u"<STRONG>SHORT DESCRIPTION<P CLASS=\"indented\">Describes how</P>"));
         Put("PowerShell/about_Sub_Topic.help.html", Utf16LeWithMark(u"sub topic"));
@@ -69,6 +70,7 @@ TEST_F(HelpRetrievalTest, GetHelp_EachTypeCode) {
         {4, u"nothing", ""},
         {100, u"Get-ChildItem", "GCI\n"},  // found directly: no VBScript page looked at
         {100, u"gci", "vbscript page of the same name"},  // the alias step, then VBScript
+        {100, u"fsys", "FS\n"},  // the alias step's page: VBScript has none
         // About topics.
         {1, u"about_Aliases", "<STRONG>SHORT DESCRIPTION<P CLASS=\"indented\">Describes how</P>"},
         {1, u"About_aliases", "<STRONG>SHORT DESCRIPTION<P CLASS=\"indented\">Describes how</P>"},
@@ -174,6 +176,16 @@ TEST_F(HelpRetrievalTest, ResolveShortcut_TitleIsTheFileName) {
     EXPECT_EQ(title, u"b");
     EXPECT_EQ(m_Manager->ResolveShortcut(RootPath("Shortcuts/none.url"), title), u"");
     EXPECT_EQ(title, u"none");
+}
+
+// Without a VBScript folder the index tool is not started, and nothing reaches the terminal.
+TEST_F(HelpRetrievalTest, GetHelp_NoVBScriptFolder_ToolNotStarted) {
+    std::filesystem::remove_all(m_Root / "VBScript");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Utf8(m_Manager->GetHelp(100, u"Arrays")), "");
+    EXPECT_EQ(Utf8(m_Manager->GetHelp(100, u"fsys")), "FS\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(std::filesystem::exists(m_Root / "VBScript"));
 }
 
 // Without an index the lookup runs the index tool (beside this program) and finds the page.

@@ -65,15 +65,30 @@ TEST(TextRules, AppendParagraphsAndJoinedParagraphs) {
         {"<d><Maml:Para> a </Maml:Para><PARA>b</PARA><para>c</para></d>",
          "<P CLASS=\"indented\">a</P>\n<P CLASS=\"indented\">b</P>\n<P CLASS=\"indented\">c</P>\n",
          "a"},
+        // A paragraph's content is all its child objects; one with none shows nothing.
         {"<d><maml:para></maml:para><maml:para><b>x</b>y</maml:para>"
          "<maml:para><!-- c -->z</maml:para><other>w</other>text</d>",
-         "", ""},
+         "<P CLASS=\"indented\">xy</P>\n<P CLASS=\"indented\">z</P>\n", "xyz"},
+        {"<d><maml:para> <!-- c --> <b> </b> </maml:para></d>", "", ""},
+        {"<d><maml:para>see <maml:navigationLink><maml:linkText>Auth Enum</maml:linkText>"
+         "<maml:uri></maml:uri></maml:navigationLink> (http://x) in the library.</maml:para></d>",
+         "<P CLASS=\"indented\">see Auth Enum (http://x) in the library.</P>\n",
+         "see Auth Enum (http://x) in the library."},
+        {"<d><maml:para><MAML:NavigationLink><maml:linkText> Web </maml:linkText>"
+         "<maml:uri> http://a/\"q\" </maml:uri></MAML:NavigationLink>, then "
+         "<i>more <b>nested</b></i>.</maml:para></d>",
+         "<P CLASS=\"indented\"><a href=\"http://a/&quot;q&quot;\">Web</a>, then more nested.</P>\n",
+         "<a href=\"http://a/&quot;q&quot;\">Web</a>, then more nested."},
+        // A navigation link without link text is an element like any other.
+        {"<d><maml:para>a <maml:navigationLink><maml:uri>u</maml:uri></maml:navigationLink> b"
+         "</maml:para></d>",
+         "<P CLASS=\"indented\">a u b</P>\n", "a u b"},
         {"<d><maml:para>\n   line one\n     line two\n  </maml:para></d>",
          "<P CLASS=\"indented\">line one\n     line two</P>\n", "line one\n     line two"},
         {"<d><maml:para>a &lt;b&gt; &#169;</maml:para></d>",
          "<P CLASS=\"indented\">a &lt;b&gt; &#169;</P>\n", "a &lt;b&gt; &#169;"},
-        {"<d><maml:para>x<maml:para>nested</maml:para></maml:para></d>",
-         "<P CLASS=\"indented\">x</P>\n", "x"},
+        {"<d><maml:para>x <maml:para>nested</maml:para></maml:para></d>",
+         "<P CLASS=\"indented\">x nested</P>\n", "x nested"},
     };
     for (const ParagraphCase& c : cases) {
         EXPECT_EQ(RunWriter(AppendParagraphs, c.xml), c.formatted) << c.xml;

@@ -60,8 +60,12 @@ TEST(ConvertHelpItems, NamesItemsInDocumentOrder) {
         {HelpItems("<command:command><command:details/></command:command>" + Command("") +
                    Command("<!-- c -->Get-Comment") + Command("<b/>Get-Nested") +
                    Command("<![CDATA[Get-Cdata]]>") + "<providerHelp/><other>" + Command("Get-In") +
-                   "</other>" + Command("Get-Last")),
+                   "</other>" + Command("Get-Lit\nBreak") + Command("Get-Cr\r\nLf") +
+                   "<providerHelp><Name>P\rQ</Name></providerHelp>" + Command("Get-Last")),
          "Get-Last"},
+        // A line break written as a reference stays as written: no line break in the name.
+        {HelpItems(Command(" Get-Trimmed\r\n") + Command("Get-Line&#10;Break")),
+         "Get-Trimmed|Get-Line&#10;Break"},
         {HelpItems(Command("Get-Item") + Command(" Get-Item\n") + Command("get-item")),
          "Get-Item|get-item"},
         {HelpItems(Command("\n\t\tGet-&amp;Item\n  ") + Command("Get-&#x4E2D;") +
@@ -216,16 +220,17 @@ TEST_F(ImportFileTest, SameFileAgainKeepsItsStoredPages) {
 
 TEST_F(ImportFileTest, UpdatedFileKeepsPagesOfNamesImportedBefore) {
     // The same file name in two language folders: the second import replaces the bundle but
-    // keeps the records of the names the walk skipped as already imported.
+    // keeps the records of every name it did not convert (Get-A it skipped as imported, Get-B
+    // it does not hold).
     const String first =
         m_Files.Write("en/M-help.xml", HelpItems(Command("Get-A", "English") + Command("Get-B")));
     const String second =
         m_Files.Write("de/M-help.xml", HelpItems(Command("Get-A", "Deutsch") + Command("Get-C")));
     ASSERT_TRUE(m_Manager->ImportFile(first, 0));
     ASSERT_TRUE(m_Manager->ImportFile(second, 0));
-    EXPECT_EQ(BundleNames("M-help"), "Get-A|Get-C");
-    EXPECT_EQ(ItemList("M-help"), "Get-A|Get-C");
-    EXPECT_EQ(Listed(), "Get-A|Get-C");
+    EXPECT_EQ(BundleNames("M-help"), "Get-A|Get-B|Get-C");
+    EXPECT_EQ(ItemList("M-help"), "Get-A|Get-B|Get-C");
+    EXPECT_EQ(Listed(), "Get-A|Get-B|Get-C");
     EXPECT_NE(Utf8(m_Manager->GetHelp(2, u"Get-A")).find("English"), std::string::npos);
 }
 
@@ -395,7 +400,7 @@ TEST_F(ImportFileTest, OddButWellFormedFilesImport) {
                    deep +
                    "</maml:description></command:details>"
                    "</command:command>"),
-         "<DIV><STRONG>Synopsis</STRONG></DIV>\n<P CLASS=\"indented\"></P>\n"},
+         "<DIV><STRONG>Synopsis</STRONG></DIV>\n<P CLASS=\"indented\">bottom</P>\n"},
         {"big.xml", HelpItems(Command("Get-Big", big)), nullptr},
         {"wide.xml", utf16, "<P CLASS=\"indented\">Does it.</P>\n"},
         {"entities.xml", HelpItems(Command("Get-&lt;T&gt;", "a &amp; b &#169; &bogus;")),

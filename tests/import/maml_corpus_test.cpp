@@ -52,6 +52,46 @@ std::string FirstText(pugi::xml_node node) {
     return first.type() == pugi::node_pcdata ? Trim(first.value()) : std::string();
 }
 
+// The trimmed text a link part shows: its first child when that is text, else its second.
+std::string LinkPartText(pugi::xml_node node) {
+    pugi::xml_node first = node.first_child();
+    if (!first) return std::string();
+    if (first.type() != pugi::node_pcdata) first = first.next_sibling();
+    return first.type() == pugi::node_pcdata ? Trim(first.value()) : std::string();
+}
+
+// A paragraph's content, untrimmed: texts as written, an inline navigation link as a web link
+// (its link text alone without an address), any other element by the same rule.
+void AppendContent(std::string& out, pugi::xml_node node) {
+    for (pugi::xml_node child : node.children()) {
+        if (child.type() == pugi::node_pcdata) {
+            out += child.value();
+        } else if (child.type() == pugi::node_element) {
+            if (SameName(child.name(), "maml:navigationLink") && Child(child, "maml:linkText")) {
+                const std::string text = LinkPartText(Child(child, "maml:linkText"));
+                std::string address = LinkPartText(Child(child, "maml:uri"));
+                if (address.empty()) {
+                    out += text;
+                    continue;
+                }
+                for (std::size_t at = address.find('"'); at != std::string::npos;
+                     at = address.find('"', at)) {
+                    address.replace(at, 1, "&quot;");
+                }
+                out += "<a href=\"" + address + "\">" + text + "</a>";
+            } else {
+                AppendContent(out, child);
+            }
+        }
+    }
+}
+
+std::string Content(pugi::xml_node para) {
+    std::string out;
+    AppendContent(out, para);
+    return Trim(out);
+}
+
 struct Item {
     bool provider = false;
     std::vector<std::string> descriptionParagraphs;  // texts the Detailed Description shows
@@ -73,8 +113,7 @@ TEST(MamlCorpus, EveryFileImportsWithItsNamesAndPages) {
     // What the import must give, read independently. Each usable name is converted once,
     // where it first occurs. Files with the same title (compared without regard to case, as
     // the store index compares its keys) share one bundle: a later one replaces it, keeping
-    // the records of the names it skipped as imported before; a later one that converts
-    // nothing leaves it as it is.
+    // the records of every name it did not convert.
     std::map<std::string, Item> items;
     std::map<std::string, std::vector<std::string>> bundles;
     std::set<std::string> imported;
@@ -86,7 +125,6 @@ TEST(MamlCorpus, EveryFileImportsWithItsNamesAndPages) {
                                                          pugi::parse_eol))
             << file;
         std::vector<std::string> converted;
-        std::set<std::string> skipped;
         for (pugi::xml_node node : Child(document, "helpItems").children()) {
             Item item;
             std::string name;
@@ -94,7 +132,7 @@ TEST(MamlCorpus, EveryFileImportsWithItsNamesAndPages) {
                 pugi::xml_node details = Child(node, "command:details");
                 name = FirstText(Child(details ? details : node, "command:name"));
                 for (pugi::xml_node para : Child(node, "maml:description").children()) {
-                    const std::string text = FirstText(para);
+                    const std::string text = Content(para);
                     if (!text.empty() &&
                         (SameName(para.name(), "maml:para") || SameName(para.name(), "para"))) {
                         item.descriptionParagraphs.push_back(text);
@@ -104,22 +142,21 @@ TEST(MamlCorpus, EveryFileImportsWithItsNamesAndPages) {
                 name = FirstText(Child(node, "Name"));
                 item.provider = true;
             }
-            if (name.empty()) continue;
+            if (name.empty() || name.find_first_of("\r\n") != std::string::npos) continue;
             if (imported.insert(name).second) {
                 converted.push_back(name);
                 items.emplace(name, item);
-            } else if (std::find(converted.begin(), converted.end(), name) == converted.end()) {
-                skipped.insert(name);
             }
         }
         std::string title = file.stem().string();
         for (char& c : title) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         const auto existing = bundles.find(title);
-        if (converted.empty() && !skipped.empty() && existing != bundles.end()) continue;
         std::vector<std::string> bundle;
         if (existing != bundles.end()) {
             for (const std::string& name : existing->second) {
-                if (skipped.count(name)) bundle.push_back(name);
+                if (std::find(converted.begin(), converted.end(), name) == converted.end()) {
+                    bundle.push_back(name);
+                }
             }
         }
         bundle.insert(bundle.end(), converted.begin(), converted.end());

@@ -35,6 +35,16 @@ TEST(Process, ArgumentIsPassedVerbatim) {
     EXPECT_FALSE(FileExists(dir.Wide("cut")));
 }
 
+// The program's output reaches neither this process's terminal nor its streams.
+TEST(Process, ProgramOutputGoesNowhere) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(RunAndWait(u"/bin/ls", u"/nonexistent-folder-for-the-test", 10));
+    EXPECT_TRUE(RunAndWait(u"/bin/echo", u"printed", 10));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 TEST(Process, ProgramThatRunsTooLongIsKilledAtTheBound) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(RunAndWait(u"/bin/sleep", u"30", 1));

@@ -1,5 +1,6 @@
 // process.cpp: starting a program with one argument and waiting for it with a bound.
 #include <errno.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/types.h>
@@ -44,9 +45,21 @@ bool RunAndWait(const String& program, const String& argument, int timeoutSecond
     std::string arg = text::Utf16ToUtf8(argument);
     std::string arg0 = path;
     char* argv[] = {&arg0[0], &arg[0], nullptr};
+    // The tool's input and output go to /dev/null: the host's user never sees them (on
+    // Windows the tool runs hidden).
+    posix_spawn_file_actions_t actions;
+    if (::posix_spawn_file_actions_init(&actions) != 0) return false;
+    bool ready = true;
+    for (int fd = 0; fd <= 2 && ready; ++fd) {
+        ready = ::posix_spawn_file_actions_addopen(&actions, fd, "/dev/null",
+                                                   fd == 0 ? O_RDONLY : O_WRONLY, 0) == 0;
+    }
     pid_t pid;
     // posix_spawn (not posix_spawnp): the program is a path, never looked up in PATH.
-    if (::posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
+    const bool started =
+        ready && ::posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ) == 0;
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (!started) return false;
     const std::int64_t deadline =
         MonotonicMilliseconds() +
         static_cast<std::int64_t>(timeoutSeconds < 0 ? 0 : timeoutSeconds) * 1000;
