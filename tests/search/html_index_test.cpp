@@ -101,7 +101,7 @@ TEST(HtmlIndexToolChild, DISABLED_RebuildIndex) {
     const bool started = index.RebuildIndex(Wide(::getenv("PSHELP_ENGINE_TOOL_FOLDER")));
     const auto seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_EQ(started, std::string(mode) != "missing");
+    EXPECT_EQ(started, std::string(mode) != "missing" && std::string(mode) != "nofolder");
     EXPECT_LT(seconds, 10.0);
     EXPECT_TRUE(index.Titles().empty());
     WriteBytes(std::string(::getenv("PSHELP_ENGINE_TOOL_FOLDER")) + ".ran", "ran");
@@ -111,6 +111,7 @@ class ToolBoundTest : public TempFolderTest {
   protected:
     // Runs the copied program's child test with the given tool script (none when empty).
     int RunChild(const std::string& mode, const std::string& script) {
+        if (mode != "nofolder") std::filesystem::create_directories(m_Temp.Path("folder"));
         const std::filesystem::path bin = m_Temp.Path("bin");
         std::filesystem::create_directories(bin);
         char self[4096];
@@ -133,6 +134,13 @@ class ToolBoundTest : public TempFolderTest {
 };
 
 TEST_F(ToolBoundTest, MissingTool_NotStarted) { EXPECT_EQ(RunChild("missing", ""), 0); }
+
+// A folder that does not exist could only make the tool fail: it is not started.
+TEST_F(ToolBoundTest, MissingFolder_ToolNotStarted) {
+    const std::filesystem::path record = m_Temp.Path("started");
+    EXPECT_EQ(RunChild("nofolder", "#!/bin/sh\n: > '" + record.string() + "'\n"), 0);
+    EXPECT_FALSE(std::filesystem::exists(record));
+}
 
 TEST_F(ToolBoundTest, ToolThatNeverEnds_StoppedAtTheBound) {
     EXPECT_EQ(RunChild("hangs", "#!/bin/sh\nexec sleep 60\n"), 0);
