@@ -18,10 +18,10 @@ class BundleWriteObserver;
 
 // The converted items of one imported file, as the bundle writer takes them.
 struct CommandBundle {
-    String folder;             // the PowerShell folder of the store
-    String title;              // the bundle's title: its files are title.html and title.index
-    StringArray names;         // the items' names, in the order their records are written
-    StringArray pages;         // the page of each name (unpaired names or pages are left out)
+    String folder;      // the PowerShell folder of the store
+    String title;       // the bundle's title: its files are title.html and title.index
+    StringArray names;  // the items' names, in the order their records are written
+    StringArray pages;  // the page of each name (unpaired names or pages are left out)
 };
 
 // Writes the bundle file and the item list file of the bundle (title + ".html" and

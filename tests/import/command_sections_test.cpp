@@ -77,7 +77,8 @@ TEST(TextRules, AppendParagraphsAndJoinedParagraphs) {
         {"<d><maml:para><MAML:NavigationLink><maml:linkText> Web </maml:linkText>"
          "<maml:uri> http://a/\"q\" </maml:uri></MAML:NavigationLink>, then "
          "<i>more <b>nested</b></i>.</maml:para></d>",
-         "<P CLASS=\"indented\"><a href=\"http://a/&quot;q&quot;\">Web</a>, then more nested.</P>\n",
+         "<P CLASS=\"indented\"><a href=\"http://a/&quot;q&quot;\">Web</a>, then more "
+         "nested.</P>\n",
          "<a href=\"http://a/&quot;q&quot;\">Web</a>, then more nested."},
         // A navigation link without link text is an element like any other.
         {"<d><maml:para>a <maml:navigationLink><maml:uri>u</maml:uri></maml:navigationLink> b"

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/posix/case_paths.h"
 #include "platform/posix/os_path.h"
 
 namespace pshelp {
@@ -15,12 +16,15 @@ namespace posix {
 // The entry stream of a folder ("" is the current folder), or null when it cannot be read.
 // Close it with closedir; dirfd gives the descriptor for the *at calls.
 inline DIR* OpenDirectoryStream(const String& folder) {
-    const std::string osFolder = OsPath(folder.empty() ? String(u".") : folder);
-    int fd;
-    do {
-        fd = ::open(osFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return nullptr;
+    int fd = -1;
+    const bool opened = WithCaseResolved(
+        OsPath(folder.empty() ? String(u".") : folder), [&fd](const std::string& p) {
+            do {
+                fd = ::open(p.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            } while (fd < 0 && errno == EINTR);
+            return fd >= 0;
+        });
+    if (!opened) return nullptr;
     DIR* dir = ::fdopendir(fd);
     if (!dir) ::close(fd);
     return dir;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/posix/case_paths.h"
 #include "platform/posix/os_path.h"
 
 namespace pshelp {
@@ -32,7 +33,10 @@ bool StampOf(const struct stat& st, FileStamp& stamp) {
 
 bool GetFileStamp(const String& path, FileStamp& stamp) {
     struct stat st;
-    return ::stat(posix::OsPath(path).c_str(), &st) == 0 && StampOf(st, stamp);
+    return posix::WithCaseResolved(
+               posix::OsPath(path),
+               [&st](const std::string& p) { return ::stat(p.c_str(), &st) == 0; }) &&
+           StampOf(st, stamp);
 }
 
 void GetFileStamps(const StringArray& paths, std::vector<FileStamp>& stamps,
@@ -58,19 +62,34 @@ void GetFileStamps(const StringArray& paths, std::vector<FileStamp>& stamps,
         }
         struct stat st;
         // A folder that cannot be opened (searchable but not readable, say) is walked.
-        const bool statted = named && folder >= 0
-                                 ? ::fstatat(folder, path.c_str() + slash + 1, &st, 0) == 0
-                                 : ::stat(path.c_str(), &st) == 0;
+        bool statted = named && folder >= 0
+                           ? ::fstatat(folder, path.c_str() + slash + 1, &st, 0) == 0
+                           : ::stat(path.c_str(), &st) == 0;
+        if (!statted && posix::IsNotFound(errno)) {
+            const std::string resolved = posix::ResolveCase(path);
+            statted = resolved != path && ::stat(resolved.c_str(), &st) == 0;
+        }
         found[i] = statted && StampOf(st, stamps[i]);
     }
     if (folder >= 0) ::close(folder);
 }
 
 bool ReplaceFileWith(const String& from, const String& to) {
-    return ::rename(posix::OsPath(from).c_str(), posix::OsPath(to).c_str()) == 0;
+    // A target that exists in another case is the file replaced.
+    std::string target = posix::OsPath(to);
+    struct stat st;
+    if (::lstat(target.c_str(), &st) != 0 && posix::IsNotFound(errno)) {
+        target = posix::ResolveCase(target);
+    }
+    return posix::WithCaseResolved(posix::OsPath(from), [&target](const std::string& p) {
+        return ::rename(p.c_str(), target.c_str()) == 0;
+    });
 }
 
-bool DeleteFileAt(const String& path) { return ::unlink(posix::OsPath(path).c_str()) == 0; }
+bool DeleteFileAt(const String& path) {
+    return posix::WithCaseResolved(posix::OsPath(path),
+                                   [](const std::string& p) { return ::unlink(p.c_str()) == 0; });
+}
 
 }  // namespace platform
 }  // namespace pshelp

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/posix/case_paths.h"
 #include "platform/posix/os_path.h"
 
 namespace pshelp {
@@ -35,17 +36,51 @@ void TryAdvisoryLock(int fd, short type) {
 
 }  // namespace
 
-bool MakeDirectory(const String& path) { return ::mkdir(posix::OsPath(path).c_str(), 0777) == 0; }
+bool MakeDirectory(const String& path) {
+    // A folder that exists in another case exists: mkdir then fails as for the exact name.
+    std::string osPath = posix::OsPath(path);
+    struct stat st;
+    if (::lstat(osPath.c_str(), &st) != 0 && posix::IsNotFound(errno)) {
+        osPath = posix::ResolveCase(osPath);
+    }
+    return ::mkdir(osPath.c_str(), 0777) == 0;
+}
 
 bool FileExists(const String& path) {
     struct stat st;
-    return ::stat(posix::OsPath(path).c_str(), &st) == 0;
+    return posix::WithCaseResolved(
+        posix::OsPath(path), [&st](const std::string& p) { return ::stat(p.c_str(), &st) == 0; });
 }
 
 bool IsDirectory(const String& path) {
     struct stat st;
-    return ::stat(posix::OsPath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return posix::WithCaseResolved(
+               posix::OsPath(path),
+               [&st](const std::string& p) { return ::stat(p.c_str(), &st) == 0; }) &&
+           S_ISDIR(st.st_mode);
 }
+
+namespace {
+
+// open(2) of the path, retried on EINTR; on a name that exists only in another case, of
+// that file. With O_CREAT a missing file is created with the case it was given.
+int OpenResolvingCase(const std::string& osPath, int flags) {
+    int fd = -1;
+    const auto openAt = [&fd, flags](const std::string& p, int extra) {
+        do {
+            fd = ::open(p.c_str(), (flags & ~O_CREAT) | extra, 0666);
+        } while (fd < 0 && errno == EINTR);
+        return fd >= 0;
+    };
+    if (openAt(osPath, 0)) return fd;
+    if (!posix::IsNotFound(errno)) return -1;
+    const std::string resolved = posix::ResolveCase(osPath);
+    if (resolved != osPath && openAt(resolved, 0)) return fd;
+    if ((flags & O_CREAT) != 0) openAt(resolved, O_CREAT);
+    return fd;
+}
+
+}  // namespace
 
 namespace {
 
@@ -73,9 +108,7 @@ bool File::Open(const String& path, Mode mode) {
     const std::string osPath = posix::OsPath(path);
     int fd;
     if (mode == Mode::ReadShareRead) {
-        do {
-            fd = ::open(osPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        } while (fd < 0 && errno == EINTR);
+        fd = OpenResolvingCase(osPath, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) return false;
         if (!IsOrdinaryOpenable(fd)) {
             ::close(fd);
@@ -83,10 +116,7 @@ bool File::Open(const String& path, Mode mode) {
         }
         TryAdvisoryLock(fd, F_RDLCK);
     } else {
-        do {
-            fd =
-                ::open(osPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
-        } while (fd < 0 && errno == EINTR);
+        fd = OpenResolvingCase(osPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) return false;
         if (!IsOrdinaryOpenable(fd)) {
             ::close(fd);
@@ -151,10 +181,7 @@ std::uint64_t File::Length() const {
 
 bool ReadFileBytes(const String& path, std::string& bytes) {
     bytes.clear();
-    int fd;
-    do {
-        fd = ::open(posix::OsPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    } while (fd < 0 && errno == EINTR);
+    const int fd = OpenResolvingCase(posix::OsPath(path), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
     struct stat st;
     if (!IsOrdinaryOpenable(fd) || ::fstat(fd, &st) != 0) {

@@ -26,6 +26,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/posix/case_paths.h"
 #include "platform/posix/os_path.h"
 #include "platform/process_state.h"
 #include "platform/profile_text.h"
@@ -123,10 +124,18 @@ void Push(CachedProfile&& entry) {
 // The current text of the file, from the cache or read anew, moved to the cache's front.
 // nullptr when the file does not exist or cannot be read (`exists` tells which).
 // The caller holds Profiles().lock.
-CachedProfile* Load(const std::string& path, bool& exists) {
+// A file that exists only in another case is that file: `path` then becomes its path.
+CachedProfile* Load(std::string& path, bool& exists) {
     std::list<CachedProfile>& cache = Cache();
     struct stat st;
     exists = ::stat(path.c_str(), &st) == 0;
+    if (!exists && posix::IsNotFound(errno)) {
+        std::string resolved = posix::ResolveCase(path);
+        if (resolved != path && ::stat(resolved.c_str(), &st) == 0) {
+            path = std::move(resolved);
+            exists = true;
+        }
+    }
     auto entry = cache.begin();
     while (entry != cache.end() && entry->path != path) ++entry;
     if (!exists || S_ISDIR(st.st_mode)) {
@@ -277,7 +286,8 @@ namespace {
 // The value index of the file as it is now, or null. The caller holds Profiles().lock.
 const profile::ValueIndex* LoadValues(const String& file) {
     bool exists;
-    CachedProfile* cached = Load(posix::OsPath(file), exists);
+    std::string path = posix::OsPath(file);
+    CachedProfile* cached = Load(path, exists);
     if (!cached) return nullptr;
     if (!cached->indexed) {
         profile::IndexValues(cached->profile.text, cached->values);
@@ -387,7 +397,7 @@ bool WriteProfileValues(const std::vector<ProfileEntry>& entries, const String& 
             refused = true;
     }
     if (refused && entries.size() == 1) return false;
-    const std::string path = posix::OsPath(file);
+    std::string path = posix::OsPath(file);
     if (path.empty()) return false;
     std::lock_guard<std::mutex> guard(Profiles().lock);
     bool exists;
@@ -405,7 +415,7 @@ bool WriteProfileValues(const std::vector<ProfileEntry>& entries, const String& 
 }
 
 bool DeleteProfileKey(const String& section, const String& key, const String& file) {
-    const std::string path = posix::OsPath(file);
+    std::string path = posix::OsPath(file);
     std::lock_guard<std::mutex> guard(Profiles().lock);
     bool exists;
     const CachedProfile* cached = Load(path, exists);

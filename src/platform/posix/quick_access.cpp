@@ -62,12 +62,14 @@ std::vector<EntryKind> ListEntryKinds(const String& folder) {
 
 bool ReadFileInto(const String& path, std::string& buffer, std::size_t& size) {
     size = 0;
-    const std::string osPath = posix::OsPath(path);
-    int fd;
-    do {
-        fd = ::open(osPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return false;
+    int fd = -1;
+    const bool opened = posix::WithCaseResolved(posix::OsPath(path), [&fd](const std::string& p) {
+        do {
+            fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        } while (fd < 0 && errno == EINTR);
+        return fd >= 0;
+    });
+    if (!opened) return false;
     struct stat info;
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         // Folders do not open as files; pipes and devices read as empty, never endlessly.
