@@ -90,6 +90,7 @@ TEST_F(HelpRetrievalTest, GetHelp_EachTypeCode) {
         {11, u"M", Native("Manuals/M.mht")},
         {11, u"Only", Native("Manuals/Only.html")},
         {11, u"Only.html", ""},
+        {11, u"only", Native("Manuals/only.html")},  // a name in another case names the file
         {12, u"M", Native("Manuals/M.mht")},
         {12, u"Guide\\Part1\\Intro", Native("Manuals/Guide/Part1/Intro.html")},
         {12, u"Guide\\Part1\\Intro.html", Native("Manuals/Guide/Part1/Intro.html")},
