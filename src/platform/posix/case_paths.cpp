@@ -4,6 +4,8 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <cstring>
+
 #include "platform/posix/os_path.h"
 #include "text/case.h"
 
@@ -13,21 +15,50 @@ namespace posix {
 
 namespace {
 
+bool IsAscii(const char* name) {
+    for (; *name; ++name) {
+        if (static_cast<unsigned char>(*name) >= 0x80) return false;
+    }
+    return true;
+}
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameAsciiNoCase(const char* a, const std::string& b) {
+    std::size_t i = 0;
+    for (; a[i] && i < b.size(); ++i) {
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+    }
+    return a[i] == '\0' && i == b.size();
+}
+
 // The entry of `folder` equal to `name` without regard to case, first in listing order
-// (case-insensitive, then ordinal); false when there is none.
+// (case-insensitive, then ordinal); false when there is none. Names that are both ASCII are
+// compared as they are; others as the listing compares them.
 bool FindEntryNoCase(const std::string& folder, const std::string& name, std::string& found) {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return false;
-    const String wanted = FromOs(name);
+    const bool asciiName = IsAscii(name.c_str());
+    String wanted;
+    if (!asciiName) wanted = FromOs(name);
     String best;
     bool have = false;
     while (const struct dirent* entry = ::readdir(dir)) {
-        const std::string entryName = entry->d_name;
-        if (entryName == "." || entryName == "..") continue;
-        const String wide = FromOs(entryName);
-        if (text::CompareNoCase(wide, wanted) != 0) continue;
+        const char* entryName = entry->d_name;
+        if (std::strcmp(entryName, ".") == 0 || std::strcmp(entryName, "..") == 0) continue;
+        if (IsAscii(entryName)) {
+            if (!asciiName) {
+                if (text::CompareNoCase(FromOs(entryName), wanted) != 0) continue;
+            } else if (!SameAsciiNoCase(entryName, name)) {
+                continue;
+            }
+        } else {
+            if (wanted.empty()) wanted = FromOs(name);
+            if (text::CompareNoCase(FromOs(entryName), wanted) != 0) continue;
+        }
+        String wide = FromOs(entryName);
         if (!have || wide < best) {
-            best = wide;
+            best = std::move(wide);
             found = entryName;
             have = true;
         }
@@ -42,6 +73,16 @@ std::string ResolveCase(const std::string& osPath) {
     std::string resolved;
     bool resolving = true;
     std::size_t begin = 0;
+    // Most often only the last component is missing: when its folder exists as written, only
+    // that folder is read.
+    const std::size_t slash = osPath.rfind('/');
+    if (slash != std::string::npos && slash > 0 && slash + 1 < osPath.size()) {
+        struct stat st;
+        if (::stat(osPath.substr(0, slash).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            resolved = osPath.substr(0, slash + 1);
+            begin = slash + 1;
+        }
+    }
     while (begin <= osPath.size()) {
         std::size_t end = osPath.find('/', begin);
         if (end == std::string::npos) end = osPath.size();
