@@ -293,6 +293,11 @@ TEST_F(CliSamples, Note_StoresStandardInputAndReadsItBackExactly) {
     EXPECT_TRUE(Contains(set.err, "empty")) << set.err;
     EXPECT_EQ(Pshelp({"note", "get", "command", "Move-LarkItem"}, Home()).out,
               "line one\r\nline two\r\n");
+    // A name in another case names the same note file; a new note keeps its own case.
+    EXPECT_EQ(Pshelp({"note", "get", "command", "MOVE-larkitem"}, Home()).out,
+              "line one\r\nline two\r\n");
+    EXPECT_EQ(Pshelp({"note", "set", "command", "move-larkitem"}, Home(), "changed\n").status, 0);
+    EXPECT_EQ(Pshelp({"note", "get", "command", "Move-LarkItem"}, Home()).out, "changed\r\n");
 
     struct Failure {
         std::vector<std::string> args;
