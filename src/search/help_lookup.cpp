@@ -285,7 +285,11 @@ void HelpLookupIndex::AddPage(LookupKind kind, int type, const String& name, con
         if (slash != String::npos) doc.shortFolded = doc.folded.substr(slash + 1);
     }
     const bool commandPage = kind == LookupKind::Command || kind == LookupKind::Provider;
-    if (commandPage && doc.synopsis.empty()) doc.synopsis = PageSynopsis(html);
+    if (commandPage && doc.synopsis.empty()) {
+        doc.synopsis = PageSynopsis(html);
+    } else {
+        doc.synopsis = PlainText(doc.synopsis, 0, doc.synopsis.size());
+    }
     if (commandPage) doc.parameters = PageParameters(html);
 
     if (!html.empty()) {
