@@ -20,7 +20,8 @@ constexpr int kAliasName = 9000000;
 constexpr int kNamePrefix = 8000000;
 constexpr int kNearName = 7000000;
 constexpr int kNearNameStep = 100000;  // per edit
-constexpr int kPerWordFound = 1000;    // every word found outranks any mix of fields
+constexpr int kPerWordFound = 10000;   // every word found outranks any mix of fields
+constexpr int kMaxRepeatPoints = 49;   // a word said more often ranks higher within its field
 constexpr int kNamePartRank = 5;
 constexpr int kNameSubPartRank = 4;  // a case-change part: "Item" in ChildItem
 constexpr int kParameterRank = 3;
@@ -210,11 +211,14 @@ StringArray WordForms(const String& token) {
     return forms;
 }
 
-// A word's points: ten per field rank, and 5 more when found as typed rather than near.
-constexpr int Points(int rank, bool near) { return rank * 10 + (near ? 0 : 5); }
+// A word's points: a hundred per field rank, 50 more when found as typed rather than near,
+// and one for each time the page holds it (up to kMaxRepeatPoints).
+constexpr int Points(int rank, bool near, int count) {
+    return rank * 100 + (near ? 0 : 50) + std::min(count, kMaxRepeatPoints);
+}
 
 LookupField FieldOfPoints(int points) {
-    switch (points / 10) {
+    switch (points / 100) {
         case kNamePartRank:
         case kNameSubPartRank:
             return LookupField::NamePart;
@@ -227,7 +231,7 @@ LookupField FieldOfPoints(int points) {
     }
 }
 
-bool IsNearPoints(int points) { return points % 10 == 0; }
+bool IsNearPoints(int points) { return points % 100 < 50; }
 
 }  // namespace
 
@@ -269,8 +273,9 @@ void HelpLookupIndex::AddToken(const String& token, std::uint32_t doc, std::uint
     Postings& postings = m_Postings[token];
     if (!postings.empty() && postings.back().doc == doc) {
         postings.back().fields |= field;
+        if (postings.back().count < 255) ++postings.back().count;
     } else {
-        postings.push_back(Posting{doc, field});
+        postings.push_back(Posting{doc, field, 1});
     }
 }
 
@@ -366,7 +371,7 @@ void HelpLookupIndex::AddPostings(const String& key, bool near, std::vector<int>
         } else {
             rank = kTextRank;
         }
-        const int value = Points(rank, near);
+        const int value = Points(rank, near, posting.count);
         int& slot = points[posting.doc];
         if (value > slot) slot = value;
     }

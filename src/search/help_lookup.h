@@ -62,6 +62,7 @@ class HelpLookupIndex {
     struct Posting {
         std::uint32_t doc;
         std::uint8_t fields;
+        std::uint8_t count;  // occurrences in the document, at most 255
     };
     using Postings = std::vector<Posting>;
 
