@@ -171,16 +171,23 @@ double RunCommand(const std::string& command) {
 
 // Figures for the store below XDG_DATA_HOME, printed under `label`.
 void Measure(const char* label, double maxP95Ms) {
-    std::vector<double> inits, builds;
+    std::vector<double> inits, builds, loads;
     std::size_t pages = 0, textBytes = 0, indexBytes = 0;
     std::vector<pshelp::String> queries;
     for (int round = 0; round < 3; ++round) {
         BenchManager manager;
         inits.push_back(Time([&] { manager.Init(); }));
+        const fs::path file = fs::path(pshelp::text::Utf16ToUtf8(manager.ContentRoot())) /
+                              "PowerShell" / "HelpLookup.idx";
+        fs::remove(file);  // built from the catalog, not read from its file
         const std::size_t before = ResidentBytes();
         builds.push_back(Time([&] { manager.Lookup(u"x", 1); }));
+        const std::size_t after = ResidentBytes();
+        BenchManager reader;
+        reader.Init();
+        loads.push_back(Time([&] { reader.Lookup(u"x", 1); }));
         if (round == 0) {
-            indexBytes = ResidentBytes() - std::min(before, ResidentBytes());
+            indexBytes = after - std::min(before, after);
             pages = manager.m_ItemPages.size();
             for (const auto* list : {&manager.m_ItemPages, &manager.m_AboutPages}) {
                 for (const pshelp::String& page : *list) {
@@ -205,11 +212,12 @@ void Measure(const char* label, double maxP95Ms) {
         searches.push_back(Time([&] { manager.Search(queries[i], 0, 0, 1, 1, 1, 1); }));
         sameLookups.push_back(Time([&] { manager.Lookup(queries[i], 20); }));
     }
-    const double init = Median(inits), build = Median(builds);
+    const double init = Median(inits), build = Median(builds), load = Median(loads);
     const double p50 = Percentile(lookups, 0.5) * 1e3, p95 = Percentile(lookups, 0.95) * 1e3;
     std::printf("%s: %zu item pages, %zu queries\n", label, pages, queries.size());
     std::printf("ratio index-build/Init (%s): %.2f (target <= 1.0) [%.3f s vs %.3f s]\n", label,
                 build / init, build, init);
+    std::printf("ratio index-file-read/Init (%s): %.2f [%.3f s]\n", label, load / init, load);
     std::printf("lookup p50 (%s): %.3f ms, p95: %.3f ms (target p95 <= %.0f ms)\n", label, p50, p95,
                 maxP95Ms);
     std::printf("ratio Search/lookup (%s): %.0f (target >= 20) [%.2f ms vs %.3f ms, medians]\n",

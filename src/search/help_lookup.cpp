@@ -2,6 +2,7 @@
 #include "search/help_lookup.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "htmlpage/html_entities.h"
@@ -62,14 +63,25 @@ bool StartsWith(const String& text, const String& prefix) {
 
 std::size_t FindNoCase(const String& html, const char16_t* needle, std::size_t from,
                        std::size_t end) {
-    const String key(needle);
-    if (key.empty() || end < key.size()) return String::npos;
-    for (std::size_t i = from; i + key.size() <= end; ++i) {
+    const std::size_t size = std::char_traits<char16_t>::length(needle);
+    if (size == 0 || end < size) return String::npos;
+    for (std::size_t i = from; i + size <= end; ++i) {
         std::size_t k = 0;
-        while (k < key.size() && text::SameNoCase(html[i + k], key[k])) ++k;
-        if (k == key.size()) return i;
+        while (k < size && text::SameNoCase(html[i + k], needle[k])) ++k;
+        if (k == size) return i;
     }
     return String::npos;
+}
+
+// Letters and digits, with ASCII decided inline.
+inline bool IsTokenCharacter(char16_t c) {
+    if (c < 0x80) return (c >= u'0' && c <= u'9') || ((c | 0x20) >= u'a' && (c | 0x20) <= u'z');
+    return text::IsAlphaNumeric(c);
+}
+
+inline char16_t UpperCase(char16_t c) {
+    if (c < 0x80) return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 0x20) : c;
+    return text::ToUpper(c);
 }
 
 // Calls add(token) for each run of letters and digits in the visible text of html[begin,
@@ -92,8 +104,11 @@ void ForEachPageWord(const String& html, std::size_t begin, std::size_t end, Add
                 i = close == String::npos || close >= end ? end : close + 3;
                 continue;
             }
-            const bool style = FindNoCase(html, u"<STYLE", i, std::min(end, i + 6)) == i;
-            const bool script = FindNoCase(html, u"<SCRIPT", i, std::min(end, i + 7)) == i;
+            const char16_t next = i + 1 < end ? static_cast<char16_t>(html[i + 1] | 0x20) : 0;
+            const bool style =
+                next == u's' && FindNoCase(html, u"<STYLE", i, std::min(end, i + 6)) == i;
+            const bool script =
+                next == u's' && FindNoCase(html, u"<SCRIPT", i, std::min(end, i + 7)) == i;
             if (style || script) {
                 close = FindNoCase(html, style ? u"</STYLE" : u"</SCRIPT", i, end);
                 i = close == String::npos ? end : close + 2;
@@ -103,10 +118,10 @@ void ForEachPageWord(const String& html, std::size_t begin, std::size_t end, Add
         } else if (c == u'&') {
             flush();
             std::size_t k = i + 1;
-            while (k < end && k < i + 12 && (text::IsAlphaNumeric(html[k]) || html[k] == u'#')) ++k;
+            while (k < end && k < i + 12 && (IsTokenCharacter(html[k]) || html[k] == u'#')) ++k;
             i = k < end && html[k] == u';' ? k + 1 : i + 1;
-        } else if (text::IsAlphaNumeric(c)) {
-            token += text::ToUpper(c);
+        } else if (IsTokenCharacter(c)) {
+            token += UpperCase(c);
             ++i;
         } else {
             flush();
@@ -270,6 +285,7 @@ StringArray HelpLookupIndex::PageParameters(const String& html) {
 }
 
 void HelpLookupIndex::AddToken(const String& token, std::uint32_t doc, std::uint8_t field) {
+    if (m_Postings.empty()) m_Postings.reserve(1 << 15);
     Postings& postings = m_Postings[token];
     if (!postings.empty() && postings.back().doc == doc) {
         postings.back().fields |= field;
@@ -282,13 +298,7 @@ void HelpLookupIndex::AddToken(const String& token, std::uint32_t doc, std::uint
 void HelpLookupIndex::AddPage(LookupKind kind, int type, const String& name, const String& synopsis,
                               const String& html) {
     const auto id = static_cast<std::uint32_t>(m_Docs.size());
-    Doc doc{kind, type, name, text::ToUpper(name), {}, synopsis, {}};
-    if (kind == LookupKind::About && StartsWith(doc.folded, u"ABOUT_")) {
-        doc.shortFolded = doc.folded.substr(6);
-    } else if (kind == LookupKind::Chapter) {
-        const std::size_t slash = doc.folded.rfind(u'\\');
-        if (slash != String::npos) doc.shortFolded = doc.folded.substr(slash + 1);
-    }
+    Doc doc{kind, type, name, {}, {}, synopsis, {}};
     const bool commandPage = kind == LookupKind::Command || kind == LookupKind::Provider;
     if (commandPage && doc.synopsis.empty()) {
         doc.synopsis = PageSynopsis(html);
@@ -315,9 +325,21 @@ void HelpLookupIndex::AddPage(LookupKind kind, int type, const String& name, con
         m_NamePartKeys.insert(part);
     });
 
+    RegisterDoc(doc, id);
+    m_Docs.push_back(std::move(doc));
+}
+
+void HelpLookupIndex::RegisterDoc(Doc& doc, std::uint32_t id) {
+    doc.folded = text::ToUpper(doc.name);
+    doc.shortFolded.clear();
+    if (doc.kind == LookupKind::About && StartsWith(doc.folded, u"ABOUT_")) {
+        doc.shortFolded = doc.folded.substr(6);
+    } else if (doc.kind == LookupKind::Chapter) {
+        const std::size_t slash = doc.folded.rfind(u'\\');
+        if (slash != String::npos) doc.shortFolded = doc.folded.substr(slash + 1);
+    }
     m_Names[doc.folded].push_back(id);
     if (!doc.shortFolded.empty()) m_Names[doc.shortFolded].push_back(id);
-    m_Docs.push_back(std::move(doc));
 }
 
 void HelpLookupIndex::AddAlias(const String& alias, const String& command) {
@@ -566,6 +588,204 @@ std::vector<LookupHit> HelpLookupIndex::FindParameter(const String& pattern) con
         return text::CompareNoCase(a.name, b.name) < 0;
     });
     return hits;
+}
+
+namespace {
+
+constexpr char kFileMagic[8] = {'P', 'S', 'H', 'L', 'K', 'U', 'P', '1'};
+constexpr std::size_t kHeaderSize = 8 + 8 + 8 + 8;  // magic, catalog key, checksum, size
+
+std::uint64_t Checksum(const char* data, std::size_t size) {
+    std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ size;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, data + i, 8);
+        hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
+        hash ^= hash >> 29;
+    }
+    for (; i < size; ++i) hash = (hash ^ static_cast<unsigned char>(data[i])) * 0x100000001B3ull;
+    return hash;
+}
+
+class Writer {
+  public:
+    void U8(std::uint8_t v) { m_Bytes += static_cast<char>(v); }
+    void U32(std::uint32_t v) { Raw(&v, 4); }
+    void U64(std::uint64_t v) { Raw(&v, 8); }
+    void Text(const String& text) {
+        U32(static_cast<std::uint32_t>(text.size()));
+        Raw(text.data(), text.size() * sizeof(char16_t));
+    }
+    void Raw(const void* data, std::size_t size) {
+        m_Bytes.append(static_cast<const char*>(data), size);
+    }
+    std::string& Bytes() { return m_Bytes; }
+
+  private:
+    std::string m_Bytes;
+};
+
+// Reads what Writer wrote; every read past the end sets the failure flag and gives zeros.
+class Reader {
+  public:
+    Reader(const char* data, std::size_t size) : m_Data(data), m_Size(size) {}
+    bool Failed() const { return m_Failed; }
+    void Fail() { m_Failed = true; }
+    bool AtEnd() const { return m_At == m_Size; }
+    std::uint8_t U8() {
+        std::uint8_t v = 0;
+        Raw(&v, 1);
+        return v;
+    }
+    std::uint32_t U32() {
+        std::uint32_t v = 0;
+        Raw(&v, 4);
+        return v;
+    }
+    std::uint64_t U64() {
+        std::uint64_t v = 0;
+        Raw(&v, 8);
+        return v;
+    }
+    // A count of items of at least `itemSize` bytes each, no more than the bytes left hold.
+    std::uint32_t Count(std::size_t itemSize) {
+        const std::uint32_t n = U32();
+        if (static_cast<std::uint64_t>(n) * itemSize > m_Size - m_At) m_Failed = true;
+        return m_Failed ? 0 : n;
+    }
+    String Text() {
+        const std::uint32_t n = Count(sizeof(char16_t));
+        String text(n, u'\0');
+        Raw(text.data(), n * sizeof(char16_t));
+        return text;
+    }
+
+  private:
+    void Raw(void* out, std::size_t size) {
+        if (m_Failed || size > m_Size - m_At) {
+            m_Failed = true;
+            return;
+        }
+        std::memcpy(out, m_Data + m_At, size);
+        m_At += size;
+    }
+    const char* m_Data;
+    std::size_t m_Size;
+    std::size_t m_At = 0;
+    bool m_Failed = false;
+};
+
+}  // namespace
+
+std::uint64_t HelpLookupIndex::HashText(const String& text, std::uint64_t hash) {
+    const std::uint64_t own =
+        Checksum(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t));
+    return (hash ^ own) * 0x9E3779B97F4A7C15ull + text.size();
+}
+
+std::string HelpLookupIndex::Save(std::uint64_t catalogKey) const {
+    Writer out;
+    out.U32(static_cast<std::uint32_t>(m_Docs.size()));
+    for (const Doc& d : m_Docs) {
+        out.U8(static_cast<std::uint8_t>(d.kind));
+        out.U32(static_cast<std::uint32_t>(d.type));
+        out.Text(d.name);
+        out.Text(d.synopsis);
+        out.U32(static_cast<std::uint32_t>(d.parameters.size()));
+        for (const String& p : d.parameters) out.Text(p);
+    }
+    out.U32(static_cast<std::uint32_t>(m_Aliases.size()));
+    for (const auto& [alias, docs] : m_Aliases) {
+        out.Text(alias);
+        out.U32(static_cast<std::uint32_t>(docs.size()));
+        for (std::uint32_t doc : docs) out.U32(doc);
+    }
+    std::unordered_set<const String*> nameParts;
+    for (const auto& list : m_NamePartsByLength) nameParts.insert(list.begin(), list.end());
+    out.U32(static_cast<std::uint32_t>(m_Postings.size()));
+    for (const auto& [key, postings] : m_Postings) {
+        out.Text(key);
+        out.U8(nameParts.count(&key) != 0 ? 1 : 0);
+        out.U32(static_cast<std::uint32_t>(postings.size()));
+        for (const Posting& p : postings) {
+            out.U32(p.doc);
+            out.U8(p.fields);
+            out.U8(p.count);
+        }
+    }
+    const std::string& payload = out.Bytes();
+    Writer file;
+    file.Raw(kFileMagic, sizeof(kFileMagic));
+    file.U64(catalogKey);
+    file.U64(Checksum(payload.data(), payload.size()));
+    file.U64(payload.size());
+    file.Raw(payload.data(), payload.size());
+    return std::move(file.Bytes());
+}
+
+bool HelpLookupIndex::Load(const std::string& bytes, std::uint64_t catalogKey) {
+    *this = HelpLookupIndex();
+    if (bytes.size() < kHeaderSize || std::memcmp(bytes.data(), kFileMagic, 8) != 0) return false;
+    Reader header(bytes.data() + 8, kHeaderSize - 8);
+    const std::uint64_t key = header.U64(), checksum = header.U64(), size = header.U64();
+    const char* payload = bytes.data() + kHeaderSize;
+    if (key != catalogKey || size != bytes.size() - kHeaderSize ||
+        checksum != Checksum(payload, bytes.size() - kHeaderSize))
+        return false;
+
+    Reader in(payload, bytes.size() - kHeaderSize);
+    const std::uint32_t docs = in.Count(17);
+    m_Docs.reserve(docs);
+    for (std::uint32_t i = 0; i < docs && !in.Failed(); ++i) {
+        Doc d{};
+        const std::uint8_t kind = in.U8();
+        if (kind > static_cast<std::uint8_t>(LookupKind::Chapter)) in.Fail();
+        d.kind = static_cast<LookupKind>(kind);
+        d.type = static_cast<int>(in.U32());
+        d.name = in.Text();
+        d.synopsis = in.Text();
+        const std::uint32_t parameters = in.Count(4);
+        for (std::uint32_t k = 0; k < parameters; ++k) d.parameters.push_back(in.Text());
+        RegisterDoc(d, i);
+        m_Docs.push_back(std::move(d));
+    }
+    const std::uint32_t aliases = in.Count(8);
+    for (std::uint32_t i = 0; i < aliases && !in.Failed(); ++i) {
+        std::vector<std::uint32_t>& list = m_Aliases[in.Text()];
+        const std::uint32_t n = in.Count(4);
+        for (std::uint32_t k = 0; k < n; ++k) list.push_back(in.U32());
+    }
+    const std::uint32_t keys = in.Count(9);
+    m_Postings.reserve(keys);
+    for (std::uint32_t i = 0; i < keys && !in.Failed(); ++i) {
+        String token = in.Text();
+        const bool namePart = in.U8() != 0;
+        Postings& list = m_Postings[token];
+        const std::uint32_t n = in.Count(6);
+        list.reserve(n);
+        for (std::uint32_t k = 0; k < n; ++k) {
+            Posting p{};
+            p.doc = in.U32();
+            p.fields = in.U8();
+            p.count = in.U8();
+            list.push_back(p);
+        }
+        if (namePart) m_NamePartKeys.insert(std::move(token));
+    }
+    bool valid = !in.Failed() && in.AtEnd();
+    for (const auto& entry : m_Aliases) {
+        for (std::uint32_t doc : entry.second) valid = valid && doc < m_Docs.size();
+    }
+    for (const auto& entry : m_Postings) {
+        for (const Posting& p : entry.second) valid = valid && p.doc < m_Docs.size();
+    }
+    if (!valid) {
+        *this = HelpLookupIndex();
+        return false;
+    }
+    Finish();
+    return true;
 }
 
 std::size_t HelpLookupIndex::MemoryBytes() const {

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -37,6 +38,17 @@ class HelpLookupIndex {
     // Commands with a parameter matching `pattern` ('*' and '?', without regard to case; a
     // leading '-' is ignored), by name; `matched` of each hit is its first such parameter.
     std::vector<LookupHit> FindParameter(const String& pattern) const;
+
+    // The index as the bytes of its file: a header with `catalogKey` (what tells the catalog
+    // it was built from) and a checksum, then the items, aliases and postings.
+    std::string Save(std::uint64_t catalogKey) const;
+    // Replaces this index with the one in `bytes`; false, and the index left empty, when the
+    // bytes are not a whole index file of this format built from `catalogKey`.
+    bool Load(const std::string& bytes, std::uint64_t catalogKey);
+
+    // Folds `text` into `hash`: chained over everything an index is built from, it gives the
+    // catalog key that tells whether a saved index still fits.
+    static std::uint64_t HashText(const String& text, std::uint64_t hash);
 
     std::size_t Size() const { return m_Docs.size(); }
     // The bytes the index holds, roughly (its strings and tables).
@@ -67,6 +79,8 @@ class HelpLookupIndex {
     using Postings = std::vector<Posting>;
 
     void AddToken(const String& token, std::uint32_t doc, std::uint8_t field);
+    // Fills the folded names and the name table of the last document.
+    void RegisterDoc(Doc& doc, std::uint32_t id);
     // Points of one query word for each document (0: not found there).
     void ScoreWord(const String& word, std::vector<int>& points) const;
     // Points of one token of a word: as typed (and its plural or singular), else near words.

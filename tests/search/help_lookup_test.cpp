@@ -184,6 +184,33 @@ TEST_F(HelpLookupTest, FindParameterTakesWildcardsAndSortsByName) {
     EXPECT_EQ(U8(hits[0].matched), "Path");
 }
 
+TEST_F(HelpLookupTest, SavedIndexLoadsWholeAndNeverDamagedOrForAnotherCatalog) {
+    const std::string bytes = index.Save(42);
+    HelpLookupIndex loaded;
+    ASSERT_TRUE(loaded.Load(bytes, 42));
+    for (const char16_t* query : {u"gci", u"Get-ChildItm", u"remote persistent", u"Item"}) {
+        const LookupResult a = index.Lookup(query, 0), b = loaded.Lookup(query, 0);
+        ASSERT_EQ(a.hits.size(), b.hits.size()) << U8(query);
+        for (std::size_t i = 0; i < a.hits.size(); ++i) {
+            EXPECT_EQ(a.hits[i].name, b.hits[i].name);
+            EXPECT_EQ(a.hits[i].score, b.hits[i].score);
+            EXPECT_EQ(a.hits[i].synopsis, b.hits[i].synopsis);
+        }
+    }
+    EXPECT_EQ(loaded.FindParameter(u"LiteralPath").size(), 2u);
+    EXPECT_FALSE(loaded.Load(bytes, 43));
+    EXPECT_EQ(loaded.Size(), 0u);
+    // Every cut of the file, and any byte changed, is refused.
+    for (std::size_t size = 0; size < bytes.size(); ++size)
+        ASSERT_FALSE(loaded.Load(bytes.substr(0, size), 42)) << size;
+    for (std::size_t at = 0; at < bytes.size(); at += 7) {
+        std::string changed = bytes;
+        changed[at] = static_cast<char>(changed[at] ^ 0x5A);
+        ASSERT_FALSE(loaded.Load(changed, 42)) << at;
+    }
+    EXPECT_FALSE(loaded.Load(bytes + "x", 42));
+}
+
 // Through the manager: the index follows the catalog, rebuilt after an import reloads it.
 TEST(ManagerLookup, FollowsTheCatalogAcrossImports) {
     test_support::PrivateDataHome home;
@@ -199,6 +226,32 @@ TEST(ManagerLookup, FollowsTheCatalogAcrossImports) {
     EXPECT_EQ(U8(found.hits[0].name), "Get-LarkItem");
     EXPECT_FALSE(found.hits[0].synopsis.empty());
     EXPECT_FALSE(manager.FindParameter(u"*").empty());
+
+    // The index file beside the store: a new manager reads it, a damaged one is rebuilt.
+    const std::filesystem::path file =
+        std::filesystem::path(text::Utf16ToUtf8(manager.ContentRoot())) / "PowerShell" /
+        "HelpLookup.idx";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    const auto size = std::filesystem::file_size(file);
+    {
+        CPowerShellHelpManager next;
+        next.Init();
+        EXPECT_EQ(U8(next.Lookup(u"glk", 1).hits.at(0).name), "Get-LarkItem");
+    }
+    std::filesystem::resize_file(file, size / 2);
+    {
+        CPowerShellHelpManager next;
+        next.Init();
+        EXPECT_EQ(U8(next.Lookup(u"get-larkitem", 1).hits.at(0).name), "Get-LarkItem");
+    }
+    EXPECT_EQ(std::filesystem::file_size(file), size);
+    // A catalog that changed (the about topics imported) gives a new index, and a new file.
+    ASSERT_TRUE(manager.ImportAboutFiles(text::Utf8ToUtf16(samples.string()), 0));
+    EXPECT_EQ(U8(manager.Lookup(u"Larkspur_Bins", 1).hits.at(0).name), "about_Larkspur_Bins");
+    CPowerShellHelpManager next;
+    next.Init();
+    EXPECT_EQ(U8(next.Lookup(u"Larkspur_Bins", 1).hits.at(0).name), "about_Larkspur_Bins");
+    EXPECT_GT(std::filesystem::file_size(file), size);
 }
 
 }  // namespace
