@@ -595,17 +595,23 @@ namespace {
 constexpr char kFileMagic[8] = {'P', 'S', 'H', 'L', 'K', 'U', 'P', '1'};
 constexpr std::size_t kHeaderSize = 8 + 8 + 8 + 8;  // magic, catalog key, checksum, size
 
+// Four independent lanes of 8 bytes, so that hashing the whole catalog stays cheap.
 std::uint64_t Checksum(const char* data, std::size_t size) {
-    std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ size;
+    constexpr std::uint64_t kMultiplier = 0xFF51AFD7ED558CCDull;
+    std::uint64_t lanes[4] = {0x9E3779B97F4A7C15ull ^ size, 0xC2B2AE3D27D4EB4Full,
+                              0x165667B19E3779F9ull, 0x27D4EB2F165667C5ull};
     std::size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, data + i, 8);
-        hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
-        hash ^= hash >> 29;
+    for (; i + 32 <= size; i += 32) {
+        for (int lane = 0; lane < 4; ++lane) {
+            std::uint64_t word;
+            std::memcpy(&word, data + i + 8 * lane, 8);
+            lanes[lane] = (lanes[lane] ^ word) * kMultiplier;
+            lanes[lane] ^= lanes[lane] >> 29;
+        }
     }
+    std::uint64_t hash = lanes[0] ^ (lanes[1] * 3) ^ (lanes[2] * 5) ^ (lanes[3] * 7);
     for (; i < size; ++i) hash = (hash ^ static_cast<unsigned char>(data[i])) * 0x100000001B3ull;
-    return hash;
+    return hash ^ (hash >> 31);
 }
 
 class Writer {
