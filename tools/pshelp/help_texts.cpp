@@ -136,7 +136,8 @@ that is found nowhere also finds words one letter away (two from 9 letters), so
 Get-ChildItm finds Get-ChildItem. When nothing is found, the nearest names are
 suggested on standard error.
 
-On a terminal the top 20 are shown; piped output carries every hit.
+On a terminal the top 20 are shown (standard error says how many there are);
+piped output carries every hit.
 
 Options:
   --limit N        show at most N hits

@@ -1,6 +1,7 @@
 // search_commands.cpp: `pshelp search` (the ranked lookup, and with --raw the engine's
 // help search) and `pshelp find` (the plain-text
 // file search).
+#include <cstdio>
 #include <set>
 #include <string>
 #include <system_error>
@@ -132,6 +133,7 @@ int RunSearch(const Arguments& args) {
     manager.Init();
     std::vector<pshelp::LookupHit> hits;
     pshelp::StringArray suggestions;
+    std::string more;  // said after the hits when the terminal's limit cut them
     if (byParameter) {
         const pshelp::String pattern = ArgText("search", parsed.Value("--parameter"));
         if (pattern.empty() || pattern == u"-")
@@ -155,6 +157,10 @@ int RunSearch(const Arguments& args) {
     } else {
         pshelp::LookupResult found = manager.Lookup(text, limit);
         hits = std::move(found.hits);
+        if (!parsed.Has("--limit") && found.total > hits.size()) {
+            more = std::to_string(hits.size()) + " of " + std::to_string(found.total) +
+                   " hits shown; --all shows every one";
+        }
         suggestions = std::move(found.suggestions);
         if (hits.empty()) {
             std::string message = "no help matches '" + parsed.positionals[0] + "'";
@@ -164,6 +170,10 @@ int RunSearch(const Arguments& args) {
         }
     }
     for (const pshelp::LookupHit& hit : hits) PrintHit(hit);
+    if (!more.empty()) {
+        std::fflush(stdout);
+        Message(more);
+    }
     return hits.empty() ? kExitFailed : kExitOk;
 }
 
