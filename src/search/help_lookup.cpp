@@ -285,14 +285,23 @@ StringArray HelpLookupIndex::PageParameters(const String& html) {
 }
 
 void HelpLookupIndex::AddToken(const String& token, std::uint32_t doc, std::uint8_t field) {
-    if (m_Postings.empty()) m_Postings.reserve(1 << 15);
-    Postings& postings = m_Postings[token];
-    if (!postings.empty() && postings.back().doc == doc) {
-        postings.back().fields |= field;
-        if (postings.back().count < 255) ++postings.back().count;
-    } else {
-        postings.push_back(Posting{doc, field, 1});
+    // Counts and fields are gathered per page first, so the large table is asked once for
+    // each distinct word of a page rather than for every occurrence.
+    auto found = m_PageWords.find(std::u16string_view(token));
+    if (found != m_PageWords.end()) {
+        found->second.fields |= field;
+        if (found->second.count < 255) ++found->second.count;
+        return;
     }
+    m_PageWordStore.emplace_back(token);
+    m_PageWords.emplace(std::u16string_view(m_PageWordStore.back()), Posting{doc, field, 1});
+}
+
+void HelpLookupIndex::FlushPageWords() {
+    if (m_Postings.empty()) m_Postings.reserve(1 << 15);
+    for (const auto& [word, posting] : m_PageWords) m_Postings[String(word)].push_back(posting);
+    m_PageWords.clear();
+    m_PageWordStore.clear();
 }
 
 void HelpLookupIndex::AddPage(LookupKind kind, int type, const String& name, const String& synopsis,
@@ -324,6 +333,7 @@ void HelpLookupIndex::AddPage(LookupKind kind, int type, const String& name, con
         AddToken(part, id, kNamePart);
         m_NamePartKeys.insert(part);
     });
+    FlushPageWords();
 
     RegisterDoc(doc, id);
     m_Docs.push_back(std::move(doc));

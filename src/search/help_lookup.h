@@ -10,7 +10,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -79,6 +81,8 @@ class HelpLookupIndex {
     using Postings = std::vector<Posting>;
 
     void AddToken(const String& token, std::uint32_t doc, std::uint8_t field);
+    // Moves the words of the page being added into the postings.
+    void FlushPageWords();
     // Fills the folded names and the name table of the last document.
     void RegisterDoc(Doc& doc, std::uint32_t id);
     // Points of one query word for each document (0: not found there).
@@ -95,6 +99,9 @@ class HelpLookupIndex {
     std::unordered_map<String, std::vector<std::uint32_t>> m_Aliases;
     std::vector<std::pair<String, String>> m_PendingAliases;
     std::unordered_set<String> m_NamePartKeys;
+    // The page being added: its distinct words (kept in the list, which never moves them).
+    std::unordered_map<std::u16string_view, Posting> m_PageWords;
+    std::deque<String> m_PageWordStore;
     // Vocabulary by length, for near matches: all tokens, and name-part tokens alone.
     std::vector<std::vector<const String*>> m_WordsByLength;
     std::vector<std::vector<const String*>> m_NamePartsByLength;
