@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "pshelp/HelpLookup.h"
 #include "pshelp/ImportResult.h"
 #include "pshelp/ModuleMap.h"
 #include "pshelp/export.h"
@@ -25,6 +26,7 @@
 namespace pshelp {
 
 struct ManagerCache;
+class HelpLookupIndex;
 
 class PSHELP_API CPowerShellHelpManager {
 public:
@@ -68,6 +70,14 @@ public:
     // Hit `index` of the last search; throws InvalidArgument outside 0 to count - 1.
     String GetSearchResultEntry(int index);
     int GetSearchResultType(int index);
+
+    // The ranked lookup (HelpLookup.h) over commands, providers, about topics, VBScript
+    // topics and manual chapters: at most `limit` hits, best first (0: all). Its index is
+    // built from the catalog at the first lookup after Init.
+    LookupResult Lookup(const String& query, std::size_t limit);
+    // Commands and providers with a parameter matching `pattern` ('*', '?'; a leading '-'
+    // is ignored), by name.
+    std::vector<LookupHit> FindParameter(const String& pattern);
 
     // The note of an item, or empty.
     String GetNotes(int type, const String& name, const String& category);
@@ -137,6 +147,8 @@ private:
     bool FindItemPage(const String& upperName, String& page) const;
     String FindItemOrAlias(const String& name, String result, String* lookedUp = nullptr);
     String VBScriptTopic(const String& name, String result);
+    // The lookup index of the current catalog, built when missing.
+    const HelpLookupIndex& LookupIndex();
 
     // What the portable build keeps beside the catalog to make reloads and repeated
     // searches cheap (parsed bundles, page texts). Dropped or refreshed by Init.

@@ -100,6 +100,7 @@ bool CPowerShellHelpManager::Init() {
     const std::size_t kept = cache.BeginLoad(
         BundleCatalog{m_CmdLets, m_ProviderHelp, m_ItemPages, m_ItemIndex}, m_AboutPages, bundles);
     m_Cache->pageTexts.Clear();
+    m_Cache->lookup.reset();
 
     m_BundleFiles = std::move(bundleFiles);
     m_AboutItems.clear();

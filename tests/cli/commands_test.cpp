@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -214,8 +215,9 @@ TEST_F(CliSamples, Search_OneTypeTabEntryLinePerHit) {
         std::vector<std::string> options;
         int about, pages, vbscript, manuals, matchCase, word;
     } cases[] = {
-        {{}, 1, 1, 1, 1, 0, 0},
+        {{"--raw"}, 1, 1, 1, 1, 0, 0},
         {{"--pages"}, 0, 1, 0, 0, 0, 0},
+        {{"--raw", "--pages"}, 0, 1, 0, 0, 0, 0},
         {{"--about", "--manuals", "--word"}, 1, 0, 0, 1, 0, 1},
         {{"--vbscript", "--case"}, 0, 0, 1, 0, 1, 0},
     };
@@ -236,13 +238,61 @@ TEST_F(CliSamples, Search_OneTypeTabEntryLinePerHit) {
         EXPECT_EQ(run.out, expected);
         EXPECT_EQ(run.err, "");  // no bar when standard error is not a terminal
     }
-    const RunResult all = Pshelp({"search", "stocktake"}, Home());
+    const RunResult all = Pshelp({"search", "--raw", "stocktake"}, Home());
     for (const char* type : {"1\t", "2\t", "3\t", "12\t"}) {
         EXPECT_TRUE(Contains("\n" + all.out, std::string("\n") + type)) << type << all.out;
     }
-    const RunResult none = Pshelp({"search", "zyzzyva"}, Home());
+    const RunResult none = Pshelp({"search", "--raw", "zyzzyva"}, Home());
     EXPECT_EQ(none.status, 1);
     EXPECT_EQ(none.out, "");
+}
+
+TEST_F(CliSamples, Search_RankedKindNameSynopsisLines) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;  // the first lines
+    } cases[] = {
+        {{"search", "get-larkitem", "--limit", "1"},
+         "command\tGet-LarkItem\tGets the items kept in the stockroom.\n"},
+        {{"search", "glk", "--limit", "1"},
+         "command\tGet-LarkItem\tGets the items kept in the stockroom.\n"},
+        {{"search", "Larkspur_Bins", "--limit", "1"},
+         "about\tabout_Larkspur_Bins\tExplains bins, bin labels and shelves.\n"},
+        {{"search", "Start-LarkStoktake", "--limit", "1"},
+         "command\tStart-LarkStocktake\tStarts a stocktake of some or all bins.\n"},
+        {{"search", "--parameter", "-Shel*"},
+         "command\tFind-LarkBin\tFinds bins by shelf and free space.\n"},
+        {{"search", "stocktake", "--parameter", "Bin"},
+         "command\tStart-LarkStocktake\tStarts a stocktake of some or all bins.\n"},
+    };
+    for (const Case& c : cases) {
+        const RunResult run = Pshelp(c.args, Home());
+        EXPECT_EQ(run.status, 0) << c.args[1] << run.err;
+        EXPECT_EQ(run.out.substr(0, c.out.size()), c.out) << c.args[1];
+    }
+    // Not a terminal: every hit, each with three fields.
+    const RunResult all = Pshelp({"search", "stocktake"}, Home());
+    EXPECT_EQ(all.out, Pshelp({"search", "stocktake", "--all"}, Home()).out);
+    std::size_t lines = 0;
+    for (std::size_t at = 0; at < all.out.size(); at = all.out.find('\n', at) + 1, ++lines) {
+        const std::string line = all.out.substr(at, all.out.find('\n', at) - at);
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 2) << line;
+    }
+    EXPECT_GT(lines, 3u);
+    EXPECT_EQ(Pshelp({"search", "stocktake", "--limit", "2"}, Home()).out,
+              all.out.substr(0, all.out.find('\n', all.out.find('\n') + 1) + 1));
+
+    const RunResult miss = Pshelp({"search", "Get-LarkZZZZZ"}, Home());
+    EXPECT_EQ(miss.status, 1);
+    EXPECT_EQ(miss.out, "");
+    EXPECT_TRUE(Contains(miss.err, "did you mean Get-LarkItem")) << miss.err;
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"search", "x", "--limit", "0"},
+                                               {"search", "x", "--limit", "3", "--all"},
+                                               {"search", "x", "--raw", "--limit", "3"},
+                                               {"search", "--parameter", ""}}) {
+        EXPECT_EQ(Pshelp(args, Home()).status, 2) << args[2];
+    }
 }
 
 TEST_F(CliSamples, Find_PrintsMatchingFilesAsTheFileSearchFindsThem) {

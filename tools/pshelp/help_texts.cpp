@@ -121,29 +121,50 @@ Examples:
   pshelp get chapter "Larkspur Field Guide\Welcome"
 )",
      RunGet},
-    {"search", "pshelp search TEXT [--about] [--pages] [--vbscript] [--manuals] [--case] [--word]",
-     "search the help content",
-     R"(Searches the about topics, the command and provider pages, the VBScript
-reference and the manual chapters for TEXT, in that order, and prints one line per
-hit: the item type code, a tab, and the entry ('pshelp get TYPE ENTRY' opens a
-command or VBScript hit; an about hit opens with TYPE 10). Shows a progress bar
-on a terminal while the VBScript pages are scanned.
+    {"search",
+     "pshelp search TEXT [--limit N|--all] [--parameter P]  |  pshelp search --raw TEXT "
+     "[--about] [--pages] [--vbscript] [--manuals] [--case] [--word]",
+     "find help: ranked, typos forgiven, by parameter",
+     R"(Looks TEXT up in the commands, providers, about topics, VBScript topics and
+manual chapters and prints the best hits first, one line each: the kind, a tab,
+the name ('pshelp get' takes it), a tab, and the synopsis. The exact name comes
+first (about topics with or without about_), then the command of an alias, names
+that start with TEXT, names that hold it as a part (ChildItem, Item), parameter
+names (-LiteralPath), synopsis words and the words of the pages. Several words must
+all be found; items holding only some come after. A word of 5 or more letters
+that is found nowhere also finds words one letter away (two from 9 letters), so
+Get-ChildItm finds Get-ChildItem. When nothing is found, the nearest names are
+suggested on standard error.
+
+On a terminal the top 20 are shown (standard error says how many there are);
+piped output carries every hit.
 
 Options:
-  --about      search the about topics
-  --pages      search the command and provider pages
-  --vbscript   search the VBScript reference (always ignores --case and --word)
-  --manuals    search the manual chapters
-               (no scope option: all four)
-  --case       match letter case
-  --word       match whole words only
+  --limit N        show at most N hits
+  --all            show every hit
+  --parameter P    the commands with a parameter P (wildcards * and ?; a
+                   leading - is ignored), by name; with TEXT, ranked by TEXT
+  --raw            the engine's own search: every about topic, command page,
+                   VBScript topic and manual chapter that contains TEXT, in the
+                   engine's order, as the item type code, a tab and the entry
+                   ('pshelp get TYPE ENTRY' opens a command or VBScript hit; an
+                   about hit opens with TYPE 10). These switches imply --raw:
+  --about          search the about topics
+  --pages          search the command and provider pages
+  --vbscript       search the VBScript reference (always ignores --case and --word)
+  --manuals        search the manual chapters
+                   (no scope option: all four)
+  --case           match letter case
+  --word           match whole words only
 
 Exit status: 0 when there are hits, 1 when there are none.
 
 Examples:
-  pshelp search stocktake
+  pshelp search childitem
+  pshelp search "remote session" --limit 5
+  pshelp search --parameter LiteralPath
+  pshelp search stocktake --raw
   pshelp search -Bin --pages --word
-  pshelp search "reorder level" --about --manuals
 )",
      RunSearch},
     {"find", "pshelp find TEXT FOLDER [PATTERN] [--case] [--word]",

@@ -1,0 +1,304 @@
+// bench_lookup: the ranked lookup on the imported corpus and on the corpus replicated to
+// 10,000 command pages (every name made unique): building its index against Init, one
+// lookup (p50, p95 over 1,000 queries from page words and reader queries), the engine's
+// Search against the lookup for the same texts, the index's memory against the pages'
+// text, and a cold `pshelp search` against `pshelp list commands`. Skips with a message
+// when the corpus is not there.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "htmlpage/html_text.h"
+#include "median.h"
+#include "pshelp/PowerShellHelpManager.h"
+#include "text/utf8.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class BenchManager : public pshelp::CPowerShellHelpManager {
+  public:
+    using pshelp::CPowerShellHelpManager::m_AboutPages;
+    using pshelp::CPowerShellHelpManager::m_ItemPages;
+};
+
+double Seconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+template <typename F>
+double Time(F&& f) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return Seconds(std::chrono::steady_clock::now() - start);
+}
+
+double Percentile(std::vector<double> values, double share) {
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, static_cast<std::size_t>(share * values.size()))];
+}
+
+const char16_t* const kReaderQueries[] = {
+    u"get-childitem", u"ChildItem",        u"pipelines",     u"arrays",        u"redirection",
+    u"-LiteralPath",  u"Get-ChildItm",     u"Invok-Command", u"about_Pipline", u"remote session",
+    u"scheduled job", u"hash table",       u"splatting",     u"Get-Procss",    u"where-objet",
+    u"format table",  u"execution policy", u"wildcards",     u"-ComputerName", u"copy file",
+};
+
+// Queries: the reader queries, then words of the pages (every 97th word of the visible
+// text, some as two-word queries), 1,000 in all.
+std::vector<pshelp::String> MakeQueries(const pshelp::StringArray& pages) {
+    std::vector<pshelp::String> queries(std::begin(kReaderQueries), std::end(kReaderQueries));
+    std::vector<pshelp::String> words;
+    for (std::size_t p = 0; p < pages.size() && words.size() < 4000; p += 3) {
+        pshelp::String title, text;
+        pshelp::ExtractVisibleText(pages[p], title, text);
+        pshelp::String word;
+        std::size_t n = 0;
+        for (char16_t c : text + u" ") {
+            if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'-') {
+                word += c;
+            } else {
+                if (word.size() >= 3 && ++n % 97 == 0) words.push_back(word);
+                word.clear();
+            }
+        }
+    }
+    for (std::size_t i = 0; queries.size() < 1000 && !words.empty(); ++i) {
+        const pshelp::String& word = words[i % words.size()];
+        queries.push_back(i % 5 == 4 ? word + u" " + words[(i * 7 + 3) % words.size()] : word);
+    }
+    return queries;
+}
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+pshelp::String FromUtf16le(const std::string& bytes) {
+    pshelp::String text;
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        text += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                      (static_cast<unsigned char>(bytes[i + 1]) << 8));
+    }
+    return text;
+}
+
+std::string ToUtf16le(const pshelp::String& text) {
+    std::string bytes = "\xFF\xFE";
+    for (char16_t c : text) {
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>(c >> 8);
+    }
+    return bytes;
+}
+
+void ReplaceAll(pshelp::String& text, const pshelp::String& from, const pshelp::String& to) {
+    for (std::size_t at = text.find(from); at != pshelp::String::npos;
+         at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+// A store of `copies` copies of every bundle of `source`; copy k > 0 prefixes every item
+// name and title with "Rk".
+void ReplicateStore(const fs::path& source, const fs::path& target, int copies) {
+    fs::create_directories(target);
+    std::vector<fs::path> bundles;
+    for (const auto& entry : fs::directory_iterator(source)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() == ".html" && name.rfind("about", 0) != 0)
+            bundles.push_back(entry.path());
+    }
+    std::sort(bundles.begin(), bundles.end());
+    pshelp::String index = u"[IDMAP]\r\n";
+    int number = 0;
+    for (int k = 0; k < copies; ++k) {
+        const std::string prefix = k == 0 ? "" : "R" + std::to_string(k);
+        const pshelp::String prefix16 = pshelp::text::Utf8ToUtf16(prefix);
+        for (const fs::path& bundle : bundles) {
+            const std::string title = bundle.stem().string() + (k == 0 ? "" : "_" + prefix);
+            pshelp::String html = FromUtf16le(ReadBytes(bundle));
+            if (k > 0) {
+                ReplaceAll(html, u"<!-- ITEM:", u"<!-- ITEM:" + prefix16);
+                ReplaceAll(html, u"<!-- END ITEM:", u"<!-- END ITEM:" + prefix16);
+                ReplaceAll(html, u"<TITLE>", u"<TITLE>" + prefix16);
+            }
+            WriteBytes(target / (title + ".html"), ToUtf16le(html));
+            std::istringstream lines(ReadBytes(fs::path(bundle).replace_extension(".index")));
+            std::string list, line;
+            while (std::getline(lines, line)) list += prefix + line + "\n";
+            WriteBytes(target / (title + ".index"), list);
+            index +=
+                pshelp::text::Utf8ToUtf16(std::to_string(++number) + "=" + title + ".html\r\n");
+        }
+    }
+    WriteBytes(target / "PowerShellIndex.idx", ToUtf16le(index));
+    for (const auto& entry : fs::directory_iterator(source)) {
+        if (entry.path().filename().string().rfind("about", 0) == 0)
+            fs::copy_file(entry.path(), target / entry.path().filename());
+    }
+}
+
+// Resident memory of the process, in bytes (0 where /proc is not there).
+std::size_t ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+double RunCommand(const std::string& command) {
+    return Time([&] {
+        if (std::system((command + " >/dev/null 2>&1").c_str()) == -1) std::perror("system");
+    });
+}
+
+// Figures for the store below XDG_DATA_HOME, printed under `label`.
+void Measure(const char* label, double maxP95Ms) {
+    std::vector<double> inits, builds, loads;
+    std::size_t pages = 0, textBytes = 0, indexBytes = 0;
+    std::vector<pshelp::String> queries;
+    for (int round = 0; round < 3; ++round) {
+        BenchManager manager;
+        inits.push_back(Time([&] { manager.Init(); }));
+        const fs::path file = fs::path(pshelp::text::Utf16ToUtf8(manager.ContentRoot())) /
+                              "PowerShell" / "HelpLookup.idx";
+        fs::remove(file);  // built from the catalog, not read from its file
+        const std::size_t before = ResidentBytes();
+        builds.push_back(Time([&] { manager.Lookup(u"x", 1); }));
+        const std::size_t after = ResidentBytes();
+        BenchManager reader;
+        reader.Init();
+        loads.push_back(Time([&] { reader.Lookup(u"x", 1); }));
+        if (round == 0) {
+            indexBytes = after - std::min(before, after);
+            pages = manager.m_ItemPages.size();
+            for (const auto* list : {&manager.m_ItemPages, &manager.m_AboutPages}) {
+                for (const pshelp::String& page : *list) {
+                    pshelp::String title, text;
+                    pshelp::ExtractVisibleText(page, title, text);
+                    textBytes += text.size() * sizeof(char16_t);
+                }
+            }
+            queries = MakeQueries(manager.m_ItemPages);
+        }
+    }
+    BenchManager manager;
+    manager.Init();
+    manager.Lookup(u"x", 1);
+    std::vector<double> lookups;
+    for (const pshelp::String& query : queries)
+        lookups.push_back(Time([&] { manager.Lookup(query, 20); }));
+    // The engine's Search over the same texts (its page texts made by a first search).
+    manager.Search(u"warm", 0, 0, 1, 1, 1, 1);
+    std::vector<double> searches, sameLookups;
+    for (std::size_t i = 0; i < queries.size(); i += queries.size() / 25) {
+        searches.push_back(Time([&] { manager.Search(queries[i], 0, 0, 1, 1, 1, 1); }));
+        sameLookups.push_back(Time([&] { manager.Lookup(queries[i], 20); }));
+    }
+    const double init = Median(inits), build = Median(builds), load = Median(loads);
+    const double p50 = Percentile(lookups, 0.5) * 1e3, p95 = Percentile(lookups, 0.95) * 1e3;
+    std::printf("%s: %zu item pages, %zu queries\n", label, pages, queries.size());
+    std::printf("ratio index-build/Init (%s): %.2f (target <= 1.0) [%.3f s vs %.3f s]\n", label,
+                build / init, build, init);
+    std::printf("ratio index-file-read/Init (%s): %.2f [%.3f s]\n", label, load / init, load);
+    std::printf("lookup p50 (%s): %.3f ms, p95: %.3f ms (target p95 <= %.0f ms)\n", label, p50, p95,
+                maxP95Ms);
+    std::printf("ratio Search/lookup (%s): %.0f (target >= 20) [%.2f ms vs %.3f ms, medians]\n",
+                label, Median(searches) / Median(sameLookups), Median(searches) * 1e3,
+                Median(sameLookups) * 1e3);
+    std::printf(
+        "ratio index-memory/page-text (%s): %.2f (target <= 1.0) [%zu KB resident growth vs "
+        "%zu KB of visible text]\n",
+        label, static_cast<double>(indexBytes) / static_cast<double>(textBytes), indexBytes / 1024,
+        textBytes / 1024);
+}
+
+}  // namespace
+
+int main() {
+    const fs::path corpus = fs::path(PSHELP_CORPUS_DIR);
+    if (!fs::is_directory(corpus / "maml")) {
+        std::printf("skipped: no corpus at %s\n", corpus.c_str());
+        return 0;
+    }
+    const fs::path home =
+        fs::temp_directory_path() / ("pshelp_bench_lookup_" + std::to_string(::getpid()));
+    fs::create_directories(home);
+    ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+    const std::string pshelp = std::string(PSHELP_BIN_DIR) + "/pshelp";
+    fs::path store;
+    {
+        BenchManager manager;
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::recursive_directory_iterator(corpus / "maml")) {
+            if (entry.is_regular_file() && entry.path().extension() == ".xml")
+                files.push_back(entry.path());
+        }
+        std::sort(files.begin(), files.end());
+        for (const fs::path& file : files)
+            manager.ImportFile(pshelp::text::Utf8ToUtf16(file.string()), 0);
+        for (const auto& entry : fs::directory_iterator(corpus / "about")) {
+            if (entry.is_directory())
+                manager.ImportAboutFiles(pshelp::text::Utf8ToUtf16(entry.path().string()), 0);
+        }
+        store = fs::path(pshelp::text::Utf16ToUtf8(manager.ContentRoot())) / "PowerShell";
+        if (manager.m_ItemPages.empty()) {
+            std::printf("skipped: the import gave no pages\n");
+            fs::remove_all(home);
+            return 0;
+        }
+    }
+    Measure("corpus", 2);
+    {
+        BenchManager manager;
+        manager.Init();
+        manager.Lookup(u"x", 1);
+        // Cold commands, alternately, in the same run.
+        std::vector<double> search, list;
+        for (int i = 0; i < 5; ++i) {
+            search.push_back(RunCommand(pshelp + " search Get-ChildItem --limit 20"));
+            list.push_back(RunCommand(pshelp + " list commands"));
+        }
+        std::printf(
+            "ratio cold pshelp-search/pshelp-list-commands (corpus): %.2f (target <= 1.5) "
+            "[%.3f s vs %.3f s]\n",
+            Median(search) / Median(list), Median(search), Median(list));
+    }
+
+    // The corpus replicated to 10,000 command pages.
+    const fs::path bigHome = home / "big";
+    std::size_t corpusPages = 0;
+    {
+        BenchManager manager;
+        manager.Init();
+        corpusPages = manager.m_ItemPages.size();
+    }
+    const int copies = static_cast<int>((10000 + corpusPages - 1) / corpusPages);
+    ::setenv("XDG_DATA_HOME", bigHome.c_str(), 1);
+    {
+        BenchManager manager;  // creates the content root
+        ReplicateStore(store,
+                       fs::path(pshelp::text::Utf16ToUtf8(manager.ContentRoot())) / "PowerShell",
+                       copies);
+    }
+    Measure("10,000 pages", 10);
+    fs::remove_all(home);
+    return 0;
+}

@@ -1,0 +1,124 @@
+// manager_lookup.cpp: the ranked lookup over the catalog and the parameter finder, on an
+// index built from the loaded catalog at the first call and kept in a file of its own beside
+// the store, so that the next process reads it instead of building it again.
+#include <chrono>
+#include <string>
+
+#include "engine/manager_cache.h"
+#include "platform/platform.h"
+#include "pshelp/PowerShellHelpManager.h"
+#include "search/help_lookup.h"
+
+namespace pshelp {
+
+namespace {
+
+constexpr char16_t kAliasSeparator[] = u" -- ";
+constexpr char16_t kPowerShellFolder[] = u"PowerShell";
+// The saved index. Neither "about*.html" nor "*.map", so the catalog never reads it.
+constexpr char16_t kLookupFileName[] = u"HelpLookup.idx";
+
+struct LookupSources {
+    std::vector<const String*> itemPages;  // the pages a name reaches, in catalog order
+    StringArray vbscript;
+    StringArray chapters;  // MANUAL\CHAPTER
+};
+
+// Writes the file whole: to a fresh name first, then renamed over the old one, so that a
+// reader sees the old file or the new one, never a part. Failures leave no file behind.
+void ReplaceFileBytes(const String& path, const std::string& bytes) {
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    String temporary = path + u".new";
+    for (char digit : std::to_string(stamp)) temporary += static_cast<char16_t>(digit);
+    platform::File file;
+    if (!file.Open(temporary, platform::File::Mode::WriteCreateExclusive)) return;
+    const bool written = file.Write(bytes.data(), bytes.size());
+    file.Close();
+    if (!written || !platform::ReplaceFileWith(temporary, path)) platform::DeleteFileAt(temporary);
+}
+
+}  // namespace
+
+const HelpLookupIndex& CPowerShellHelpManager::LookupIndex() {
+    if (m_Cache->lookup) return *m_Cache->lookup;
+
+    // Item pages that a name reaches: a page replaced by a later record of the same name is
+    // left out, as GetHelp never returns it.
+    LookupSources sources;
+    std::vector<bool> live(m_ItemPages.size(), false);
+    for (const auto& entry : m_ItemIndex) {
+        if (entry.second >= 0 && static_cast<std::size_t>(entry.second) < live.size())
+            live[static_cast<std::size_t>(entry.second)] = true;
+    }
+    for (std::size_t i = 0; i < m_ItemPages.size(); ++i) {
+        if (live[i]) sources.itemPages.push_back(&m_ItemPages[i]);
+    }
+    GetVBScriptItems(sources.vbscript);
+    StringArray manuals, chapters;
+    GetManuals(manuals);
+    for (const String& manual : manuals) {
+        GetChapters(manual, chapters);
+        for (const String& chapter : chapters) sources.chapters.push_back(manual + u"\\" + chapter);
+    }
+
+    std::uint64_t key = 0x5053484C4B555031ull;
+    for (const String* page : sources.itemPages) key = HelpLookupIndex::HashText(*page, key);
+    for (const StringArray* list : {&m_AboutNames, &m_AboutItems, &m_AboutPages, &m_AliasItems,
+                                    &sources.vbscript, &sources.chapters}) {
+        key = HelpLookupIndex::HashText(String(1, u'\n'), key);
+        for (const String& text : *list) key = HelpLookupIndex::HashText(text, key);
+    }
+
+    auto index = std::make_unique<HelpLookupIndex>();
+    const String path =
+        platform::JoinPath(platform::JoinPath(m_ContentRoot, kPowerShellFolder), kLookupFileName);
+    std::string bytes;
+    if (platform::ReadFileBytes(path, bytes) && index->Load(bytes, key)) {
+        m_Cache->lookup = std::move(index);
+        return *m_Cache->lookup;
+    }
+
+    const int pageType = static_cast<int>(ItemType::Command);
+    for (const String* html : sources.itemPages) {
+        const String name = HelpLookupIndex::PageTitle(*html);
+        if (name.empty()) continue;
+        // The catalog's own rule: a name with '-' is a command, any other a provider.
+        const LookupKind kind =
+            name.find(u'-') != String::npos ? LookupKind::Command : LookupKind::Provider;
+        index->AddPage(kind, pageType, name, {}, *html);
+    }
+    for (std::size_t i = 0; i < m_AboutNames.size() && i < m_AboutPages.size(); ++i) {
+        const String& name = m_AboutNames[i];
+        String synopsis;
+        if (i < m_AboutItems.size() && m_AboutItems[i].size() > name.size() + 2)
+            synopsis = m_AboutItems[i].substr(name.size() + 2);
+        index->AddPage(LookupKind::About, static_cast<int>(ItemType::About), name, synopsis,
+                       m_AboutPages[i]);
+    }
+    for (const String& name : sources.vbscript) {
+        if (!name.empty())
+            index->AddPage(LookupKind::VBScript, static_cast<int>(ItemType::VBScript), name, {},
+                           {});
+    }
+    for (const String& chapter : sources.chapters)
+        index->AddPage(LookupKind::Chapter, static_cast<int>(ItemType::Chapter), chapter, {}, {});
+    for (const String& entry : m_AliasItems) {
+        const std::size_t at = entry.find(kAliasSeparator);
+        if (at != String::npos) index->AddAlias(entry.substr(0, at), entry.substr(at + 4));
+    }
+    index->Finish();
+    // An empty catalog is not worth a file (and the store folder may not exist yet).
+    if (index->Size() != 0) ReplaceFileBytes(path, index->Save(key));
+    m_Cache->lookup = std::move(index);
+    return *m_Cache->lookup;
+}
+
+LookupResult CPowerShellHelpManager::Lookup(const String& query, std::size_t limit) {
+    return LookupIndex().Lookup(query, limit);
+}
+
+std::vector<LookupHit> CPowerShellHelpManager::FindParameter(const String& pattern) {
+    return LookupIndex().FindParameter(pattern);
+}
+
+}  // namespace pshelp

@@ -1,0 +1,110 @@
+// help_lookup.h: the word index behind the ranked lookup: tokens of names, synopses,
+// parameter names and page text, each posting the strongest field it came from.
+//
+//   HelpLookupIndex index;
+//   index.AddPage(LookupKind::Command, 2, u"Get-ChildItem", u"", html);
+//   index.AddAlias(u"gci", u"Get-ChildItem");
+//   index.Finish();
+//   LookupResult found = index.Lookup(u"childitm", 20);  // Get-ChildItem, a near match
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "pshelp/HelpLookup.h"
+#include "pshelp/types.h"
+
+namespace pshelp {
+
+class HelpLookupIndex {
+  public:
+    // Adds one item in catalog order. `html` may be empty (a name-only item). For a command
+    // or provider page an empty synopsis is read from the page's Synopsis section, and its
+    // parameter names from the Parameters section.
+    void AddPage(LookupKind kind, int type, const String& name, const String& synopsis,
+                 const String& html);
+    // An alias of a command added before or after it; unknown commands are ignored.
+    void AddAlias(const String& alias, const String& command);
+    // Sorts what the lookups read; call once after the last Add.
+    void Finish();
+
+    // The hits for `query`, best first, at most `limit` of them (0: all).
+    LookupResult Lookup(const String& query, std::size_t limit) const;
+    // Commands with a parameter matching `pattern` ('*' and '?', without regard to case; a
+    // leading '-' is ignored), by name; `matched` of each hit is its first such parameter.
+    std::vector<LookupHit> FindParameter(const String& pattern) const;
+
+    // The index as the bytes of its file: a header with `catalogKey` (what tells the catalog
+    // it was built from) and a checksum, then the items, aliases and postings.
+    std::string Save(std::uint64_t catalogKey) const;
+    // Replaces this index with the one in `bytes`; false, and the index left empty, when the
+    // bytes are not a whole index file of this format built from `catalogKey`.
+    bool Load(const std::string& bytes, std::uint64_t catalogKey);
+
+    // Folds `text` into `hash`: chained over everything an index is built from, it gives the
+    // catalog key that tells whether a saved index still fits.
+    static std::uint64_t HashText(const String& text, std::uint64_t hash);
+
+    std::size_t Size() const { return m_Docs.size(); }
+    // The bytes the index holds, roughly (its strings and tables).
+    std::size_t MemoryBytes() const;
+
+    // The plain-text synopsis and the parameter names of a generated command page.
+    static String PageSynopsis(const String& html);
+    static StringArray PageParameters(const String& html);
+    // The plain text of a page's TITLE element, or empty.
+    static String PageTitle(const String& html);
+
+  private:
+    struct Doc {
+        LookupKind kind;
+        int type;
+        String name;
+        String folded;       // upper-cased name
+        String shortFolded;  // about topics without ABOUT_, chapters without MANUAL\ (or empty)
+        String synopsis;
+        StringArray parameters;
+    };
+    enum FieldBit : std::uint8_t { kNamePart = 1, kParameter = 2, kSynopsis = 4, kText = 8 };
+    struct Posting {
+        std::uint32_t doc;
+        std::uint8_t fields;
+        std::uint8_t count;  // occurrences in the document, at most 255
+    };
+    using Postings = std::vector<Posting>;
+
+    void AddToken(const String& token, std::uint32_t doc, std::uint8_t field);
+    // Moves the words of the page being added into the postings.
+    void FlushPageWords();
+    // Fills the folded names and the name table of the last document.
+    void RegisterDoc(Doc& doc, std::uint32_t id);
+    // Points of one query word for each document (0: not found there).
+    void ScoreWord(const String& word, std::vector<int>& points) const;
+    // Points of one token of a word: as typed (and its plural or singular), else near words.
+    void ScoreToken(const String& token, std::vector<int>& points) const;
+    void AddPostings(const String& key, bool near, std::vector<int>& points,
+                     bool* namePartFound) const;
+    LookupHit MakeHit(std::uint32_t doc) const;
+
+    std::vector<Doc> m_Docs;
+    std::unordered_map<String, Postings> m_Postings;
+    std::unordered_map<String, std::vector<std::uint32_t>> m_Names;  // exact and short names
+    std::unordered_map<String, std::vector<std::uint32_t>> m_Aliases;
+    std::vector<std::pair<String, String>> m_PendingAliases;
+    std::unordered_set<String> m_NamePartKeys;
+    // The page being added: its distinct words (kept in the list, which never moves them).
+    std::unordered_map<std::u16string_view, Posting> m_PageWords;
+    std::deque<String> m_PageWordStore;
+    // Vocabulary by length, for near matches: all tokens, and name-part tokens alone.
+    std::vector<std::vector<const String*>> m_WordsByLength;
+    std::vector<std::vector<const String*>> m_NamePartsByLength;
+};
+
+}  // namespace pshelp

@@ -1,0 +1,258 @@
+// The ranked lookup on a small catalog: the order of its levels, ties, several words, near
+// matches, suggestions and the parameter finder.
+#include "search/help_lookup.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "pshelp/PowerShellHelpManager.h"
+#include "support/data_home.h"
+#include "text/utf8.h"
+
+namespace pshelp {
+namespace {
+
+std::string U8(const String& text) { return text::Utf16ToUtf8(text); }
+
+// A page in the layout the importer writes: title, Name, Synopsis, Parameters, Description.
+String CommandPage(const String& name, const String& synopsis, const StringArray& parameters,
+                   const String& description) {
+    String page = u"<HTML><HEAD><TITLE>" + name +
+                  u"</TITLE><STYLE>P { FONT-FAMILY:Arial }</STYLE></HEAD>\n<BODY>\n"
+                  u"<DIV><STRONG>Name</STRONG></DIV>\n<P CLASS=\"indented\">" +
+                  name + u"</P>\n<DIV><STRONG>Synopsis</STRONG></DIV>\n<P CLASS=\"indented\">" +
+                  synopsis + u"</P>\n";
+    page += u"<DIV><STRONG>Detailed Description</STRONG></DIV>\n<P CLASS=\"indented\">" +
+            description + u"</P>\n<DIV><STRONG>Parameters</STRONG></DIV>\n<TABLE>";
+    for (const String& parameter : parameters)
+        page += u"<TR><TD><P>-" + parameter + u" &lt;String&gt;</P><P>Text.</P></TD></TR>";
+    page += u"</TABLE>\n<DIV><STRONG>Examples</STRONG></DIV>\n</BODY></HTML>\n";
+    return page;
+}
+
+class HelpLookupTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const LookupKind command = LookupKind::Command;
+        index.AddPage(command, 2, u"Get-ChildItem", {},
+                      CommandPage(u"Get-ChildItem", u"Gets the items &amp; child items.",
+                                  {u"Path", u"LiteralPath", u"Recurse"},
+                                  u"Accepts pipeline input. A location can be a folder."));
+        index.AddPage(command, 2, u"Get-Item", {},
+                      CommandPage(u"Get-Item", u"Gets the item at the location.",
+                                  {u"Path", u"LiteralPath"}, u"Accepts pipeline input."));
+        index.AddPage(command, 2, u"Get-ItemProperty", {},
+                      CommandPage(u"Get-ItemProperty", u"Gets the properties of an item.",
+                                  {u"Path", u"Name"}, u"Accepts pipeline input."));
+        index.AddPage(command, 2, u"Invoke-Command", {},
+                      CommandPage(u"Invoke-Command", u"Runs commands on remote computers.",
+                                  {u"ComputerName", u"ScriptBlock"}, u"Uses a session."));
+        index.AddPage(
+            command, 2, u"New-PSSession", {},
+            CommandPage(u"New-PSSession", u"Creates a persistent connection to a remote computer.",
+                        {u"ComputerName"}, u"Accepts pipline input."));
+        index.AddPage(LookupKind::Provider, 2, u"FileSystem", {},
+                      CommandPage(u"FileSystem", u"Provides access to files and directories.", {},
+                                  u"Drives."));
+        index.AddPage(LookupKind::About, 1, u"about_Pipelines", u"Combining commands.",
+                      u"<HTML><BODY><P>Commands joined by the pipeline operator.</P></BODY>");
+        index.AddPage(LookupKind::About, 1, u"about_Remote_Sessions", u"Managing them.",
+                      u"<HTML><BODY><P>How to manage remote sessions.</P></BODY>");
+        index.AddPage(LookupKind::VBScript, 3, u"Split", {}, {});
+        index.AddPage(LookupKind::Chapter, 12, u"Guide\\Intro", {}, {});
+        index.AddAlias(u"gci", u"Get-ChildItem");
+        index.AddAlias(u"gone", u"Get-Nothing");
+        index.Finish();
+    }
+
+    HelpLookupIndex index;
+};
+
+TEST_F(HelpLookupTest, RanksTheItemMeantFirst) {
+    struct Case {
+        const char16_t* query;
+        const char16_t* first;
+        LookupField field;
+        bool nearMatch;
+    } cases[] = {
+        {u"get-childitem", u"Get-ChildItem", LookupField::Name, false},
+        {u"PIPELINES", u"about_Pipelines", LookupField::Name, false},
+        {u"about_pipelines", u"about_Pipelines", LookupField::Name, false},
+        {u"gci", u"Get-ChildItem", LookupField::Alias, false},
+        // A prefix: the shorter of Get-Item and Get-ItemProperty first.
+        {u"Get-It", u"Get-Item", LookupField::NamePrefix, false},
+        {u"ChildItem", u"Get-ChildItem", LookupField::NamePart, false},
+        // A whole noun beats a part of one: Get-Item before Get-ChildItem.
+        {u"Item", u"Get-Item", LookupField::NamePart, false},
+        {u"-LiteralPath", u"Get-Item", LookupField::Parameter, false},
+        {u"directories", u"FileSystem", LookupField::Synopsis, false},
+        {u"operator", u"about_Pipelines", LookupField::Text, false},
+        // A short name's prefix.
+        {u"pipeline", u"about_Pipelines", LookupField::NamePrefix, false},
+        // Plural and singular find each other.
+        {u"commands", u"Invoke-Command", LookupField::NamePart, false},
+        {u"Split", u"Split", LookupField::Name, false},
+        {u"intro", u"Guide\\Intro", LookupField::Name, false},
+        // Typos: whole names, a name part, an about topic.
+        {u"Get-ChildItm", u"Get-ChildItem", LookupField::Name, true},
+        {u"Invok-Command", u"Invoke-Command", LookupField::Name, true},
+        {u"about_Pipline", u"about_Pipelines", LookupField::Name, true},
+        {u"ChildItm", u"Get-ChildItem", LookupField::NamePart, true},
+        // Both words in one item beat either alone; these two are also near the name.
+        {u"remote session", u"about_Remote_Sessions", LookupField::Name, true},
+        {u"sessions remote", u"about_Remote_Sessions", LookupField::NamePart, false},
+        {u"remote persistent", u"New-PSSession", LookupField::Synopsis, false},
+    };
+    for (const Case& c : cases) {
+        const LookupResult found = index.Lookup(c.query, 3);
+        ASSERT_FALSE(found.hits.empty()) << U8(c.query);
+        const LookupHit& first = found.hits[0];
+        EXPECT_EQ(U8(first.name), U8(c.first)) << U8(c.query);
+        EXPECT_EQ(first.field, c.field) << U8(c.query);
+        EXPECT_EQ(first.nearMatch, c.nearMatch) << U8(c.query);
+        EXPECT_TRUE(found.suggestions.empty()) << U8(c.query);
+    }
+}
+
+TEST_F(HelpLookupTest, HitsCarryTypeKindAndPlainSynopsis) {
+    const LookupResult found = index.Lookup(u"Get-ChildItem", 0);
+    ASSERT_FALSE(found.hits.empty());
+    EXPECT_EQ(found.hits[0].type, 2);
+    EXPECT_EQ(found.hits[0].kind, LookupKind::Command);
+    EXPECT_EQ(U8(found.hits[0].synopsis), "Gets the items & child items.");
+    const LookupResult about = index.Lookup(u"Remote_Sessions", 1);
+    ASSERT_EQ(about.hits.size(), 1u);
+    EXPECT_EQ(about.hits[0].type, 1);
+    EXPECT_EQ(U8(about.hits[0].synopsis), "Managing them.");
+}
+
+TEST_F(HelpLookupTest, FewerWordsRankBelowAllWordsAndLimitKeepsTotal) {
+    const LookupResult found = index.Lookup(u"remote persistent", 0);
+    // New-PSSession holds both words; Invoke-Command and the about topic only "remote".
+    ASSERT_EQ(found.total, 3u);
+    ASSERT_EQ(found.hits.size(), 3u);
+    EXPECT_EQ(U8(found.hits[0].name), "New-PSSession");
+    EXPECT_GT(found.hits[0].score, found.hits[1].score);
+    const LookupResult limited = index.Lookup(u"pipeline", 2);
+    EXPECT_EQ(limited.hits.size(), 2u);
+    EXPECT_EQ(limited.total, 4u);  // three pages say it, one topic is named so
+}
+
+TEST_F(HelpLookupTest, TiesGoToTheShorterNameThenCatalogOrder) {
+    // "Accepts ... input": the same field on four pages.
+    const LookupResult found = index.Lookup(u"accepts", 0);
+    ASSERT_EQ(found.hits.size(), 4u);
+    EXPECT_EQ(U8(found.hits[0].name), "Get-Item");
+    EXPECT_EQ(U8(found.hits[1].name), "Get-ChildItem");  // 13 characters each: catalog order
+    EXPECT_EQ(U8(found.hits[2].name), "New-PSSession");
+    EXPECT_EQ(U8(found.hits[3].name), "Get-ItemProperty");
+}
+
+TEST_F(HelpLookupTest, NothingFoundSuggestsNearestNames) {
+    const LookupResult found = index.Lookup(u"Get-Childxxxx", 20);
+    EXPECT_TRUE(found.hits.empty());
+    EXPECT_EQ(found.total, 0u);
+    ASSERT_FALSE(found.suggestions.empty());
+    EXPECT_EQ(U8(found.suggestions[0]), "Get-ChildItem");
+    // Short words are never stretched to a near match, and markup is not text.
+    EXPECT_TRUE(index.Lookup(u"Splt", 20).hits.empty());
+    EXPECT_TRUE(index.Lookup(u"FONT-FAMILY", 20).hits.empty());
+    EXPECT_TRUE(index.Lookup(u"   ", 20).hits.empty());
+    EXPECT_TRUE(index.Lookup(u"--", 20).hits.empty());
+    EXPECT_TRUE(index.Lookup(u"gone", 20).hits.empty());  // alias of a missing command
+}
+
+TEST_F(HelpLookupTest, FindParameterTakesWildcardsAndSortsByName) {
+    struct Case {
+        const char16_t* pattern;
+        std::vector<std::string> names;
+    } cases[] = {
+        {u"LiteralPath", {"Get-ChildItem", "Get-Item"}},
+        {u"-literal*", {"Get-ChildItem", "Get-Item"}},
+        {u"Comp*Name", {"Invoke-Command", "New-PSSession"}},
+        {u"Nope", {}},
+        {u"-", {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> names;
+        for (const LookupHit& hit : index.FindParameter(c.pattern)) names.push_back(U8(hit.name));
+        EXPECT_EQ(names, c.names) << U8(c.pattern);
+    }
+    const std::vector<LookupHit> hits = index.FindParameter(u"*path");
+    ASSERT_FALSE(hits.empty());
+    EXPECT_EQ(U8(hits[0].matched), "Path");
+}
+
+TEST_F(HelpLookupTest, SavedIndexLoadsWholeAndNeverDamagedOrForAnotherCatalog) {
+    const std::string bytes = index.Save(42);
+    HelpLookupIndex loaded;
+    ASSERT_TRUE(loaded.Load(bytes, 42));
+    for (const char16_t* query : {u"gci", u"Get-ChildItm", u"remote persistent", u"Item"}) {
+        const LookupResult a = index.Lookup(query, 0), b = loaded.Lookup(query, 0);
+        ASSERT_EQ(a.hits.size(), b.hits.size()) << U8(query);
+        for (std::size_t i = 0; i < a.hits.size(); ++i) {
+            EXPECT_EQ(a.hits[i].name, b.hits[i].name);
+            EXPECT_EQ(a.hits[i].score, b.hits[i].score);
+            EXPECT_EQ(a.hits[i].synopsis, b.hits[i].synopsis);
+        }
+    }
+    EXPECT_EQ(loaded.FindParameter(u"LiteralPath").size(), 2u);
+    EXPECT_FALSE(loaded.Load(bytes, 43));
+    EXPECT_EQ(loaded.Size(), 0u);
+    // Every cut of the file, and any byte changed, is refused.
+    for (std::size_t size = 0; size < bytes.size(); ++size)
+        ASSERT_FALSE(loaded.Load(bytes.substr(0, size), 42)) << size;
+    for (std::size_t at = 0; at < bytes.size(); at += 7) {
+        std::string changed = bytes;
+        changed[at] = static_cast<char>(changed[at] ^ 0x5A);
+        ASSERT_FALSE(loaded.Load(changed, 42)) << at;
+    }
+    EXPECT_FALSE(loaded.Load(bytes + "x", 42));
+}
+
+// Through the manager: the index follows the catalog, rebuilt after an import reloads it.
+TEST(ManagerLookup, FollowsTheCatalogAcrossImports) {
+    test_support::PrivateDataHome home;
+    CPowerShellHelpManager manager;
+    manager.Init();
+    EXPECT_TRUE(manager.Lookup(u"Get-LarkItem", 5).hits.empty());
+    const std::filesystem::path samples =
+        std::filesystem::path(PSHELP_SOURCE_DIR) / "samples/Larkspur.Inventory/en-US";
+    ASSERT_TRUE(manager.ImportFile(
+        text::Utf8ToUtf16((samples / "Larkspur.Inventory.dll-Help.xml").string()), 0));
+    LookupResult found = manager.Lookup(u"get-larkitem", 5);
+    ASSERT_FALSE(found.hits.empty());
+    EXPECT_EQ(U8(found.hits[0].name), "Get-LarkItem");
+    EXPECT_FALSE(found.hits[0].synopsis.empty());
+    EXPECT_FALSE(manager.FindParameter(u"*").empty());
+
+    // The index file beside the store: a new manager reads it, a damaged one is rebuilt.
+    const std::filesystem::path file =
+        std::filesystem::path(text::Utf16ToUtf8(manager.ContentRoot())) / "PowerShell" /
+        "HelpLookup.idx";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    const auto size = std::filesystem::file_size(file);
+    {
+        CPowerShellHelpManager next;
+        next.Init();
+        EXPECT_EQ(U8(next.Lookup(u"glk", 1).hits.at(0).name), "Get-LarkItem");
+    }
+    std::filesystem::resize_file(file, size / 2);
+    {
+        CPowerShellHelpManager next;
+        next.Init();
+        EXPECT_EQ(U8(next.Lookup(u"get-larkitem", 1).hits.at(0).name), "Get-LarkItem");
+    }
+    EXPECT_EQ(std::filesystem::file_size(file), size);
+    // A catalog that changed (the about topics imported) gives a new index, and a new file.
+    ASSERT_TRUE(manager.ImportAboutFiles(text::Utf8ToUtf16(samples.string()), 0));
+    EXPECT_EQ(U8(manager.Lookup(u"Larkspur_Bins", 1).hits.at(0).name), "about_Larkspur_Bins");
+    CPowerShellHelpManager next;
+    next.Init();
+    EXPECT_EQ(U8(next.Lookup(u"Larkspur_Bins", 1).hits.at(0).name), "about_Larkspur_Bins");
+    EXPECT_GT(std::filesystem::file_size(file), size);
+}
+
+}  // namespace
+}  // namespace pshelp
