@@ -134,7 +134,7 @@ String CPowerShellHelpManager::GetHelp(int type, const String& name) {
     }
     if (kind == ItemType::Any) {
         String translated = name;
-        FindItemOrAlias(name, result, &translated);
+        result = FindItemOrAlias(name, result, &translated);
         return VBScriptTopic(translated, result);
     }
     return result;

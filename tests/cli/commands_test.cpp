@@ -76,8 +76,13 @@ TEST_F(CliSamples, List_OneEntryPerLineInEngineOrder) {
         {{"commands"}, {"Get-LarkItem", "Add-LarkItem"}, 9},
         {{"providers"}, {"LarkStore", "LarkArchive"}, 2},
         {{"aliases"}, {"glk -- Get-LarkItem"}, 9},
-        // The short description keeps a blank for each line break of its paragraph.
+        // About topics as name, tab and the short description as plain text; --raw keeps
+        // the engine's display string, with a blank for each line break of its paragraph.
         {{"about"},
+         {"about_Larkspur\tIntroduces the Larkspur.Inventory module, which keeps a "
+          "stockroom inventory."},
+         7},
+        {{"about", "--raw"},
          {"about_Larkspur: Introduces the Larkspur.Inventory module, which keeps a "
           "stockroom inventory.  "},
          7},

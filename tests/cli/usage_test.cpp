@@ -22,7 +22,6 @@ TEST(CliUsage, FaultsGiveOneLineAndAHint_Exit2) {
         const char* hint;     // the second line
     } cases[] = {
         {{}, "no command given", "try 'pshelp --help'"},
-        {{"frobnicate"}, "unknown command 'frobnicate'", "try 'pshelp --help'"},
         {{"--verbose"}, "unknown option '--verbose'", "try 'pshelp --help'"},
         {{"help", "frobnicate"}, "not a command", "try 'pshelp --help'"},
         {{"import"}, "missing argument", "try 'pshelp import --help'"},
@@ -33,7 +32,7 @@ TEST(CliUsage, FaultsGiveOneLineAndAHint_Exit2) {
         {{"list"}, "missing argument", "try 'pshelp list --help'"},
         {{"list", "widgets"}, "unknown list kind 'widgets'", "try 'pshelp list --help'"},
         {{"list", "chapters"}, "pshelp list chapters MANUAL", "try 'pshelp list --help'"},
-        {{"list", "commands", "extra"}, "takes no argument", "try 'pshelp list --help'"},
+        {{"list", "commands", "Get-*", "extra"}, "a pattern, no more", "try 'pshelp list --help'"},
         {{"module"}, "missing argument", "try 'pshelp module --help'"},
         {{"get", "command"}, "pshelp get TYPE NAME", "try 'pshelp get --help'"},
         {{"get", "gadget", "x"}, "unknown item type 'gadget'", "try 'pshelp get --help'"},

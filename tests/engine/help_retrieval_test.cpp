@@ -21,7 +21,7 @@ class HelpRetrievalTest : public EngineTest {
     void SetUp() override {
         EngineTest::SetUp();
         ASSERT_TRUE(WriteBundle("Core", {u"Get-ChildItem", u"FileSystem"}, {u"GCI", u"FS"}));
-        Put("PowerShell/Alias.table", "gci Get-ChildItem\r\nls Get-ChildItem\r\n");
+        Put("PowerShell/Alias.table", "gci Get-ChildItem\r\nls Get-ChildItem\r\nfs FileSystem\r\n");
         Put("PowerShell/about_Aliases.help.html",
             Utf16LeWithMark(u"<STRONG>SHORT DESCRIPTION<P CLASS=\"indented\">Describes how</P>"));
         Put("PowerShell/about_Sub_Topic.help.html", Utf16LeWithMark(u"sub topic"));
@@ -69,6 +69,7 @@ TEST_F(HelpRetrievalTest, GetHelp_EachTypeCode) {
         {4, u"nothing", ""},
         {100, u"Get-ChildItem", "GCI\n"},  // found directly: no VBScript page looked at
         {100, u"gci", "vbscript page of the same name"},  // the alias step, then VBScript
+        {100, u"fs", "FS\n"},  // the alias step's page stays when VBScript has none
         // About topics.
         {1, u"about_Aliases", "<STRONG>SHORT DESCRIPTION<P CLASS=\"indented\">Describes how</P>"},
         {1, u"About_aliases", "<STRONG>SHORT DESCRIPTION<P CLASS=\"indented\">Describes how</P>"},

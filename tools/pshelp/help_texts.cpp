@@ -98,6 +98,36 @@ Example:
   pshelp module Larkspur.Inventory
 )",
      RunModule},
+    {"show", "pshelp show NAME [--detailed|--full|--examples|--parameter P|--online|--html]",
+     "show the help of a command, topic or document",
+     R"(Finds NAME the way a reader types it and shows its help as text: a command, provider
+or alias in any letter case, an about topic with or without about_ ('Arrays',
+'about_arrays'), a VBScript topic, a module, a manual, chapter, e-book, quick guide,
+bookmark or video. 'pshelp NAME' is the same when NAME is not a command of pshelp.
+A NAME with * or ? lists the matching commands, providers, aliases and about topics
+instead: name, kind, module or help file, synopsis. A name that fits several about
+topics lists them. On a terminal the text goes through $PAGER (default less -R).
+
+Views of a command page (the default shows name, synopsis, syntax, description and
+related links):
+  --detailed      adds the parameters and the examples
+  --full          every section, with the parameters' details
+  --examples      the name, the synopsis and the examples
+  --parameter P   the parameters whose names match P (* shows all)
+  --online        prints the address of the online version (exit 1 when there is none)
+  --html          the stored page exactly as the engine returns it
+
+Exit status: 0 when the item was shown, 1 when nothing was found (close names are
+suggested on standard error) or the name fits several items.
+
+Examples:
+  pshelp show Get-LarkItem
+  pshelp Get-LarkItem --examples
+  pshelp show get-larkitem --parameter Bin
+  pshelp show larkspur_bins
+  pshelp show '*-LarkItem'
+)",
+     RunShow},
     {"get", "pshelp get TYPE NAME [--text]", "print the content of an item",
      R"(Prints what the engine returns for the item: an HTML page for commands,
 providers, aliases and about topics, the text of a VBScript page, the path of a
@@ -232,6 +262,7 @@ std::string OverviewHelp() {
     }
     text +=
         "  help [COMMAND]  this text, or the help of one command\n"
+        "  NAME            the same as 'show NAME' for a name that is not a command\n"
         "\n"
         "The content lives below $XDG_DATA_HOME/Quendra/Folioscope/Content (with\n"
         "$HOME/.local/share when XDG_DATA_HOME is not set); set XDG_DATA_HOME to use\n"
@@ -242,6 +273,19 @@ std::string OverviewHelp() {
         "New here? Run 'pshelp demo'. Then 'pshelp COMMAND --help' for the options and\n"
         "examples of a command.\n";
     return text;
+}
+
+#if defined(__VERSION__)
+#define PSHELP_COMPILER "compiler " __VERSION__
+#else
+#define PSHELP_COMPILER "MSVC"
+#endif
+
+std::string VersionText() {
+    std::string build = PSHELP_BUILD_TYPE;
+    if (build.empty()) build = "default";
+    return std::string("pshelp ") + PSHELP_VERSION + "\nlibrary PowerShellHelp " + PSHELP_VERSION +
+           " (" + build + " build, " PSHELP_COMPILER ")\n";
 }
 
 std::string CommandHelp(const CommandInfo& command) {
