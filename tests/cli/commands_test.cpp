@@ -162,8 +162,10 @@ TEST_F(CliSamples, Get_WritesTheEngineResultExactly) {
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.out, "");
     EXPECT_EQ(missing.ErrLines().size(), 1u) << missing.err;
-    // Codes without a meaning for retrieval give nothing, as the engine does.
-    EXPECT_EQ(Pshelp({"get", "13", "Get-LarkItem"}, Home()).status, 1);
+    // A code without content is a fault in the command line.
+    const RunResult unknown = Pshelp({"get", "13", "Get-LarkItem"}, Home());
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_TRUE(Contains(unknown.err, "unknown item type '13'")) << unknown.err;
 }
 
 TEST_F(CliSamples, GetText_RendersCommandPageReadably) {

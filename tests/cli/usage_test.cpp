@@ -52,6 +52,10 @@ TEST(CliUsage, FaultsGiveOneLineAndAHint_Exit2) {
         {{"root", "extra"}, "unexpected argument 'extra'", "try 'pshelp root --help'"},
         {{"demo", "--data-home"}, "needs a value", "try 'pshelp demo --help'"},
         {{"get", "2", "\xC3("}, "not valid UTF-8", "try 'pshelp get --help'"},
+        {{"get", "8", "x"}, "unknown item type '8'", "try 'pshelp get --help'"},
+        {{"get", "2", "x", "-Text"}, "did you mean '--text'?", "try 'pshelp get --help'"},
+        {{"show", "x", "-examples"}, "did you mean '--examples'?", "try 'pshelp show --help'"},
+        {{"x", "--full", "--html"}, "choose one view", "try 'pshelp show --help'"},
     };
     TempFolder home;
     for (const Case& c : cases) {
@@ -70,8 +74,8 @@ TEST(CliUsage, FaultsGiveOneLineAndAHint_Exit2) {
 }
 
 TEST(CliUsage, EveryCommandHasHelpWithExamples) {
-    const char* commands[] = {"import", "import-about", "import-tree", "list", "module", "get",
-                              "search", "find",         "note",        "root", "demo"};
+    const char* commands[] = {"import", "import-about", "import-tree", "list", "module", "show",
+                              "get",    "search",       "find",        "note", "root",   "demo"};
     TempFolder home;
     const RunResult overview = Pshelp({"--help"}, home.Path());
     EXPECT_EQ(overview.status, 0);

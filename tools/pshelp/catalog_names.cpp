@@ -108,6 +108,15 @@ std::vector<const AboutTopic*> MatchAbout(const std::vector<AboutTopic>& topics,
             prefixed.push_back(&topic);
         }
     }
+    if (exact.size() > 1) {
+        // Topics of one name in two letter cases: the one spelt as typed, else the first, as
+        // the engine's own lookup takes it.
+        const std::string typedName = "about_" + BareAboutName(typed);
+        for (const AboutTopic* topic : exact) {
+            if (topic->name == typedName || topic->name == typed) return {topic};
+        }
+        return {exact.front()};
+    }
     return exact.empty() ? prefixed : exact;
 }
 

@@ -35,7 +35,8 @@ struct AboutTopic {
 std::vector<AboutTopic> AboutTopics(pshelp::CPowerShellHelpManager& manager);
 
 // The topics a typed name means: the one whose name equals it, with or without "about_" and
-// in any case; when none does, every topic whose name begins with it.
+// in any case (the one spelt as typed, else the first, when two differ in case only); when
+// none does, every topic whose name begins with it.
 std::vector<const AboutTopic*> MatchAbout(const std::vector<AboutTopic>& topics,
                                           const std::string& typed);
 

@@ -27,14 +27,17 @@ std::string RowKind(const std::string& kind) {
     return kind.substr(0, kind.size() - 1);
 }
 
-int EmptyList(const std::string& kind, const std::string& pattern, bool catalogKind) {
+int EmptyList(pshelp::CPowerShellHelpManager& manager, const std::string& kind,
+              const std::string& pattern) {
+    pshelp::StringArray commands;
+    manager.GetCmdLets(commands);
     if (!pattern.empty()) {
         Message("no " + kind + " match '" + pattern + "'");
-    } else if (catalogKind) {
+    } else if (commands.empty()) {
         Message("the catalog lists no " + kind +
                 "; import help first ('pshelp import-tree FOLDER', 'pshelp import FILE')");
     } else {
-        Message("no " + kind + " in the content root");
+        Message("no " + kind + " in the content store");
     }
     return kExitFailed;
 }
@@ -77,8 +80,6 @@ int RunList(const Arguments& args) {
     if (raw && longForm) throw UsageError("--raw and --long do not go together", "list");
     pshelp::CPowerShellHelpManager manager;
     manager.Init();
-    const bool catalogKind = kindName == "commands" || kindName == "providers" ||
-                             kindName == "aliases" || kindName == "about" || kindName == "modules";
 
     if (kindName == "about" && !raw) {
         std::vector<ListingRow> rows;
@@ -88,7 +89,7 @@ int RunList(const Arguments& args) {
                 MatchesPattern(bare, pattern))
                 rows.push_back({topic.name, "about", {}, topic.description});
         }
-        if (rows.empty()) return EmptyList(kindName, pattern, true);
+        if (rows.empty()) return EmptyList(manager, kindName, pattern);
         if (longForm) {
             OutPaged(RowsText(rows, IsTerminal(stdout)));
         } else {
@@ -103,7 +104,7 @@ int RunList(const Arguments& args) {
         if (pattern.empty() || MatchesPattern(ListedName(kindName, entry), pattern))
             entries.push_back(std::move(entry));
     }
-    if (entries.empty()) return EmptyList(kindName, pattern, catalogKind);
+    if (entries.empty()) return EmptyList(manager, kindName, pattern);
     if (!longForm) {
         for (const std::string& entry : entries) OutLine(entry);
         return kExitOk;
