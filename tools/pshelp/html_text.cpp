@@ -101,10 +101,12 @@ class TextRenderer {
             }
         }
         FlushLine();
+        DropEmptySections();
         while (!m_Out.empty() && m_Out.back().empty()) m_Out.pop_back();
         std::string result;
-        for (const std::string& line : m_Out) {
-            result += line;
+        for (std::size_t i = 0; i < m_Out.size(); ++i) {
+            if (m_Out[i].empty() && (i == 0 || m_Out[i - 1].empty())) continue;
+            result += m_Out[i];
             result += '\n';
         }
         return result;
@@ -115,6 +117,23 @@ class TextRenderer {
         std::string name;
         int indent;
     };
+
+    // Leaves out each heading that only blank lines follow up to the next heading.
+    void DropEmptySections() {
+        std::vector<bool> drop(m_Out.size(), false);
+        for (std::size_t h = 0; h < m_Headings.size(); ++h) {
+            const std::size_t start = m_Headings[h];
+            const std::size_t end = h + 1 < m_Headings.size() ? m_Headings[h + 1] : m_Out.size();
+            bool empty = true;
+            for (std::size_t i = start + 1; i < end && empty; ++i) empty = m_Out[i].empty();
+            if (empty) drop[start] = true;
+        }
+        std::vector<std::string> kept;
+        for (std::size_t i = 0; i < m_Out.size(); ++i) {
+            if (!drop[i]) kept.push_back(std::move(m_Out[i]));
+        }
+        m_Out.swap(kept);
+    }
 
     void OpenTag(const HtmlToken& tag) {
         const std::string name = tag.name;
@@ -264,7 +283,13 @@ class TextRenderer {
         for (const char32_t c : text) {
             if (c == U' ' || c == U'\t' || c == U'\r' || c == U'\n' || c == U'\f') {
                 if (!m_Line.empty()) m_PendingSpace = true;
+                // A blank line in the source text is a paragraph break.
+                if (c == U'\n' && ++m_RunLineFeeds == 2 && HasVisible() && !InCell()) {
+                    FlushLine();
+                    BlankLine();
+                }
             } else {
+                m_RunLineFeeds = 0;
                 Put(c);
             }
         }
@@ -282,6 +307,7 @@ class TextRenderer {
         }
         if (m_PendingSpace) {
             m_Line.push_back(U' ');
+            if (m_LinkOpen && !m_LinkText.empty()) m_LinkText.push_back(U' ');
             m_PendingSpace = false;
         }
         m_Line.push_back(c);
@@ -301,6 +327,7 @@ class TextRenderer {
     }
 
     void FlushLine() {
+        m_RunLineFeeds = 0;
         if (HasVisible()) EndLine(m_PreDepth > 0);
         m_Line.clear();
         m_LineStarted = false;
@@ -316,33 +343,63 @@ class TextRenderer {
     // line in a code block stays as an empty line.
     void EndLine(bool keep) {
         const int indent = m_LineStarted ? m_LineIndent : CurrentIndent();
+        if (m_HeadingDepth > 0) m_Headings.push_back(m_Out.size());
         if (keep) {
             m_Out.push_back(Compose(indent, m_Line));
         } else {
-            const std::size_t room = static_cast<std::size_t>(std::max(m_Width - indent, 20));
-            std::u32string rest = m_Line;
-            while (Columns(rest) > room) {
-                std::size_t cut = std::u32string::npos;
-                std::size_t columns = 0;
-                for (std::size_t k = 0; k < rest.size(); ++k) {
-                    // A value type stays with its parameter: "-Name <String>".
-                    const bool breakable =
-                        rest[k] == U' ' && (k + 1 >= rest.size() || rest[k + 1] != U'<');
-                    if (breakable && columns <= room) cut = k;
-                    if (rest[k] != kBoldOn && rest[k] != kBoldOff) ++columns;
-                    if (columns > room && cut != std::u32string::npos) break;
+            // A line that the page indents with blanks keeps that indent when it wraps.
+            int hanging = 0;
+            for (const char32_t c : m_Line) {
+                if (c == kNoBreakSpace) {
+                    ++hanging;
+                } else if (c != kBoldOn && c != kBoldOff) {
+                    break;
                 }
+            }
+            int lineIndent = indent;
+            std::u32string rest = m_Line;
+            for (;;) {
+                const std::size_t room =
+                    static_cast<std::size_t>(std::max(m_Width - lineIndent, 20));
+                if (Columns(rest) <= room) break;
+                // Prefer a break outside <...> and [...], so that a syntax line breaks
+                // between parameters; else any blank not before a value type.
+                std::size_t cut = BreakPoint(rest, room, true);
+                if (cut == std::u32string::npos) cut = BreakPoint(rest, room, false);
                 if (cut == std::u32string::npos)
                     cut = rest.find(U' ');  // a word longer than the room
                 if (cut == std::u32string::npos || cut == 0) break;
-                m_Out.push_back(Compose(indent, rest.substr(0, cut)));
+                m_Out.push_back(Compose(lineIndent, rest.substr(0, cut)));
                 rest.erase(0, cut + 1);
+                lineIndent = indent + hanging;
+                while (!rest.empty() && rest[0] == kNoBreakSpace) rest.erase(0, 1);
             }
-            m_Out.push_back(Compose(indent, rest));
+            m_Out.push_back(Compose(lineIndent, rest));
         }
         m_Line.clear();
         m_LineStarted = false;
         m_PendingSpace = false;
+    }
+
+    // The last blank at which `line` can break within `room` columns, or npos. A value type
+    // stays with its parameter ("-Name <String>"); with `outsideBrackets`, a blank inside
+    // <...> or [...] is no break either.
+    static std::size_t BreakPoint(const std::u32string& line, std::size_t room,
+                                  bool outsideBrackets) {
+        std::size_t cut = std::u32string::npos;
+        std::size_t columns = 0;
+        int depth = 0;
+        for (std::size_t k = 0; k < line.size(); ++k) {
+            const char32_t c = line[k];
+            if (c == U'<' || c == U'[') ++depth;
+            if ((c == U'>' || c == U']') && depth > 0) --depth;
+            const bool breakable = c == U' ' && (k + 1 >= line.size() || line[k + 1] != U'<') &&
+                                   (!outsideBrackets || depth == 0);
+            if (breakable && columns <= room) cut = k;
+            if (c != kBoldOn && c != kBoldOff) ++columns;
+            if (columns > room && cut != std::u32string::npos) break;
+        }
+        return cut;
     }
 
     static std::size_t Columns(const std::u32string& line) {
@@ -381,7 +438,9 @@ class TextRenderer {
     int m_LineIndent = 0;
     bool m_LineStarted = false;
     bool m_PendingSpace = false;
+    int m_RunLineFeeds = 0;  // line feeds in the current run of blanks of the source
     std::vector<Block> m_Blocks;
+    std::vector<std::size_t> m_Headings;  // the lines of m_Out that are section headings
     bool m_InHead = false;
     int m_BoldDepth = 0;
     int m_HeadingDepth = 0;
