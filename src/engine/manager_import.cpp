@@ -85,6 +85,8 @@ bool CPowerShellHelpManager::ImportFile(const String& path, int flag) {
     // more, say) converts nothing; its stored pages stay as they are rather than being
     // replaced by an empty bundle.
     bool result = true;
+    m_LastImport.itemsAdded = static_cast<int>(importer.m_ItemNames.size());
+    m_LastImport.skippedNames = skippedNames;
     const bool keepStoredBundle =
         importer.m_ItemNames.empty() && !skippedNames.empty() && BundleFilesExist(importer);
     if (!keepStoredBundle) {

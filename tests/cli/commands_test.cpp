@@ -347,7 +347,7 @@ TEST(CliCommands, Import_ReportsEachFileAndWhatWasWrong) {
         const char* out;  // the line on standard output, or null
         const char* err;  // part of the line on standard error, or null
     } cases[] = {
-        {good, "imported ", nullptr},
+        {good, ": 11 items", nullptr},
         {dir + "/missing.xml", nullptr, "not imported: no such file"},
         {dir + "/folder.xml", nullptr, "not imported: it is a folder"},
         {dir + "/empty.xml", nullptr, "not imported: it is empty, not XML"},
@@ -359,8 +359,10 @@ TEST(CliCommands, Import_ReportsEachFileAndWhatWasWrong) {
          "not imported: not well-formed XML: Could not determine tag type at line 1, column 2"},
         {dir + "/late.xml", nullptr,
          "not imported: not well-formed XML: Start-end tags mismatch at line 3, column 3"},
-        {dir + "/other.xml", "(it has no helpItems element, so no help items)", nullptr},
-        {dir + "/hollow-help.xml", "(it holds no command or provider help)", nullptr},
+        // A file without help items is not a success.
+        {dir + "/other.xml", nullptr,
+         "no help items: it has no helpItems element, so no help items"},
+        {dir + "/hollow-help.xml", nullptr, "no help items: it holds no command or provider help"},
     };
     std::vector<std::string> args{"import"};
     for (const Case& c : cases) args.push_back(c.file);
@@ -377,6 +379,21 @@ TEST(CliCommands, Import_ReportsEachFileAndWhatWasWrong) {
         }
     }
     EXPECT_EQ(run.OutLines().size() + run.ErrLines().size(), std::size(cases));
+
+    // A second file that holds the same commands adds none and says where they came from;
+    // an about topic file points at import-about.
+    TempFolder again;
+    WriteBytes(dir + "/copy-help.xml", test_support::ReadBytes(good));
+    WriteBytes(dir + "/about_Do.help.txt", "TOPIC\n    about_Do\n");
+    const RunResult twice =
+        Pshelp({"import", good, dir + "/copy-help.xml", dir + "/about_Do.help.txt"}, again.Path());
+    EXPECT_EQ(twice.status, 1);
+    EXPECT_EQ(twice.OutLines(), (std::vector<std::string>{"imported " + good + ": 11 items",
+                                                          "imported " + dir +
+                                                              "/copy-help.xml: 0 items, 11 skipped "
+                                                              "as already imported from " +
+                                                              good}));
+    EXPECT_TRUE(Contains(twice.err, "import their folder with 'pshelp import-about'")) << twice.err;
     // The good file's pages are in the store.
     EXPECT_EQ(Pshelp({"list", "commands"}, home.Path()).OutLines().size(), 9u);
     // A store that cannot be written is named as the fault.

@@ -12,8 +12,10 @@ namespace {
 const CommandInfo kCommands[] = {
     {"import", "pshelp import FILE... [--reset]", "import MAML help files",
      R"(Imports each MAML help file (XML with a helpItems root) into the content store,
-in the order given, and prints one line per file. A file that cannot be imported is
-reported with what was wrong with it (no such file, not XML, ...).
+in the order given, and prints one line per file: how many commands and providers it
+added, and how many it skipped because an earlier file had imported them (and which).
+A file that cannot be imported, or that holds no help items, is reported with what was
+wrong with it (no such file, not XML, ...).
 
 Within one run, a command or provider name imported from an earlier file is not
 imported again; --reset forgets the names imported before the first file.
@@ -21,7 +23,8 @@ imported again; --reset forgets the names imported before the first file.
 Options:
   --reset    forget the names imported so far before the first file
 
-Exit status: 0 when every file was imported, 1 when any was not.
+Exit status: 0 when every file was imported, 1 when any was not or held no help
+items.
 
 Examples:
   pshelp import samples/Larkspur.Inventory/en-US/Larkspur.Inventory.dll-Help.xml

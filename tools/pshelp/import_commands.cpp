@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <map>
 #include <system_error>
 #include <vector>
 
@@ -66,14 +68,62 @@ std::string ImportRemark(const pshelp::ImportResult& result) {
     return {};
 }
 
-void PrintOutcome(const std::string& path, const ImportOutcome& outcome) {
-    if (!outcome.imported) {
-        Message(path + ": not imported: " + outcome.remark);
-    } else if (!outcome.remark.empty()) {
-        OutLine("imported " + path + " (" + outcome.remark + ")");
-    } else {
-        OutLine("imported " + path);
+bool IsAboutFileName(const std::string& name);
+
+// Upper-cased item name to the file of this run that imported it.
+using ItemFiles = std::map<std::string, std::string>;
+
+std::string UpperAscii(std::string text) {
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
+    return text;
+}
+
+// Notes the items a file added, as its item list file in the store names them.
+void NoteAddedItems(pshelp::CPowerShellHelpManager& manager, const std::string& path,
+                    ItemFiles& files) {
+    const fs::path list = PathFromUtf8(pshelp::text::Utf16ToUtf8(manager.ContentRoot())) /
+                          "PowerShell" / (PathFromUtf8(path).stem().u8string() + ".index");
+    std::ifstream in(list, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) files.emplace(UpperAscii(line), path);
+    }
+}
+
+// One line for a file: how many items it added and how many it left out as imported before
+// (and from which files); on standard error what kept it from being imported. False when it
+// was not imported or held no help items.
+bool PrintOutcome(const std::string& path, const ImportOutcome& outcome, const ItemFiles& files) {
+    if (!outcome.imported) {
+        std::string message = path + ": not imported: " + outcome.remark;
+        if (IsAboutFileName(PathToUtf8(PathFromUtf8(path).filename())))
+            message += "; about topics are text: import their folder with 'pshelp import-about'";
+        Message(message);
+        return false;
+    }
+    if (outcome.noItems) {
+        Message(path + ": no help items: " + outcome.remark);
+        return false;
+    }
+    std::string line = "imported " + path + ": " + std::to_string(outcome.added) +
+                       (outcome.added == 1 ? " item" : " items");
+    if (!outcome.skipped.empty()) {
+        std::vector<std::string> from;
+        for (const std::string& name : outcome.skipped) {
+            const auto found = files.find(UpperAscii(name));
+            if (found != files.end() &&
+                std::find(from.begin(), from.end(), found->second) == from.end())
+                from.push_back(found->second);
+        }
+        line += ", " + std::to_string(outcome.skipped.size()) + " skipped as already imported";
+        for (std::size_t i = 0; i < from.size(); ++i) line += (i == 0 ? " from " : ", ") + from[i];
+    }
+    if (!outcome.remark.empty()) line += " (" + outcome.remark + ")";
+    OutLine(line);
+    return true;
 }
 
 int AboutCount(pshelp::CPowerShellHelpManager& manager) {
@@ -112,7 +162,13 @@ ImportOutcome ImportHelpFile(pshelp::CPowerShellHelpManager& manager, const std:
         return outcome;
     }
     outcome.imported = manager.ImportFile(pathText, flag);
-    outcome.remark = ImportRemark(manager.LastImportResult());
+    const pshelp::ImportResult& result = manager.LastImportResult();
+    outcome.remark = ImportRemark(result);
+    outcome.noItems = result.status == pshelp::ImportStatus::NoHelpItemsElement ||
+                      result.status == pshelp::ImportStatus::NoHelpItems;
+    outcome.added = result.itemsAdded;
+    for (const pshelp::String& name : result.skippedNames)
+        outcome.skipped.push_back(pshelp::text::Utf16ToUtf8(name));
     return outcome;
 }
 
@@ -133,11 +189,12 @@ int RunImport(const Arguments& args) {
     pshelp::CPowerShellHelpManager manager;
     bool all = true;
     int flag = parsed.Has("--reset") ? 1 : 0;
+    ItemFiles files;
     for (const std::string& file : parsed.positionals) {
         const ImportOutcome outcome = ImportHelpFile(manager, file, flag);
         flag = 0;
-        PrintOutcome(file, outcome);
-        all = all && outcome.imported;
+        if (!PrintOutcome(file, outcome, files)) all = false;
+        if (outcome.imported && outcome.added > 0) NoteAddedItems(manager, file, files);
     }
     return all ? kExitOk : kExitFailed;
 }
