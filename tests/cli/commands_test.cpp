@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include "cli_runner.h"
@@ -446,6 +447,51 @@ TEST(CliCommands, ImportTree_ImportsHelpFilesThenAboutFolders) {
 
     TempFolder nothing;
     EXPECT_EQ(Pshelp({"import-tree", nothing.Path()}, home.Path()).status, 1);
+}
+
+TEST(CliCommands, ImportTree_ChoosesOneCultureOfTheSameHelpFile) {
+    const std::string sample = test_support::ReadBytes(
+        SamplesDir() + "/Larkspur.Inventory/en-US/Larkspur.Inventory.dll-Help.xml");
+    const std::string synopsis = "Gets the items kept in the stockroom.";
+    ASSERT_NE(sample.find(synopsis), std::string::npos);
+    // The same help file in three culture folders, each page saying its culture.
+    TempFolder tree;
+    for (const std::string culture : {"de-DE", "en-US", "fr-FR"}) {
+        std::string text = sample;
+        text.replace(text.find(synopsis), synopsis.size(), "culture " + culture);
+        fs::create_directories(tree.Path("Larkspur/" + culture));
+        WriteBytes(tree.Path("Larkspur/" + culture + "/Larkspur.Inventory.dll-Help.xml"), text);
+    }
+    struct Case {
+        std::vector<std::string> options;
+        std::map<std::string, std::string> env;
+        const char* chosen;
+    } cases[] = {
+        {{"--culture", "fr-FR"}, {{"LANG", "de_DE.UTF-8"}}, "fr-FR"},
+        // The locale, along the fallback chain: de-AT, de-DE, de, en-US.
+        {{}, {{"LANG", "de_AT.UTF-8"}}, "de-DE"},
+        {{}, {{"LC_ALL", "fr_CA.UTF-8"}, {"LANG", "de_DE.UTF-8"}}, "fr-FR"},
+        {{}, {{"LC_MESSAGES", "ja_JP.UTF-8"}}, "en-US"},
+        {{"--culture", "FR"}, {}, "fr-FR"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        TempFolder home;
+        std::map<std::string, std::string> env = {
+            {"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", ""}};
+        for (const auto& entry : c.env) env[entry.first] = entry.second;
+        std::vector<std::string> args{"import-tree", tree.Path().string()};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const RunResult run =
+            test_support::RunProgram(test_support::PshelpPath(), args, home.Path(), {}, env);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(Contains(run.out, "Imported 1 of 1 help files")) << run.out;
+        EXPECT_TRUE(Contains(run.out, std::string("Help in several cultures: imported ") +
+                                          c.chosen + "; skipped 2 help files"))
+            << run.out;
+        const RunResult page = Pshelp({"show", "Get-LarkItem"}, home.Path());
+        EXPECT_TRUE(Contains(page.out, std::string("culture ") + c.chosen)) << page.out;
+    }
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ Examples:
   pshelp import-about --topic-titles ~/help/en-US
 )",
      RunImportAbout},
-    {"import-tree", "pshelp import-tree FOLDER [--reset] [--topic-titles]",
+    {"import-tree", "pshelp import-tree FOLDER [--culture NAME] [--reset] [--topic-titles]",
      "import every help file and about folder below FOLDER",
      R"(Walks FOLDER and its sub-folders the way PowerShell's help and module folders
 are laid out: imports every MAML help file (*-help.xml, *.dll-Help.xml, in any
@@ -53,7 +53,13 @@ letter case) first, then every folder that holds about topics (about*.txt). Show
 progress bar on a terminal and ends with a summary: files, commands, providers,
 about topics and the time taken. Symbolic links to folders are not followed.
 
+When the same help file (or about folder) is in several culture folders (de-DE,
+en-US, ...), one culture is imported: --culture NAME, else the locale's (LC_ALL,
+LC_MESSAGES, LANG), falling back from de-AT to de-DE, de, en-US and then the first
+found; the summary names the cultures skipped.
+
 Options:
+  --culture NAME   the culture to import when there are several
   --reset          forget the names imported so far before the first file
   --topic-titles   title about pages with their TOPIC text
 
@@ -62,7 +68,7 @@ nothing was found.
 
 Examples:
   pshelp import-tree samples
-  pshelp import-tree ~/.local/share/powershell/Modules
+  pshelp import-tree ~/.local/share/powershell/Modules --culture de-DE
 )",
      RunImportTree},
     {"list", "pshelp list KIND [ARG]", "list what the catalog and the library hold",

@@ -1,6 +1,7 @@
 // import_commands.cpp: `pshelp import`, `pshelp import-about` and `pshelp import-tree`, and
 // what they say of the engine's reason when a file was not imported.
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -10,6 +11,7 @@
 
 #include "cli_args.h"
 #include "commands.h"
+#include "host_os.h"
 #include "operations.h"
 #include "output.h"
 #include "terminal_progress.h"
@@ -147,6 +149,116 @@ bool IsAboutFileName(const std::string& name) {
     return lower.compare(0, 5, "about") == 0 && EndsWith(lower, ".txt");
 }
 
+// True for a folder name that is a culture: "de", "en-US", "zh-hant".
+bool IsCultureName(const std::string& name) {
+    std::size_t i = 0;
+    while (i < name.size() && std::isalpha(static_cast<unsigned char>(name[i]))) ++i;
+    if (i < 2 || i > 3) return false;
+    while (i < name.size()) {
+        if (name[i] != '-') return false;
+        const std::size_t start = ++i;
+        while (i < name.size() && std::isalnum(static_cast<unsigned char>(name[i]))) ++i;
+        if (i - start < 2 || i - start > 8) return false;
+    }
+    return true;
+}
+
+// The user's culture from the locale (LC_ALL, LC_MESSAGES, LANG): "de_AT.UTF-8" gives
+// "de-AT"; "" for C and POSIX or when none is set.
+std::string LocaleCulture() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        std::string value = GetEnvironment(name);
+        if (value.empty()) continue;
+        value = value.substr(0, value.find_first_of(".@"));
+        if (value == "C" || value == "POSIX") return {};
+        for (char& c : value) {
+            if (c == '_') c = '-';
+        }
+        return IsCultureName(value) ? value : std::string();
+    }
+    return {};
+}
+
+// The cultures to look for, best first, in lower case: "de-AT" gives de-at, de-de, de,
+// en-us, en.
+std::vector<std::string> CultureChain(const std::string& culture) {
+    std::vector<std::string> chain;
+    const auto add = [&](const std::string& name) {
+        if (!name.empty() && std::find(chain.begin(), chain.end(), name) == chain.end())
+            chain.push_back(name);
+    };
+    const std::string lower = LowerAscii(culture);
+    const std::string language = lower.substr(0, lower.find('-'));
+    add(lower);
+    if (!language.empty()) {
+        add(language + "-" + language);  // de-DE, fr-FR: the language's home region
+        add(language);
+    }
+    add("en-us");
+    add("en");
+    return chain;
+}
+
+// Of paths that stand for the same content in several culture folders (`cultureOf` gives
+// the culture of a path, or "" when it is in none), keeps the one of the first culture of
+// `chain` that is there, else the first; the others go to `skipped`, their cultures to
+// `skippedCultures`.
+template <typename Key>
+std::vector<fs::path> ChooseCultures(const std::vector<fs::path>& paths, Key key,
+                                     const std::vector<std::string>& chain,
+                                     std::vector<fs::path>& skipped,
+                                     std::vector<std::string>& skippedCultures,
+                                     std::vector<std::string>& chosenCultures) {
+    std::map<std::string, std::vector<std::size_t>> groups;
+    std::vector<std::string> cultures(paths.size());
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        std::string culture;
+        const std::string group = key(paths[i], culture);
+        cultures[i] = culture;
+        if (!culture.empty()) groups[group].push_back(i);
+    }
+    std::vector<bool> keep(paths.size(), true);
+    for (const auto& entry : groups) {
+        const std::vector<std::size_t>& members = entry.second;
+        if (members.size() < 2) continue;
+        std::size_t best = members.front();
+        bool matched = false;
+        for (const std::string& wanted : chain) {
+            for (const std::size_t member : members) {
+                if (LowerAscii(cultures[member]) == wanted) {
+                    best = member;
+                    matched = true;
+                    break;
+                }
+            }
+            if (matched) break;
+        }
+        if (std::find(chosenCultures.begin(), chosenCultures.end(), cultures[best]) ==
+            chosenCultures.end())
+            chosenCultures.push_back(cultures[best]);
+        for (const std::size_t member : members) {
+            if (member == best) continue;
+            keep[member] = false;
+            skipped.push_back(paths[member]);
+            if (std::find(skippedCultures.begin(), skippedCultures.end(), cultures[member]) ==
+                skippedCultures.end())
+                skippedCultures.push_back(cultures[member]);
+        }
+    }
+    std::vector<fs::path> kept;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (keep[i]) kept.push_back(paths[i]);
+    }
+    return kept;
+}
+
+std::string JoinNames(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    std::string text;
+    for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
 }  // namespace
 
 fs::path PathFromUtf8(const std::string& utf8) { return fs::u8path(utf8); }
@@ -224,9 +336,14 @@ int RunImportAbout(const Arguments& args) {
 }
 
 int RunImportTree(const Arguments& args) {
-    const ParsedArgs parsed =
-        ParseArgs("import-tree", "pshelp import-tree FOLDER [--reset] [--topic-titles]", args,
-                  {{"--reset"}, {"--topic-titles"}}, 1, 1);
+    const ParsedArgs parsed = ParseArgs(
+        "import-tree", "pshelp import-tree FOLDER [--culture NAME] [--reset] [--topic-titles]",
+        args, {{"--reset"}, {"--topic-titles"}, {"--culture", true}}, 1, 1);
+    if (parsed.Has("--culture") && !IsCultureName(parsed.Value("--culture"))) {
+        throw UsageError(
+            "'" + parsed.Value("--culture") + "' is not a culture name (such as de, de-AT, en-US)",
+            "import-tree");
+    }
     const std::string& top = parsed.positionals[0];
     ArgText("import-tree", top);
     const fs::path topPath = PathFromUtf8(top);
@@ -258,6 +375,32 @@ int RunImportTree(const Arguments& args) {
         Message(top + ": holds no help files (*-help.xml) and no about topics (about*.txt)");
         return kExitFailed;
     }
+    // The same help file (or about folder) in several culture folders is imported once, in
+    // the culture asked for, else the user's, else along the fallback chain.
+    const std::vector<std::string> chain =
+        CultureChain(parsed.Has("--culture") ? parsed.Value("--culture") : LocaleCulture());
+    std::vector<fs::path> skipped;
+    std::vector<std::string> skippedCultures;
+    std::vector<std::string> chosenCultures;
+    helpFiles = ChooseCultures(
+        helpFiles,
+        [](const fs::path& file, std::string& culture) {
+            const fs::path folder = file.parent_path();
+            const std::string name = PathToUtf8(folder.filename());
+            culture = IsCultureName(name) ? name : std::string();
+            return PathToUtf8(folder.parent_path()) + '\n' +
+                   LowerAscii(PathToUtf8(file.filename()));
+        },
+        chain, skipped, skippedCultures, chosenCultures);
+    const std::size_t skippedFiles = skipped.size();
+    aboutFolders = ChooseCultures(
+        aboutFolders,
+        [](const fs::path& folder, std::string& culture) {
+            const std::string name = PathToUtf8(folder.filename());
+            culture = IsCultureName(name) ? name : std::string();
+            return PathToUtf8(folder.parent_path());
+        },
+        chain, skipped, skippedCultures, chosenCultures);
 
     pshelp::CPowerShellHelpManager manager;
     manager.Init();
@@ -303,6 +446,12 @@ int RunImportTree(const Arguments& args) {
     OutLine("The catalog lists " + std::to_string(commands) + " commands, " +
             std::to_string(providers) + " providers and " + std::to_string(abouts) +
             " about topics");
+    if (!skipped.empty()) {
+        OutLine("Help in several cultures: imported " + JoinNames(chosenCultures) + "; skipped " +
+                std::to_string(skippedFiles) + " help files and " +
+                std::to_string(skipped.size() - skippedFiles) + " about folders in " +
+                JoinNames(skippedCultures) + " (choose with --culture NAME)");
+    }
     return failed == 0 ? kExitOk : kExitFailed;
 }
 
