@@ -284,6 +284,9 @@ TEST_F(CliSamples, Find_PrintsMatchingFilesAsTheFileSearchFindsThem) {
     const RunResult missing = Pshelp({"find", "x", folder + "/nowhere"}, Home());
     EXPECT_EQ(missing.status, 1);
     EXPECT_TRUE(Contains(missing.err, "no such folder")) << missing.err;
+    const RunResult file = Pshelp({"find", "x", SamplesDir() + "/README.md"}, Home());
+    EXPECT_EQ(file.status, 1);
+    EXPECT_TRUE(Contains(file.err, "README.md: not a folder")) << file.err;
 }
 
 TEST_F(CliSamples, Note_StoresStandardInputAndReadsItBackExactly) {
