@@ -137,7 +137,7 @@ TEST_F(CliReader, Show_AboutNamesAsPeopleTypeThem) {
     }
 }
 
-TEST_F(CliReader, EveryListedLineOpensWithShow) {
+TEST_F(CliReader, EveryListedAndFoundLineOpensWithShow) {
     const std::vector<std::vector<std::string>> lists = {
         {"commands"},
         {"providers"},
@@ -166,6 +166,20 @@ TEST_F(CliReader, EveryListedLineOpensWithShow) {
             const RunResult shown = Pshelp({"show", name}, Home());
             EXPECT_EQ(shown.status, 0) << shown.err;
             EXPECT_FALSE(shown.out.empty());
+            opened += shown.status == 0;
+            ++total;
+        }
+    }
+    // A search hit's name is its second field.
+    for (const char* text : {"stocktake", "the"}) {
+        const RunResult found = Pshelp({"search", text}, Home());
+        ASSERT_EQ(found.status, 0) << found.err;
+        for (const std::string& line : found.OutLines()) {
+            const std::size_t tab = line.find('\t');
+            const std::string name = line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1);
+            SCOPED_TRACE(std::string("search ") + text + ": " + name);
+            const RunResult shown = Pshelp({"show", name}, Home());
+            EXPECT_EQ(shown.status, 0) << shown.err;
             opened += shown.status == 0;
             ++total;
         }

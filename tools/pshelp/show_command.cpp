@@ -59,7 +59,13 @@ std::vector<std::string> ChapterKeys(pshelp::CPowerShellHelpManager& manager,
         manager.GetChapters(manualName, chapters);
         for (const pshelp::String& chapterName : chapters) {
             const std::string chapter = Utf16ToUtf8(chapterName);
-            if (EqualsNoCase(manual + "\\" + chapter, typed)) return {manual + "\\" + chapter};
+            // A search hit names a chapter as "MANUAL - PART - CHAPTER".
+            std::string dashed = manual + " - " + chapter;
+            for (std::size_t at = dashed.find('\\'); at != std::string::npos;
+                 at = dashed.find('\\', at))
+                dashed.replace(at, 1, " - ");
+            if (EqualsNoCase(manual + "\\" + chapter, typed) || EqualsNoCase(dashed, typed))
+                return {manual + "\\" + chapter};
             if (EqualsNoCase(chapter, typed)) keys.push_back(manual + "\\" + chapter);
         }
     }
