@@ -2,6 +2,7 @@
 // type them, wildcard and long listings, lines that open with `show`, close names on a miss.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "cli_runner.h"
@@ -255,6 +256,29 @@ TEST_F(CliReader, Misses_SuggestCloseNames) {
             EXPECT_FALSE(Contains(run.err, "did you mean")) << run.err;
         }
     }
+}
+
+// On a terminal (a pseudo-terminal that script(1) makes), text goes through $PAGER with
+// bold headings and openable web links, and a URL ends its line.
+TEST_F(CliReader, Terminal_PagerBoldAndLinks) {
+#if !defined(__linux__)
+    GTEST_SKIP() << "the options of script(1) differ off Linux";
+#endif
+    const char* script = "/usr/bin/script";
+    if (!std::filesystem::exists(script)) GTEST_SKIP() << "no " << script;
+    const auto onTerminal = [&](const std::string& command) {
+        return test_support::RunProgram(script, {"-qc", command, "/dev/null"}, Home(), {},
+                                        {{"PAGER", "sed s/^/PAGED:/"}, {"TERM", "xterm"}});
+    };
+    const std::string pshelp = "'" + test_support::PshelpPath() + "'";
+    const RunResult page = onTerminal(pshelp + " show Get-LarkItem");
+    EXPECT_TRUE(Contains(page.out, "PAGED:\x1b[1mSynopsis\x1b[0m")) << page.out;
+    EXPECT_TRUE(Contains(page.out,
+                         "\x1b]8;;https://larkspur.example.org/help/Get-LarkItem\x1b\\"
+                         "Online version:\x1b]8;;\x1b\\"))
+        << page.out;
+    const RunResult video = onTerminal(pshelp + " get video 'Planning a Stocktake'");
+    EXPECT_EQ(video.out, "https://videos.larkspur.example.org/planning-a-stocktake\r\n");
 }
 
 TEST(CliReaderUsage, VersionHelpAndViewConflicts) {

@@ -21,6 +21,12 @@ using View = std::u16string_view;
 constexpr char32_t kNoBreakSpace = 0x00A0;
 constexpr char32_t kBoldOn = 0xE000;
 constexpr char32_t kBoldOff = 0xE001;
+// The start and end of a web link that the terminal can open (OSC 8).
+constexpr char32_t kLinkOn = 0xE002;
+constexpr char32_t kLinkOff = 0xE003;
+
+// A mark that takes no column.
+bool IsMark(char32_t c) { return c >= kBoldOn && c <= kLinkOff; }
 constexpr int kIndentStep = 4;
 
 char16_t Lower(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
@@ -82,7 +88,7 @@ std::u32string DecodeText(View text) {
 class TextRenderer {
   public:
     explicit TextRenderer(const TextStyle& style)
-        : m_Width(std::max(style.width, 20)), m_Bold(style.bold) {}
+        : m_Width(std::max(style.width, 20)), m_Bold(style.bold), m_Links(style.links) {}
 
     std::string Render(View html) {
         pshelp::HtmlTokenizer tokenizer(html);
@@ -231,6 +237,14 @@ class TextRenderer {
             help = (c >= U'A' && c <= U'Z' ? c + 32 : c) == kScheme[k];
         }
         if (help) PutText(U"[");
+        // Only an address of printable ASCII goes into the terminal's link sequence.
+        m_LinkMarked = m_Links && !help && !target.empty() &&
+                       std::all_of(target.begin(), target.end(),
+                                   [](char32_t c) { return c >= 0x21 && c <= 0x7E; });
+        if (m_LinkMarked) {
+            m_LinkAddresses.emplace_back(target.begin(), target.end());
+            Put(kLinkOn);
+        }
         m_LinkOpen = true;
         m_LinkHelp = help;
         m_LinkTarget = help ? target.substr(kScheme.size()) : target;
@@ -249,6 +263,8 @@ class TextRenderer {
             }
             return true;
         };
+        if (m_LinkMarked) Put(kLinkOff);
+        m_LinkMarked = false;
         if (m_LinkHelp) {
             if (!same(m_LinkText, m_LinkTarget)) PutText(U" -> " + m_LinkTarget);
             PutText(U"]");
@@ -275,7 +291,7 @@ class TextRenderer {
                 if (c == U'\n') {
                     EndLine(true);
                 } else {
-                    Put(c == U'\t' ? U' ' : c);
+                    Put(c == U'\t' ? U' ' : IsMark(c) ? 0xFFFD : c);
                 }
             }
             return;
@@ -290,7 +306,7 @@ class TextRenderer {
                 }
             } else {
                 m_RunLineFeeds = 0;
-                Put(c);
+                Put(IsMark(c) ? 0xFFFD : c);  // the marks are the renderer's own
             }
         }
     }
@@ -311,9 +327,8 @@ class TextRenderer {
             m_PendingSpace = false;
         }
         m_Line.push_back(c);
-        if (m_LinkOpen && c != kBoldOn && c != kBoldOff)
-            m_LinkText.push_back(c == kNoBreakSpace ? U' ' : c);
-        if (c != kBoldOn && c != kBoldOff) m_AfterHeading = m_HeadingDepth > 0 && m_AfterHeading;
+        if (m_LinkOpen && !IsMark(c)) m_LinkText.push_back(c == kNoBreakSpace ? U' ' : c);
+        if (!IsMark(c)) m_AfterHeading = m_HeadingDepth > 0 && m_AfterHeading;
     }
 
     void LineBreak() {
@@ -335,8 +350,7 @@ class TextRenderer {
     }
 
     bool HasVisible() const {
-        return std::any_of(m_Line.begin(), m_Line.end(),
-                           [](char32_t c) { return c != kBoldOn && c != kBoldOff; });
+        return std::any_of(m_Line.begin(), m_Line.end(), [](char32_t c) { return !IsMark(c); });
     }
 
     // Emits the current line, wrapped to the width unless `keep` (code blocks). An empty
@@ -352,7 +366,7 @@ class TextRenderer {
             for (const char32_t c : m_Line) {
                 if (c == kNoBreakSpace) {
                     ++hanging;
-                } else if (c != kBoldOn && c != kBoldOff) {
+                } else if (!IsMark(c)) {
                     break;
                 }
             }
@@ -396,21 +410,26 @@ class TextRenderer {
             const bool breakable = c == U' ' && (k + 1 >= line.size() || line[k + 1] != U'<') &&
                                    (!outsideBrackets || depth == 0);
             if (breakable && columns <= room) cut = k;
-            if (c != kBoldOn && c != kBoldOff) ++columns;
+            if (!IsMark(c)) ++columns;
             if (columns > room && cut != std::u32string::npos) break;
         }
         return cut;
     }
 
     static std::size_t Columns(const std::u32string& line) {
-        return static_cast<std::size_t>(std::count_if(
-            line.begin(), line.end(), [](char32_t c) { return c != kBoldOn && c != kBoldOff; }));
+        return static_cast<std::size_t>(
+            std::count_if(line.begin(), line.end(), [](char32_t c) { return !IsMark(c); }));
     }
 
     std::string Compose(int indent, const std::u32string& line) const {
         std::string out(static_cast<std::size_t>(indent), ' ');
         for (const char32_t c : line) {
-            if (c == kBoldOn) {
+            if (c == kLinkOn) {
+                const std::size_t at = m_NextAddress++;
+                if (at < m_LinkAddresses.size()) out += "\x1b]8;;" + m_LinkAddresses[at] + "\x1b\\";
+            } else if (c == kLinkOff) {
+                out += "\x1b]8;;\x1b\\";
+            } else if (c == kBoldOn) {
                 out += "\x1b[1m";
             } else if (c == kBoldOff) {
                 out += "\x1b[0m";
@@ -448,6 +467,10 @@ class TextRenderer {
     int m_PreDepth = 0;
     bool m_AfterHeading = false;
     bool m_LinkOpen = false;
+    bool m_Links;
+    bool m_LinkMarked = false;                 // the open link is marked for the terminal
+    std::vector<std::string> m_LinkAddresses;  // of the marked links, in page order
+    mutable std::size_t m_NextAddress = 0;     // the next one Compose writes
     bool m_LinkHelp = false;
     std::u32string m_LinkTarget;
     std::u32string m_LinkText;

@@ -102,6 +102,7 @@ TextStyle StandardOutputStyle() {
     TextStyle style;
     style.width = TerminalColumns();
     style.bold = IsTerminal(stdout) && GetEnvironment("NO_COLOR").empty();
+    style.links = IsTerminal(stdout) && GetEnvironment("TERM") != "dumb";
     return style;
 }
 
