@@ -289,6 +289,9 @@ TEST(CliReaderUsage, VersionHelpAndViewConflicts) {
     EXPECT_TRUE(Contains(version.out, "library PowerShellHelp ")) << version.out;
     EXPECT_EQ(Pshelp({"help", "--help"}, home.Path()).status, 0);
     EXPECT_EQ(Pshelp({"Get-Thing", "--help"}, home.Path()).out.rfind("Usage: pshelp show", 0), 0u);
+    const RunResult empty = Pshelp({"Get-ChildItem"}, home.Path());
+    EXPECT_EQ(empty.status, 1);
+    EXPECT_TRUE(Contains(empty.err, "the catalog is empty; import help first")) << empty.err;
     const RunResult both = Pshelp({"show", "x", "--full", "--examples"}, home.Path());
     EXPECT_EQ(both.status, 2);
     EXPECT_TRUE(Contains(both.err, "choose one view")) << both.err;

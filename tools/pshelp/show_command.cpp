@@ -216,6 +216,9 @@ int ShowMiss(pshelp::CPowerShellHelpManager& manager, const std::string& typed) 
     Message("no help found for '" + typed + "'");
     const std::string hint = CloseNamesHint(manager, typed);
     if (!hint.empty()) Message("did you mean: " + hint + "?");
+    pshelp::StringArray items;
+    if (manager.GetCmdLets(items) == 0 && manager.GetAboutItems(items) == 0)
+        Message("the catalog is empty; import help first ('pshelp import-tree FOLDER')");
     return kExitFailed;
 }
 
