@@ -23,6 +23,8 @@ TEST(CliUsage, FaultsGiveOneLineAndAHint_Exit2) {
     } cases[] = {
         {{}, "no command given", "try 'pshelp --help'"},
         {{"--verbose"}, "unknown option '--verbose'", "try 'pshelp --help'"},
+        // A word that is no command, with an argument after it, is a mistyped command.
+        {{"serach", "stocktake"}, "unknown command 'serach'", "try 'pshelp --help'"},
         {{"help", "frobnicate"}, "not a command", "try 'pshelp --help'"},
         {{"import"}, "missing argument", "try 'pshelp import --help'"},
         {{"import", "a.xml", "--force"}, "unknown option '--force'", "try 'pshelp import --help'"},

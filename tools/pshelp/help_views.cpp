@@ -110,7 +110,7 @@ std::string ParameterName(const std::string& head) {
 }  // namespace
 
 ViewResult SelectView(const std::string& pageText, HelpView view, const std::string& parameter,
-                      const std::string& showName, bool hasOnline) {
+                      const std::string& showName, bool hasOnline, bool bold) {
     const std::vector<Section> sections = SplitSections(pageText);
     const bool commandPage = FindSection(sections, "Synopsis") != nullptr &&
                              (FindSection(sections, "Name") != nullptr ||
@@ -175,7 +175,7 @@ ViewResult SelectView(const std::string& pageText, HelpView view, const std::str
     if (!detailed) remarks.push_back("    For more information, type: " + show + " --detailed");
     remarks.push_back("    For technical information, type: " + show + " --full");
     if (hasOnline) remarks.push_back("    For online help, type: " + show + " --online");
-    AppendSection(result.text, "Remarks", remarks);
+    AppendSection(result.text, bold ? "\x1b[1mRemarks\x1b[0m" : "Remarks", remarks);
     return result;
 }
 

@@ -21,9 +21,10 @@ struct ViewResult {
 
 // The view of a rendered page. `parameter` is the pattern of --parameter ('*' and '?');
 // `showName` is how the reader typed the item, for the closing lines of the short views.
-// A page without the sections of a command page (an about topic) is shown whole.
+// A page without the sections of a command page (an about topic) is shown whole. `bold`
+// marks the closing heading as the page's headings are marked.
 ViewResult SelectView(const std::string& pageText, HelpView view, const std::string& parameter,
-                      const std::string& showName, bool hasOnline);
+                      const std::string& showName, bool hasOnline, bool bold = false);
 
 // The online-version address of a command page: the first web link of its related
 // links, or empty.

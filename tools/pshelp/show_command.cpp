@@ -295,7 +295,8 @@ int RunShow(const Arguments& args) {
         OutLine(online);
         return kExitOk;
     }
-    const std::string text = ResultAsText(found.content, StandardOutputStyle());
+    const TextStyle style = StandardOutputStyle();
+    const std::string text = ResultAsText(found.content, style);
     if (!html) {
         OutPaged(text);
         return kExitOk;
@@ -306,7 +307,7 @@ int RunShow(const Arguments& args) {
     if (parsed.Has("--examples")) view = HelpView::Examples;
     if (parsed.Has("--parameter")) view = HelpView::Parameter;
     const ViewResult result =
-        SelectView(text, view, parsed.Value("--parameter"), typed, !online.empty());
+        SelectView(text, view, parsed.Value("--parameter"), typed, !online.empty(), style.bold);
     if (!result.found) {
         if (view == HelpView::Examples) {
             Message("'" + found.title + "' has no examples");
