@@ -71,14 +71,22 @@ Examples:
   pshelp import-tree ~/.local/share/powershell/Modules --culture de-DE
 )",
      RunImportTree},
-    {"list", "pshelp list KIND [ARG]", "list what the catalog and the library hold",
-     R"(Prints one entry per line, in the engine's order.
+    {"list", "pshelp list KIND [ARG] [PATTERN] [--long|--raw]",
+     "list what the catalog and the library hold",
+     R"(Prints one entry per line, in the engine's order; each name opens with
+'pshelp show NAME'. A PATTERN of * and ? (any letter case) keeps the names that
+match it. KIND may be given in any letter case and in the singular.
+
+Options:
+  --long   add the kind, the module or help file and the synopsis: in columns on a
+           terminal, separated by tabs when piped
+  --raw    the engine's own strings (about topics as "about_Name: description")
 
 Kinds:
   commands           command names
   providers          provider names
   aliases            aliases, as "alias -- command"
-  about              about topics, as "about_Name: short description"
+  about              about topics, as about_Name, a tab and the short description
   modules            module names (see 'pshelp module NAME')
   manuals            manuals (see 'pshelp list chapters MANUAL')
   chapters MANUAL    the chapters of a manual
@@ -93,6 +101,7 @@ Exit status: 0 when the list has entries, 1 when it is empty.
 
 Examples:
   pshelp list commands
+  pshelp list commands 'Get-*' --long
   pshelp list about
   pshelp list chapters "Larkspur Field Guide"
   pshelp list bookmarks Community
