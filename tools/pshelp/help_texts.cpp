@@ -293,6 +293,14 @@ std::string OverviewHelp() {
     return text;
 }
 
+// The build gives the version and the build type; a compile outside it says so.
+#ifndef PSHELP_VERSION
+#define PSHELP_VERSION "unknown"
+#endif
+#ifndef PSHELP_BUILD_TYPE
+#define PSHELP_BUILD_TYPE ""
+#endif
+
 #if defined(__VERSION__)
 #define PSHELP_COMPILER "compiler " __VERSION__
 #else
