@@ -45,6 +45,11 @@ struct ImportResult {
     // to place the error.
     int line = 0;
     int column = 0;
+    // ImportFile: the commands and providers the file added, and the names it held that an
+    // earlier file of this manager had imported already (so they were left out), in the
+    // file's order.
+    int itemsAdded = 0;
+    StringArray skippedNames;
 
     // True for the statuses of a file that was imported: what ImportFile returned.
     bool Succeeded() const { return status <= ImportStatus::NoHelpItems; }

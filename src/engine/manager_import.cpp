@@ -78,11 +78,14 @@ bool CPowerShellHelpManager::ImportFile(const String& path, int flag) {
         return false;
     }
 
-    const HelpItemsFound found = ConvertHelpItems(importer, m_ImportedNames);
+    StringArray skippedNames;
+    const HelpItemsFound found = ConvertHelpItems(importer, m_ImportedNames, &skippedNames);
 
     // A file that converts nothing (the same file once more, say) leaves a stored bundle of
     // its title as it is: the writer would keep every record of it.
     bool result = true;
+    m_LastImport.itemsAdded = static_cast<int>(importer.m_ItemNames.size());
+    m_LastImport.skippedNames = std::move(skippedNames);
     const bool keepStoredBundle = importer.m_ItemNames.empty() && BundleFilesExist(importer);
     if (!keepStoredBundle) {
         // The reload below takes the records and the item list lines just written from the

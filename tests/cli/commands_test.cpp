@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include "cli_runner.h"
@@ -77,8 +78,13 @@ TEST_F(CliSamples, List_OneEntryPerLineInEngineOrder) {
         {{"commands"}, {"Get-LarkItem", "Add-LarkItem"}, 9},
         {{"providers"}, {"LarkStore", "LarkArchive"}, 2},
         {{"aliases"}, {"glk -- Get-LarkItem"}, 9},
-        // The short description keeps a blank for each line break of its paragraph.
+        // About topics as name, tab and the short description as plain text; --raw keeps
+        // the engine's display string, with a blank for each line break of its paragraph.
         {{"about"},
+         {"about_Larkspur\tIntroduces the Larkspur.Inventory module, which keeps a "
+          "stockroom inventory."},
+         7},
+        {{"about", "--raw"},
          {"about_Larkspur: Introduces the Larkspur.Inventory module, which keeps a "
           "stockroom inventory.  "},
          7},
@@ -158,8 +164,10 @@ TEST_F(CliSamples, Get_WritesTheEngineResultExactly) {
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.out, "");
     EXPECT_EQ(missing.ErrLines().size(), 1u) << missing.err;
-    // Codes without a meaning for retrieval give nothing, as the engine does.
-    EXPECT_EQ(Pshelp({"get", "13", "Get-LarkItem"}, Home()).status, 1);
+    // A code without content is a fault in the command line.
+    const RunResult unknown = Pshelp({"get", "13", "Get-LarkItem"}, Home());
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_TRUE(Contains(unknown.err, "unknown item type '13'")) << unknown.err;
 }
 
 TEST_F(CliSamples, GetText_RendersCommandPageReadably) {
@@ -326,6 +334,9 @@ TEST_F(CliSamples, Find_PrintsMatchingFilesAsTheFileSearchFindsThem) {
     const RunResult missing = Pshelp({"find", "x", folder + "/nowhere"}, Home());
     EXPECT_EQ(missing.status, 1);
     EXPECT_TRUE(Contains(missing.err, "no such folder")) << missing.err;
+    const RunResult file = Pshelp({"find", "x", SamplesDir() + "/README.md"}, Home());
+    EXPECT_EQ(file.status, 1);
+    EXPECT_TRUE(Contains(file.err, "README.md: not a folder")) << file.err;
 }
 
 TEST_F(CliSamples, Note_StoresStandardInputAndReadsItBackExactly) {
@@ -395,7 +406,7 @@ TEST(CliCommands, Import_ReportsEachFileAndWhatWasWrong) {
         const char* out;  // the line on standard output, or null
         const char* err;  // part of the line on standard error, or null
     } cases[] = {
-        {good, "imported ", nullptr},
+        {good, ": 11 items", nullptr},
         {dir + "/missing.xml", nullptr, "not imported: no such file"},
         {dir + "/folder.xml", nullptr, "not imported: it is a folder"},
         {dir + "/empty.xml", nullptr, "not imported: it is empty, not XML"},
@@ -407,8 +418,10 @@ TEST(CliCommands, Import_ReportsEachFileAndWhatWasWrong) {
          "not imported: not well-formed XML: Could not determine tag type at line 1, column 2"},
         {dir + "/late.xml", nullptr,
          "not imported: not well-formed XML: Start-end tags mismatch at line 3, column 3"},
-        {dir + "/other.xml", "(it has no helpItems element, so no help items)", nullptr},
-        {dir + "/hollow-help.xml", "(it holds no command or provider help)", nullptr},
+        // A file without help items is not a success.
+        {dir + "/other.xml", nullptr,
+         "no help items: it has no helpItems element, so no help items"},
+        {dir + "/hollow-help.xml", nullptr, "no help items: it holds no command or provider help"},
     };
     std::vector<std::string> args{"import"};
     for (const Case& c : cases) args.push_back(c.file);
@@ -425,6 +438,21 @@ TEST(CliCommands, Import_ReportsEachFileAndWhatWasWrong) {
         }
     }
     EXPECT_EQ(run.OutLines().size() + run.ErrLines().size(), std::size(cases));
+
+    // A second file that holds the same commands adds none and says where they came from;
+    // an about topic file points at import-about.
+    TempFolder again;
+    WriteBytes(dir + "/copy-help.xml", test_support::ReadBytes(good));
+    WriteBytes(dir + "/about_Do.help.txt", "TOPIC\n    about_Do\n");
+    const RunResult twice =
+        Pshelp({"import", good, dir + "/copy-help.xml", dir + "/about_Do.help.txt"}, again.Path());
+    EXPECT_EQ(twice.status, 1);
+    EXPECT_EQ(twice.OutLines(), (std::vector<std::string>{"imported " + good + ": 11 items",
+                                                          "imported " + dir +
+                                                              "/copy-help.xml: 0 items, 11 skipped "
+                                                              "as already imported from " +
+                                                              good}));
+    EXPECT_TRUE(Contains(twice.err, "import their folder with 'pshelp import-about'")) << twice.err;
     // The good file's pages are in the store.
     EXPECT_EQ(Pshelp({"list", "commands"}, home.Path()).OutLines().size(), 9u);
     // A store that cannot be written is named as the fault.
@@ -477,6 +505,51 @@ TEST(CliCommands, ImportTree_ImportsHelpFilesThenAboutFolders) {
 
     TempFolder nothing;
     EXPECT_EQ(Pshelp({"import-tree", nothing.Path()}, home.Path()).status, 1);
+}
+
+TEST(CliCommands, ImportTree_ChoosesOneCultureOfTheSameHelpFile) {
+    const std::string sample = test_support::ReadBytes(
+        SamplesDir() + "/Larkspur.Inventory/en-US/Larkspur.Inventory.dll-Help.xml");
+    const std::string synopsis = "Gets the items kept in the stockroom.";
+    ASSERT_NE(sample.find(synopsis), std::string::npos);
+    // The same help file in three culture folders, each page saying its culture.
+    TempFolder tree;
+    for (const std::string culture : {"de-DE", "en-US", "fr-FR"}) {
+        std::string text = sample;
+        text.replace(text.find(synopsis), synopsis.size(), "culture " + culture);
+        fs::create_directories(tree.Path("Larkspur/" + culture));
+        WriteBytes(tree.Path("Larkspur/" + culture + "/Larkspur.Inventory.dll-Help.xml"), text);
+    }
+    struct Case {
+        std::vector<std::string> options;
+        std::map<std::string, std::string> env;
+        const char* chosen;
+    } cases[] = {
+        {{"--culture", "fr-FR"}, {{"LANG", "de_DE.UTF-8"}}, "fr-FR"},
+        // The locale, along the fallback chain: de-AT, de-DE, de, en-US.
+        {{}, {{"LANG", "de_AT.UTF-8"}}, "de-DE"},
+        {{}, {{"LC_ALL", "fr_CA.UTF-8"}, {"LANG", "de_DE.UTF-8"}}, "fr-FR"},
+        {{}, {{"LC_MESSAGES", "ja_JP.UTF-8"}}, "en-US"},
+        {{"--culture", "FR"}, {}, "fr-FR"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        TempFolder home;
+        std::map<std::string, std::string> env = {
+            {"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", ""}};
+        for (const auto& entry : c.env) env[entry.first] = entry.second;
+        std::vector<std::string> args{"import-tree", tree.Path().string()};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const RunResult run =
+            test_support::RunProgram(test_support::PshelpPath(), args, home.Path(), {}, env);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(Contains(run.out, "Imported 1 of 1 help files")) << run.out;
+        EXPECT_TRUE(Contains(run.out, std::string("Help in several cultures: imported ") +
+                                          c.chosen + "; skipped 2 help files"))
+            << run.out;
+        const RunResult page = Pshelp({"show", "Get-LarkItem"}, home.Path());
+        EXPECT_TRUE(Contains(page.out, std::string("culture ") + c.chosen)) << page.out;
+    }
 }
 
 }  // namespace

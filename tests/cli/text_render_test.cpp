@@ -34,7 +34,7 @@ TEST(CliText, RendersMarkupAsTerminalText) {
         {"headings",
          "<DIV><STRONG>One</STRONG></DIV><P CLASS=\"indented\">a</P>"
          "<DIV><STRONG>Two</STRONG></DIV><DIV><STRONG>Three</STRONG></DIV>",
-         "One\n    a\n\nTwo\n\nThree\n"},
+         "One\n    a\n"},  // the sections without text are left out
         {"nesting", "<P CLASS=indented>one<BR><P CLASS=\"indented\">two</P>three</P>",
          "    one\n\n        two\n    three\n"},
         {"code",
@@ -62,6 +62,23 @@ TEST(CliText, RendersMarkupAsTerminalText) {
          "    aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn oooo\n"
          "    pppp qqqq\n"},
         {"empty", "<HTML><BODY></BODY></HTML>", ""},
+        // A blank in a link's text stays in it, so the text matches the target.
+        {"linkblank", "<P><a href=\"QuendraHelp://WSMan Provider\">WSMan  Provider</a></P>",
+         "[WSMan Provider]\n"},
+        // A blank line of the source text breaks the paragraph; a single line feed does not.
+        {"paragraphs", "<P CLASS=indented>one\r\n\r\ntwo\nthree</P>", "    one\n\n    two three\n"},
+        // A line the page indents with no-break spaces keeps that indent when it wraps.
+        {"hanging",
+         "<P CLASS=indented>Unknown<BR>&nbsp;&nbsp;&nbsp;&nbsp;aaaa bbbb cccc dddd eeee ffff "
+         "gggg hhhh iiii jjjj kkkk llll mmmm nnnn oooo</P>",
+         "    Unknown\n        aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm "
+         "nnnn\n        oooo\n"},
+        // A syntax line wraps between parameters, not inside a type.
+        {"syntax",
+         "<P CLASS=indented>Set-Thing [-HistoryNoDuplicates] [-AddToHistoryHandler "
+         "&lt;Func[String, Boolean]&gt;] [-Other]</P>",
+         "    Set-Thing [-HistoryNoDuplicates]\n"
+         "    [-AddToHistoryHandler <Func[String, Boolean]>] [-Other]\n"},
     };
     TempFolder home;
     const std::string folder = ContentRootOf(home.Path()) + "/VBScript";

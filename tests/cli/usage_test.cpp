@@ -22,8 +22,9 @@ TEST(CliUsage, FaultsGiveOneLineAndAHint_Exit2) {
         const char* hint;     // the second line
     } cases[] = {
         {{}, "no command given", "try 'pshelp --help'"},
-        {{"frobnicate"}, "unknown command 'frobnicate'", "try 'pshelp --help'"},
         {{"--verbose"}, "unknown option '--verbose'", "try 'pshelp --help'"},
+        // A word that is no command, with an argument after it, is a mistyped command.
+        {{"serach", "stocktake"}, "unknown command 'serach'", "try 'pshelp --help'"},
         {{"help", "frobnicate"}, "not a command", "try 'pshelp --help'"},
         {{"import"}, "missing argument", "try 'pshelp import --help'"},
         {{"import", "a.xml", "--force"}, "unknown option '--force'", "try 'pshelp import --help'"},
@@ -33,7 +34,7 @@ TEST(CliUsage, FaultsGiveOneLineAndAHint_Exit2) {
         {{"list"}, "missing argument", "try 'pshelp list --help'"},
         {{"list", "widgets"}, "unknown list kind 'widgets'", "try 'pshelp list --help'"},
         {{"list", "chapters"}, "pshelp list chapters MANUAL", "try 'pshelp list --help'"},
-        {{"list", "commands", "extra"}, "takes no argument", "try 'pshelp list --help'"},
+        {{"list", "commands", "Get-*", "extra"}, "a pattern, no more", "try 'pshelp list --help'"},
         {{"module"}, "missing argument", "try 'pshelp module --help'"},
         {{"get", "command"}, "pshelp get TYPE NAME", "try 'pshelp get --help'"},
         {{"get", "gadget", "x"}, "unknown item type 'gadget'", "try 'pshelp get --help'"},
@@ -53,6 +54,10 @@ TEST(CliUsage, FaultsGiveOneLineAndAHint_Exit2) {
         {{"root", "extra"}, "unexpected argument 'extra'", "try 'pshelp root --help'"},
         {{"demo", "--data-home"}, "needs a value", "try 'pshelp demo --help'"},
         {{"get", "2", "\xC3("}, "not valid UTF-8", "try 'pshelp get --help'"},
+        {{"get", "8", "x"}, "unknown item type '8'", "try 'pshelp get --help'"},
+        {{"get", "2", "x", "-Text"}, "did you mean '--text'?", "try 'pshelp get --help'"},
+        {{"show", "x", "-examples"}, "did you mean '--examples'?", "try 'pshelp show --help'"},
+        {{"x", "--full", "--html"}, "choose one view", "try 'pshelp show --help'"},
     };
     TempFolder home;
     for (const Case& c : cases) {
@@ -71,8 +76,8 @@ TEST(CliUsage, FaultsGiveOneLineAndAHint_Exit2) {
 }
 
 TEST(CliUsage, EveryCommandHasHelpWithExamples) {
-    const char* commands[] = {"import", "import-about", "import-tree", "list", "module", "get",
-                              "search", "find",         "note",        "root", "demo"};
+    const char* commands[] = {"import", "import-about", "import-tree", "list", "module", "show",
+                              "get",    "search",       "find",        "note", "root",   "demo"};
     TempFolder home;
     const RunResult overview = Pshelp({"--help"}, home.Path());
     EXPECT_EQ(overview.status, 0);

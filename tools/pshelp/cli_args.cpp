@@ -4,6 +4,19 @@
 #include "text/utf8.h"
 
 namespace cli {
+namespace {
+
+bool SameOptionName(const std::string& typed, const char* name) {
+    std::size_t i = 0;
+    for (; i < typed.size() && name[i] != '\0'; ++i) {
+        char c = typed[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != name[i]) return false;
+    }
+    return i == typed.size() && name[i] == '\0';
+}
+
+}  // namespace
 
 std::string ParsedArgs::Value(const std::string& option, const std::string& fallback) const {
     const auto found = m_Options.find(option);
@@ -26,6 +39,16 @@ ParsedArgs ParseArgs(const std::string& command, const std::string& synopsis,
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (optionsEnded || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
+            // "-text", as PowerShell spells parameters, for the option "--text".
+            if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
+                for (const OptionDef& candidate : options) {
+                    if (SameOptionName("-" + arg, candidate.name)) {
+                        throw UsageError("'" + arg + "' is not an option; did you mean '" +
+                                             candidate.name + "'?",
+                                         command);
+                    }
+                }
+            }
             parsed.positionals.push_back(arg);
             continue;
         }

@@ -26,6 +26,8 @@ const CommandInfo* FindCommand(const std::string& name);
 
 // `pshelp --help`.
 std::string OverviewHelp();
+// `pshelp --version`: the version of pshelp and of the library it runs on.
+std::string VersionText();
 // `pshelp COMMAND --help`.
 std::string CommandHelp(const CommandInfo& command);
 
@@ -40,5 +42,6 @@ int RunFind(const Arguments& args);
 int RunNote(const Arguments& args);
 int RunRoot(const Arguments& args);
 int RunDemo(const Arguments& args);
+int RunShow(const Arguments& args);
 
 }  // namespace cli

@@ -1,8 +1,10 @@
 // get_command.cpp: `pshelp get TYPE NAME [--text]`.
 #include "cli_args.h"
 #include "commands.h"
+#include "host_os.h"
 #include "operations.h"
 #include "output.h"
+#include "text/utf8.h"
 #include "type_codes.h"
 
 namespace cli {
@@ -16,6 +18,11 @@ int RunGet(const Arguments& args) {
                              "' (a number, or a name such as command, about, alias, any)",
                          "get");
     }
+    if (!TypeHasContent(type)) {
+        throw UsageError("unknown item type '" + parsed.positionals[0] +
+                             "': it has no content (see the types in 'pshelp get --help')",
+                         "get");
+    }
     const pshelp::String name = ArgText("get", parsed.positionals[1]);
     pshelp::CPowerShellHelpManager manager;
     manager.Init();
@@ -27,7 +34,11 @@ int RunGet(const Arguments& args) {
     if (parsed.Has("--text")) {
         Out(ResultAsText(result, StandardOutputStyle()));
     } else {
-        OutText(result);
+        std::string text = pshelp::text::Utf16ToUtf8(result);
+        // A path or URL ends with a line feed on a terminal, so that the prompt does not
+        // follow it on the same line; piped, the result stays exact.
+        if (IsTerminal(stdout) && !text.empty() && text.back() != '\n') text += '\n';
+        Out(text);
     }
     return kExitOk;
 }

@@ -12,8 +12,10 @@ namespace {
 const CommandInfo kCommands[] = {
     {"import", "pshelp import FILE... [--reset]", "import MAML help files",
      R"(Imports each MAML help file (XML with a helpItems root) into the content store,
-in the order given, and prints one line per file. A file that cannot be imported is
-reported with what was wrong with it (no such file, not XML, ...).
+in the order given, and prints one line per file: how many commands and providers it
+added, and how many it skipped because an earlier file had imported them (and which).
+A file that cannot be imported, or that holds no help items, is reported with what was
+wrong with it (no such file, not XML, ...).
 
 Within one run, a command or provider name imported from an earlier file is not
 imported again; --reset forgets the names imported before the first file.
@@ -21,7 +23,8 @@ imported again; --reset forgets the names imported before the first file.
 Options:
   --reset    forget the names imported so far before the first file
 
-Exit status: 0 when every file was imported, 1 when any was not.
+Exit status: 0 when every file was imported, 1 when any was not or held no help
+items.
 
 Examples:
   pshelp import samples/Larkspur.Inventory/en-US/Larkspur.Inventory.dll-Help.xml
@@ -42,7 +45,7 @@ Examples:
   pshelp import-about --topic-titles ~/help/en-US
 )",
      RunImportAbout},
-    {"import-tree", "pshelp import-tree FOLDER [--reset] [--topic-titles]",
+    {"import-tree", "pshelp import-tree FOLDER [--culture NAME] [--reset] [--topic-titles]",
      "import every help file and about folder below FOLDER",
      R"(Walks FOLDER and its sub-folders the way PowerShell's help and module folders
 are laid out: imports every MAML help file (*-help.xml, *.dll-Help.xml, in any
@@ -50,7 +53,13 @@ letter case) first, then every folder that holds about topics (about*.txt). Show
 progress bar on a terminal and ends with a summary: files, commands, providers,
 about topics and the time taken. Symbolic links to folders are not followed.
 
+When the same help file (or about folder) is in several culture folders (de-DE,
+en-US, ...), one culture is imported: --culture NAME, else the locale's (LC_ALL,
+LC_MESSAGES, LANG), falling back from de-AT to de-DE, de, en-US and then the first
+found; the summary names the cultures skipped.
+
 Options:
+  --culture NAME   the culture to import when there are several
   --reset          forget the names imported so far before the first file
   --topic-titles   title about pages with their TOPIC text
 
@@ -59,17 +68,25 @@ nothing was found.
 
 Examples:
   pshelp import-tree samples
-  pshelp import-tree ~/.local/share/powershell/Modules
+  pshelp import-tree ~/.local/share/powershell/Modules --culture de-DE
 )",
      RunImportTree},
-    {"list", "pshelp list KIND [ARG]", "list what the catalog and the library hold",
-     R"(Prints one entry per line, in the engine's order.
+    {"list", "pshelp list KIND [ARG] [PATTERN] [--long|--raw]",
+     "list what the catalog and the library hold",
+     R"(Prints one entry per line, in the engine's order; each name opens with
+'pshelp show NAME'. A PATTERN of * and ? (any letter case) keeps the names that
+match it. KIND may be given in any letter case and in the singular.
+
+Options:
+  --long   add the kind, the module or help file and the synopsis: in columns on a
+           terminal, separated by tabs when piped
+  --raw    the engine's own strings (about topics as "about_Name: description")
 
 Kinds:
   commands           command names
   providers          provider names
   aliases            aliases, as "alias -- command"
-  about              about topics, as "about_Name: short description"
+  about              about topics, as about_Name, a tab and the short description
   modules            module names (see 'pshelp module NAME')
   manuals            manuals (see 'pshelp list chapters MANUAL')
   chapters MANUAL    the chapters of a manual
@@ -84,6 +101,7 @@ Exit status: 0 when the list has entries, 1 when it is empty.
 
 Examples:
   pshelp list commands
+  pshelp list commands 'Get-*' --long
   pshelp list about
   pshelp list chapters "Larkspur Field Guide"
   pshelp list bookmarks Community
@@ -98,6 +116,36 @@ Example:
   pshelp module Larkspur.Inventory
 )",
      RunModule},
+    {"show", "pshelp show NAME [--detailed|--full|--examples|--parameter P|--online|--html]",
+     "show the help of a command, topic or document",
+     R"(Finds NAME the way a reader types it and shows its help as text: a command, provider
+or alias in any letter case, an about topic with or without about_ ('Arrays',
+'about_arrays'), a VBScript topic, a module, a manual, chapter, e-book, quick guide,
+bookmark or video. 'pshelp NAME' is the same when NAME is not a command of pshelp.
+A NAME with * or ? lists the matching commands, providers, aliases and about topics
+instead: name, kind, module or help file, synopsis. A name that fits several about
+topics lists them. On a terminal the text goes through $PAGER (default less -R).
+
+Views of a command page (the default shows name, synopsis, syntax, description and
+related links):
+  --detailed      adds the parameters and the examples
+  --full          every section, with the parameters' details
+  --examples      the name, the synopsis and the examples
+  --parameter P   the parameters whose names match P (* shows all)
+  --online        prints the address of the online version (exit 1 when there is none)
+  --html          the stored page exactly as the engine returns it
+
+Exit status: 0 when the item was shown, 1 when nothing was found (close names are
+suggested on standard error) or the name fits several items.
+
+Examples:
+  pshelp show Get-LarkItem
+  pshelp Get-LarkItem --examples
+  pshelp show get-larkitem --parameter Bin
+  pshelp show larkspur_bins
+  pshelp show '*-LarkItem'
+)",
+     RunShow},
     {"get", "pshelp get TYPE NAME [--text]", "print the content of an item",
      R"(Prints what the engine returns for the item: an HTML page for commands,
 providers, aliases and about topics, the text of a VBScript page, the path of a
@@ -253,6 +301,7 @@ std::string OverviewHelp() {
     }
     text +=
         "  help [COMMAND]  this text, or the help of one command\n"
+        "  NAME            the same as 'show NAME' for a name that is not a command\n"
         "\n"
         "The content lives below $XDG_DATA_HOME/Quendra/Folioscope/Content (with\n"
         "$HOME/.local/share when XDG_DATA_HOME is not set); set XDG_DATA_HOME to use\n"
@@ -263,6 +312,27 @@ std::string OverviewHelp() {
         "New here? Run 'pshelp demo'. Then 'pshelp COMMAND --help' for the options and\n"
         "examples of a command.\n";
     return text;
+}
+
+// The build gives the version and the build type; a compile outside it says so.
+#ifndef PSHELP_VERSION
+#define PSHELP_VERSION "unknown"
+#endif
+#ifndef PSHELP_BUILD_TYPE
+#define PSHELP_BUILD_TYPE ""
+#endif
+
+#if defined(__VERSION__)
+#define PSHELP_COMPILER "compiler " __VERSION__
+#else
+#define PSHELP_COMPILER "MSVC"
+#endif
+
+std::string VersionText() {
+    std::string build = PSHELP_BUILD_TYPE;
+    if (build.empty()) build = "default";
+    return std::string("pshelp ") + PSHELP_VERSION + "\nlibrary PowerShellHelp " + PSHELP_VERSION +
+           " (" + build + " build, " PSHELP_COMPILER ")\n";
 }
 
 std::string CommandHelp(const CommandInfo& command) {

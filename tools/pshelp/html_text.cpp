@@ -21,6 +21,12 @@ using View = std::u16string_view;
 constexpr char32_t kNoBreakSpace = 0x00A0;
 constexpr char32_t kBoldOn = 0xE000;
 constexpr char32_t kBoldOff = 0xE001;
+// The start and end of a web link that the terminal can open (OSC 8).
+constexpr char32_t kLinkOn = 0xE002;
+constexpr char32_t kLinkOff = 0xE003;
+
+// A mark that takes no column.
+bool IsMark(char32_t c) { return c >= kBoldOn && c <= kLinkOff; }
 constexpr int kIndentStep = 4;
 
 char16_t Lower(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
@@ -82,7 +88,7 @@ std::u32string DecodeText(View text) {
 class TextRenderer {
   public:
     explicit TextRenderer(const TextStyle& style)
-        : m_Width(std::max(style.width, 20)), m_Bold(style.bold) {}
+        : m_Width(std::max(style.width, 20)), m_Bold(style.bold), m_Links(style.links) {}
 
     std::string Render(View html) {
         pshelp::HtmlTokenizer tokenizer(html);
@@ -101,10 +107,12 @@ class TextRenderer {
             }
         }
         FlushLine();
+        DropEmptySections();
         while (!m_Out.empty() && m_Out.back().empty()) m_Out.pop_back();
         std::string result;
-        for (const std::string& line : m_Out) {
-            result += line;
+        for (std::size_t i = 0; i < m_Out.size(); ++i) {
+            if (m_Out[i].empty() && (i == 0 || m_Out[i - 1].empty())) continue;
+            result += m_Out[i];
             result += '\n';
         }
         return result;
@@ -115,6 +123,23 @@ class TextRenderer {
         std::string name;
         int indent;
     };
+
+    // Leaves out each heading that only blank lines follow up to the next heading.
+    void DropEmptySections() {
+        std::vector<bool> drop(m_Out.size(), false);
+        for (std::size_t h = 0; h < m_Headings.size(); ++h) {
+            const std::size_t start = m_Headings[h];
+            const std::size_t end = h + 1 < m_Headings.size() ? m_Headings[h + 1] : m_Out.size();
+            bool empty = true;
+            for (std::size_t i = start + 1; i < end && empty; ++i) empty = m_Out[i].empty();
+            if (empty) drop[start] = true;
+        }
+        std::vector<std::string> kept;
+        for (std::size_t i = 0; i < m_Out.size(); ++i) {
+            if (!drop[i]) kept.push_back(std::move(m_Out[i]));
+        }
+        m_Out.swap(kept);
+    }
 
     void OpenTag(const HtmlToken& tag) {
         const std::string name = tag.name;
@@ -212,6 +237,14 @@ class TextRenderer {
             help = (c >= U'A' && c <= U'Z' ? c + 32 : c) == kScheme[k];
         }
         if (help) PutText(U"[");
+        // Only an address of printable ASCII goes into the terminal's link sequence.
+        m_LinkMarked = m_Links && !help && !target.empty() &&
+                       std::all_of(target.begin(), target.end(),
+                                   [](char32_t c) { return c >= 0x21 && c <= 0x7E; });
+        if (m_LinkMarked) {
+            m_LinkAddresses.emplace_back(target.begin(), target.end());
+            Put(kLinkOn);
+        }
         m_LinkOpen = true;
         m_LinkHelp = help;
         m_LinkTarget = help ? target.substr(kScheme.size()) : target;
@@ -230,6 +263,8 @@ class TextRenderer {
             }
             return true;
         };
+        if (m_LinkMarked) Put(kLinkOff);
+        m_LinkMarked = false;
         if (m_LinkHelp) {
             if (!same(m_LinkText, m_LinkTarget)) PutText(U" -> " + m_LinkTarget);
             PutText(U"]");
@@ -256,7 +291,7 @@ class TextRenderer {
                 if (c == U'\n') {
                     EndLine(true);
                 } else {
-                    Put(c == U'\t' ? U' ' : c);
+                    Put(c == U'\t' ? U' ' : IsMark(c) ? 0xFFFD : c);
                 }
             }
             return;
@@ -264,8 +299,14 @@ class TextRenderer {
         for (const char32_t c : text) {
             if (c == U' ' || c == U'\t' || c == U'\r' || c == U'\n' || c == U'\f') {
                 if (!m_Line.empty()) m_PendingSpace = true;
+                // A blank line in the source text is a paragraph break.
+                if (c == U'\n' && ++m_RunLineFeeds == 2 && HasVisible() && !InCell()) {
+                    FlushLine();
+                    BlankLine();
+                }
             } else {
-                Put(c);
+                m_RunLineFeeds = 0;
+                Put(IsMark(c) ? 0xFFFD : c);  // the marks are the renderer's own
             }
         }
     }
@@ -282,12 +323,12 @@ class TextRenderer {
         }
         if (m_PendingSpace) {
             m_Line.push_back(U' ');
+            if (m_LinkOpen && !m_LinkText.empty()) m_LinkText.push_back(U' ');
             m_PendingSpace = false;
         }
         m_Line.push_back(c);
-        if (m_LinkOpen && c != kBoldOn && c != kBoldOff)
-            m_LinkText.push_back(c == kNoBreakSpace ? U' ' : c);
-        if (c != kBoldOn && c != kBoldOff) m_AfterHeading = m_HeadingDepth > 0 && m_AfterHeading;
+        if (m_LinkOpen && !IsMark(c)) m_LinkText.push_back(c == kNoBreakSpace ? U' ' : c);
+        if (!IsMark(c)) m_AfterHeading = m_HeadingDepth > 0 && m_AfterHeading;
     }
 
     void LineBreak() {
@@ -301,6 +342,7 @@ class TextRenderer {
     }
 
     void FlushLine() {
+        m_RunLineFeeds = 0;
         if (HasVisible()) EndLine(m_PreDepth > 0);
         m_Line.clear();
         m_LineStarted = false;
@@ -308,52 +350,86 @@ class TextRenderer {
     }
 
     bool HasVisible() const {
-        return std::any_of(m_Line.begin(), m_Line.end(),
-                           [](char32_t c) { return c != kBoldOn && c != kBoldOff; });
+        return std::any_of(m_Line.begin(), m_Line.end(), [](char32_t c) { return !IsMark(c); });
     }
 
     // Emits the current line, wrapped to the width unless `keep` (code blocks). An empty
     // line in a code block stays as an empty line.
     void EndLine(bool keep) {
         const int indent = m_LineStarted ? m_LineIndent : CurrentIndent();
+        if (m_HeadingDepth > 0) m_Headings.push_back(m_Out.size());
         if (keep) {
             m_Out.push_back(Compose(indent, m_Line));
         } else {
-            const std::size_t room = static_cast<std::size_t>(std::max(m_Width - indent, 20));
-            std::u32string rest = m_Line;
-            while (Columns(rest) > room) {
-                std::size_t cut = std::u32string::npos;
-                std::size_t columns = 0;
-                for (std::size_t k = 0; k < rest.size(); ++k) {
-                    // A value type stays with its parameter: "-Name <String>".
-                    const bool breakable =
-                        rest[k] == U' ' && (k + 1 >= rest.size() || rest[k + 1] != U'<');
-                    if (breakable && columns <= room) cut = k;
-                    if (rest[k] != kBoldOn && rest[k] != kBoldOff) ++columns;
-                    if (columns > room && cut != std::u32string::npos) break;
+            // A line that the page indents with blanks keeps that indent when it wraps.
+            int hanging = 0;
+            for (const char32_t c : m_Line) {
+                if (c == kNoBreakSpace) {
+                    ++hanging;
+                } else if (!IsMark(c)) {
+                    break;
                 }
+            }
+            int lineIndent = indent;
+            std::u32string rest = m_Line;
+            for (;;) {
+                const std::size_t room =
+                    static_cast<std::size_t>(std::max(m_Width - lineIndent, 20));
+                if (Columns(rest) <= room) break;
+                // Prefer a break outside <...> and [...], so that a syntax line breaks
+                // between parameters; else any blank not before a value type.
+                std::size_t cut = BreakPoint(rest, room, true);
+                if (cut == std::u32string::npos) cut = BreakPoint(rest, room, false);
                 if (cut == std::u32string::npos)
                     cut = rest.find(U' ');  // a word longer than the room
                 if (cut == std::u32string::npos || cut == 0) break;
-                m_Out.push_back(Compose(indent, rest.substr(0, cut)));
+                m_Out.push_back(Compose(lineIndent, rest.substr(0, cut)));
                 rest.erase(0, cut + 1);
+                lineIndent = indent + hanging;
+                while (!rest.empty() && rest[0] == kNoBreakSpace) rest.erase(0, 1);
             }
-            m_Out.push_back(Compose(indent, rest));
+            m_Out.push_back(Compose(lineIndent, rest));
         }
         m_Line.clear();
         m_LineStarted = false;
         m_PendingSpace = false;
     }
 
+    // The last blank at which `line` can break within `room` columns, or npos. A value type
+    // stays with its parameter ("-Name <String>"); with `outsideBrackets`, a blank inside
+    // <...> or [...] is no break either.
+    static std::size_t BreakPoint(const std::u32string& line, std::size_t room,
+                                  bool outsideBrackets) {
+        std::size_t cut = std::u32string::npos;
+        std::size_t columns = 0;
+        int depth = 0;
+        for (std::size_t k = 0; k < line.size(); ++k) {
+            const char32_t c = line[k];
+            if (c == U'<' || c == U'[') ++depth;
+            if ((c == U'>' || c == U']') && depth > 0) --depth;
+            const bool breakable = c == U' ' && (k + 1 >= line.size() || line[k + 1] != U'<') &&
+                                   (!outsideBrackets || depth == 0);
+            if (breakable && columns <= room) cut = k;
+            if (!IsMark(c)) ++columns;
+            if (columns > room && cut != std::u32string::npos) break;
+        }
+        return cut;
+    }
+
     static std::size_t Columns(const std::u32string& line) {
-        return static_cast<std::size_t>(std::count_if(
-            line.begin(), line.end(), [](char32_t c) { return c != kBoldOn && c != kBoldOff; }));
+        return static_cast<std::size_t>(
+            std::count_if(line.begin(), line.end(), [](char32_t c) { return !IsMark(c); }));
     }
 
     std::string Compose(int indent, const std::u32string& line) const {
         std::string out(static_cast<std::size_t>(indent), ' ');
         for (const char32_t c : line) {
-            if (c == kBoldOn) {
+            if (c == kLinkOn) {
+                const std::size_t at = m_NextAddress++;
+                if (at < m_LinkAddresses.size()) out += "\x1b]8;;" + m_LinkAddresses[at] + "\x1b\\";
+            } else if (c == kLinkOff) {
+                out += "\x1b]8;;\x1b\\";
+            } else if (c == kBoldOn) {
                 out += "\x1b[1m";
             } else if (c == kBoldOff) {
                 out += "\x1b[0m";
@@ -381,7 +457,9 @@ class TextRenderer {
     int m_LineIndent = 0;
     bool m_LineStarted = false;
     bool m_PendingSpace = false;
+    int m_RunLineFeeds = 0;  // line feeds in the current run of blanks of the source
     std::vector<Block> m_Blocks;
+    std::vector<std::size_t> m_Headings;  // the lines of m_Out that are section headings
     bool m_InHead = false;
     int m_BoldDepth = 0;
     int m_HeadingDepth = 0;
@@ -389,6 +467,10 @@ class TextRenderer {
     int m_PreDepth = 0;
     bool m_AfterHeading = false;
     bool m_LinkOpen = false;
+    bool m_Links;
+    bool m_LinkMarked = false;                 // the open link is marked for the terminal
+    std::vector<std::string> m_LinkAddresses;  // of the marked links, in page order
+    mutable std::size_t m_NextAddress = 0;     // the next one Compose writes
     bool m_LinkHelp = false;
     std::u32string m_LinkTarget;
     std::u32string m_LinkText;

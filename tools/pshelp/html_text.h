@@ -13,8 +13,9 @@
 namespace cli {
 
 struct TextStyle {
-    int width = 80;     // wrap paragraphs at this many columns (at least 20 are used)
-    bool bold = false;  // mark <STRONG> and <B> with terminal bold
+    int width = 80;      // wrap paragraphs at this many columns (at least 20 are used)
+    bool bold = false;   // mark <STRONG> and <B> with terminal bold
+    bool links = false;  // make web links openable in the terminal (OSC 8 sequences)
 };
 
 // The page as UTF-8 text, each line ended by "\n"; empty for a page without visible text.

@@ -26,8 +26,12 @@ int Run(const cli::Arguments& args) {
         cli::Out(cli::OverviewHelp());
         return cli::kExitOk;
     }
+    if (name == "--version") {
+        cli::Out(cli::VersionText());
+        return cli::kExitOk;
+    }
     if (name == "help") {
-        if (rest.empty()) {
+        if (rest.empty() || cli::WantsHelp(rest)) {
             cli::Out(cli::OverviewHelp());
             return cli::kExitOk;
         }
@@ -42,7 +46,25 @@ int Run(const cli::Arguments& args) {
     if (command == nullptr) {
         if (name.size() > 1 && name[0] == '-')
             return UsageFault("unknown option '" + name + "'", "");
-        return UsageFault("unknown command '" + name + "'", "");
+        // Any other word is the name of an item: `pshelp Get-ChildItem` shows its help. With
+        // a further argument that is not an option it is rather a mistyped command.
+        for (std::size_t i = 0; i < rest.size(); ++i) {
+            if (rest[i] == "--parameter") {
+                ++i;
+            } else if (rest[i] == "--" || rest[i].empty() || rest[i][0] != '-') {
+                return UsageFault("unknown command '" + name + "'", "");
+            }
+        }
+        command = cli::FindCommand("show");
+        if (cli::WantsHelp(rest)) {
+            cli::Out(cli::CommandHelp(*command));
+            return cli::kExitOk;
+        }
+        try {
+            return command->run(args);
+        } catch (const cli::UsageError& error) {
+            return UsageFault(error.what(), error.Command());
+        }
     }
     if (cli::WantsHelp(rest)) {
         cli::Out(cli::CommandHelp(*command));

@@ -21,8 +21,18 @@ const ListKind kListKinds[] = {
 }  // namespace
 
 const ListKind* FindListKind(const std::string& name) {
-    for (const ListKind& kind : kListKinds) {
-        if (name == kind.name) return &kind;
+    std::string lower = name;
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    // The singular form names the kind too: "command", "alias", "category".
+    for (const std::string& form :
+         {lower, lower + "s", lower + "es",
+          lower.empty() || lower.back() != 'y' ? lower
+                                               : lower.substr(0, lower.size() - 1) + "ies"}) {
+        for (const ListKind& kind : kListKinds) {
+            if (form == kind.name) return &kind;
+        }
     }
     return nullptr;
 }
@@ -92,6 +102,7 @@ TextStyle StandardOutputStyle() {
     TextStyle style;
     style.width = TerminalColumns();
     style.bold = IsTerminal(stdout) && GetEnvironment("NO_COLOR").empty();
+    style.links = IsTerminal(stdout) && GetEnvironment("TERM") != "dumb";
     return style;
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "html_text.h"
 #include "pshelp/ModuleMap.h"
@@ -21,6 +22,10 @@ struct ImportOutcome {
     // Why the file was not imported ("not XML ..."), or, when it was, a remark ("it holds no
     // command or provider help"); empty when there is nothing to say.
     std::string remark;
+    // Imported, but the file holds no command or provider help: no help items.
+    bool noItems = false;
+    int added = 0;                     // commands and providers it added
+    std::vector<std::string> skipped;  // names an earlier file of the run had imported
 };
 
 // ImportFile on one file, with the engine's reason when it says false (missing, unreadable,

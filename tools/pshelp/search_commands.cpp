@@ -190,7 +190,11 @@ int RunFind(const Arguments& args) {
     if (pattern.empty()) throw UsageError("the file pattern is empty", "find");
     std::error_code error;
     if (!std::filesystem::is_directory(PathFromUtf8(folder), error)) {
-        Message(folder + ": no such folder");
+        Message(std::filesystem::exists(PathFromUtf8(folder), error)
+                    ? folder +
+                          ": not a folder (find searches the files below a folder; give "
+                          "the folder and the file name as PATTERN)"
+                    : folder + ": no such folder");
         return kExitFailed;
     }
     pshelp::CSearchFiles search;

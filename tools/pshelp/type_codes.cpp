@@ -10,7 +10,8 @@ namespace cli {
 using pshelp::ItemType;
 
 const TypeCodeName kTypeCodeNames[] = {
-    {ItemType::About, "about", "about topic (about_Name, or the name without about_)"},
+    {ItemType::About, "about",
+     "about topic (about_Name; 'pshelp show' also takes it without about_)"},
     {ItemType::Command, "command", "command or provider page"},
     {ItemType::Command, "provider", "the same as command"},
     {ItemType::VBScript, "vbscript", "VBScript topic page (text of the page)"},
@@ -61,6 +62,14 @@ bool ParseTypeCode(const std::string& text, int& code) {
             code = TypeCode(entry.code);
             return true;
         }
+    }
+    return false;
+}
+
+bool TypeHasContent(int code) {
+    for (const TypeCodeName& entry : kTypeCodeNames) {
+        if (entry.code == ItemType::File || entry.code == ItemType::Path) continue;
+        if (TypeCode(entry.code) == code) return true;
     }
     return false;
 }

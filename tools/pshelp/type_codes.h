@@ -25,6 +25,9 @@ bool ParseTypeCode(const std::string& text, int& code);
 // The engine's integer form of a code.
 inline int TypeCode(pshelp::ItemType type) { return static_cast<int>(type); }
 
+// True for the codes GetHelp answers: the named ones but those only notes use.
+bool TypeHasContent(int code);
+
 // The name of a code, or its number when it has none.
 std::string TypeCodeLabel(int code);
 

@@ -1,0 +1,301 @@
+// reader_test.cpp: pshelp as a reader of help: `show` and its views, about names as people
+// type them, wildcard and long listings, lines that open with `show`, close names on a miss.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "cli_runner.h"
+#include "support/temp_folder.h"
+
+namespace pshelp {
+namespace {
+
+using test_support::ImportSamples;
+using test_support::Pshelp;
+using test_support::RunResult;
+using test_support::TempFolder;
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+class CliReader : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        s_Home = std::make_unique<TempFolder>();
+        s_Problem = ImportSamples(Home());
+    }
+    static void TearDownTestSuite() { s_Home.reset(); }
+    void SetUp() override { ASSERT_EQ(s_Problem, "") << "the samples did not import"; }
+    static std::string Home() { return s_Home->Path().string(); }
+
+    static std::unique_ptr<TempFolder> s_Home;
+    static std::string s_Problem;
+};
+
+std::unique_ptr<TempFolder> CliReader::s_Home;
+std::string CliReader::s_Problem;
+
+TEST_F(CliReader, Show_ViewsOfACommandPage) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::vector<const char*> present;
+        std::vector<const char*> absent;
+    } cases[] = {
+        // The default view: name to description, related links, how to see more.
+        {{"show", "Get-LarkItem"},
+         0,
+         {"Name\n    Get-LarkItem\n", "\nSyntax\n", "\nDetailed Description\n", "\nRelated Links\n",
+          "pshelp show Get-LarkItem --examples\n", "pshelp show Get-LarkItem --online\n"},
+         {"\nParameters\n", "\nExamples\n", "\nNotes\n"}},
+        // The short form, any letter case.
+        {{"get-larkitem"}, 0, {"Name\n    Get-LarkItem\n", "\nRemarks\n"}, {"\nParameters\n"}},
+        // Detailed: parameters without their facts, and the examples.
+        {{"show", "Get-LarkItem", "--detailed"},
+         0,
+         {"\nParameters\n    -Name <String[]>\n", "\nExamples\n", "--full\n"},
+         {"Required: false", "--detailed\n"}},
+        {{"show", "Get-LarkItem", "--full"},
+         0,
+         {"Required: false", "\nNotes\n", "\nReturn Type\n"},
+         {"\nRemarks\n"}},
+        {{"Get-LarkItem", "--examples"},
+         0,
+         {"Synopsis\n    Gets the items", "\nExamples\n    Example 1:"},
+         {"\nSyntax\n"}},
+        {{"show", "Get-LarkItem", "--parameter", "b*"},
+         0,
+         {"    -Bin <String>\n", "Accept wildcard characters: true"},
+         {"-Name", "Parameters\n"}},
+        {{"show", "Get-LarkItem", "--parameter", "*"}, 0, {"-Name", "-Bin", "-IncludeRetired"}, {}},
+        {{"show", "Get-LarkItem", "--parameter", "Quantity"}, 1, {}, {}},
+        {{"show", "Get-LarkItem", "--online"},
+         0,
+         {"https://larkspur.example.org/help/Get-LarkItem\n"},
+         {"Name"}},
+        {{"show", "Get-LarkItem", "--html"}, 0, {"<HTML>", "<STRONG>Synopsis</STRONG>"}, {}},
+        // An alias opens its command; a provider page has the same views.
+        {{"show", "glk"}, 0, {"Name\n    Get-LarkItem\n"}, {}},
+        {{"show", "LarkStore"}, 0, {"Synopsis\n    Shows the stockroom as a drive"}, {}},
+        // A VBScript topic, a document and a video.
+        {{"show", "split"}, 0, {"Split Function"}, {}},
+        {{"show", "Larkspur Inventory Handbook"}, 0, {"Larkspur Inventory Handbook.pdf\n"}, {}},
+        {{"show", "Planning a Stocktake"},
+         0,
+         {"https://videos.larkspur.example.org/planning-a-stocktake\n"},
+         {}},
+    };
+    for (const Case& c : cases) {
+        std::string label;
+        for (const std::string& arg : c.args) label += arg + " ";
+        SCOPED_TRACE(label);
+        const RunResult run = Pshelp(c.args, Home());
+        EXPECT_EQ(run.status, c.status) << run.err;
+        for (const char* part : c.present) EXPECT_TRUE(Contains(run.out, part)) << part << run.out;
+        for (const char* part : c.absent) EXPECT_FALSE(Contains(run.out, part)) << part << run.out;
+        // Piped output is plain text.
+        EXPECT_FALSE(Contains(run.out, "\x1b")) << run.out;
+    }
+}
+
+TEST_F(CliReader, Show_AboutNamesAsPeopleTypeThem) {
+    struct Case {
+        const char* typed;
+        int status;
+        const char* topic;   // the TOPIC of the page shown, or null
+        std::size_t listed;  // topics listed when the name fits several
+    } cases[] = {
+        {"about_Larkspur_Bins", 0, "about_Larkspur_Bins", 0},
+        {"Larkspur_Bins", 0, "about_Larkspur_Bins", 0},
+        {"ABOUT_LARKSPUR_BINS", 0, "about_Larkspur_Bins", 0},
+        {"larkspur_stocktake", 0, "about_Larkspur_Stocktake", 0},
+        // An exact topic wins over the topics it begins.
+        {"about_larkspur", 0, "about_Larkspur", 0},
+        {"Larkspur_Pre", 0, "about_Larkspur_Preferences", 0},
+        // A prefix of several topics lists them instead of picking one.
+        {"about_Larkspur_", 1, nullptr, 6},
+        {"Larkspur_R", 1, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const RunResult run = Pshelp({"show", c.typed}, Home());
+        if (std::string(c.typed) == "Larkspur_R") {
+            // One topic begins so (Reports): shown.
+            EXPECT_EQ(run.status, 0);
+            EXPECT_TRUE(Contains(run.out, "about_Larkspur_Reports")) << run.out;
+            continue;
+        }
+        EXPECT_EQ(run.status, c.status) << run.err;
+        if (c.topic != nullptr) {
+            EXPECT_EQ(run.out.rfind(std::string("TOPIC\n\n    ") + c.topic + "\n", 0), 0u)
+                << run.out;
+        } else {
+            EXPECT_EQ(run.OutLines().size(), c.listed) << run.out;
+            EXPECT_TRUE(Contains(run.err, "names 6 items")) << run.err;
+        }
+    }
+}
+
+TEST_F(CliReader, EveryListedAndFoundLineOpensWithShow) {
+    const std::vector<std::vector<std::string>> lists = {
+        {"commands"},
+        {"providers"},
+        {"aliases"},
+        {"about"},
+        {"modules"},
+        {"manuals"},
+        {"chapters", "Larkspur Field Guide"},
+        {"ebooks"},
+        {"quickguides"},
+        {"videos"},
+        {"categories"},
+        {"bookmarks", "Community"},
+        {"vbscript"},
+    };
+    std::size_t opened = 0;
+    std::size_t total = 0;
+    for (const std::vector<std::string>& list : lists) {
+        std::vector<std::string> args{"list"};
+        args.insert(args.end(), list.begin(), list.end());
+        const RunResult listed = Pshelp(args, Home());
+        ASSERT_EQ(listed.status, 0) << list[0] << listed.err;
+        for (const std::string& line : listed.OutLines()) {
+            const std::string name = line.substr(0, line.find('\t'));
+            SCOPED_TRACE(list[0] + ": " + name);
+            const RunResult shown = Pshelp({"show", name}, Home());
+            EXPECT_EQ(shown.status, 0) << shown.err;
+            EXPECT_FALSE(shown.out.empty());
+            opened += shown.status == 0;
+            ++total;
+        }
+    }
+    // A search hit's name is its second field.
+    for (const char* text : {"stocktake", "the"}) {
+        const RunResult found = Pshelp({"search", text}, Home());
+        ASSERT_EQ(found.status, 0) << found.err;
+        for (const std::string& line : found.OutLines()) {
+            const std::size_t tab = line.find('\t');
+            const std::string name = line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1);
+            SCOPED_TRACE(std::string("search ") + text + ": " + name);
+            const RunResult shown = Pshelp({"show", name}, Home());
+            EXPECT_EQ(shown.status, 0) << shown.err;
+            opened += shown.status == 0;
+            ++total;
+        }
+    }
+    EXPECT_EQ(opened, total);
+    EXPECT_GT(total, 40u);
+}
+
+TEST_F(CliReader, List_PatternsLongFormAndKindNames) {
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> lines;  // the whole output
+    } cases[] = {
+        {{"list", "commands", "*-LarkBin"}, {"Find-LarkBin", "New-LarkBin"}},
+        {{"list", "Command", "get-lark*"}, {"Get-LarkItem"}},
+        {{"list", "Alias", "?LB"}, {"flb -- Find-LarkBin", "nlb -- New-LarkBin"}},
+        {{"list", "about", "*stock*"},
+         {"about_Larkspur_Stocktake\tDescribes how to count the stock and correct the inventory."}},
+        {{"list", "commands", "Get-LarkItem", "--long"},
+         {"Get-LarkItem\tcommand\tLarkspur.Inventory\tGets the items kept in the stockroom."}},
+        {{"list", "providers", "LarkStore", "--long"},
+         {"LarkStore\tprovider\tLarkspur.Inventory.dll-Help\tShows the stockroom as a drive: "
+          "shelves are folders, bins are folders in them, items are the files."}},
+        {{"list", "chapters", "Larkspur Field Guide", "Welc*"}, {"Welcome"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[1] + " " + c.args[2]);
+        const RunResult run = Pshelp(c.args, Home());
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.OutLines(), c.lines) << run.out;
+    }
+    const RunResult none = Pshelp({"list", "commands", "Zap-*"}, Home());
+    EXPECT_EQ(none.status, 1);
+    EXPECT_TRUE(Contains(none.err, "no commands match 'Zap-*'")) << none.err;
+
+    // A wildcard name for show lists the matches with kind, source and synopsis.
+    const RunResult matches = Pshelp({"show", "*-LarkItem"}, Home());
+    EXPECT_EQ(matches.status, 0) << matches.err;
+    EXPECT_EQ(matches.OutLines().size(), 5u) << matches.out;
+    EXPECT_TRUE(Contains(matches.out, "Get-LarkItem\tcommand\tLarkspur.Inventory\tGets the"))
+        << matches.out;
+
+    // An empty store says what to do.
+    TempFolder empty;
+    const RunResult nothing = Pshelp({"list", "commands"}, empty.Path());
+    EXPECT_EQ(nothing.status, 1);
+    EXPECT_TRUE(Contains(nothing.err, "import help first")) << nothing.err;
+}
+
+TEST_F(CliReader, Misses_SuggestCloseNames) {
+    struct Case {
+        const char* typed;
+        const char* suggestion;  // part of the did-you-mean line, or null
+    } cases[] = {
+        {"Get-LarkItm", "Get-LarkItem"},
+        {"about_Larkspur_Binz", "about_Larkspur_Bins"},
+        {"Larkspur_Bin", nullptr},  // a prefix of one topic is that topic
+        {"Zyzzyva-Quux", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const RunResult run = Pshelp({"show", c.typed}, Home());
+        if (std::string(c.typed) == "Larkspur_Bin") {
+            EXPECT_EQ(run.status, 0);
+            continue;
+        }
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(Contains(run.err, std::string("no help found for '") + c.typed + "'"));
+        if (c.suggestion != nullptr) {
+            EXPECT_TRUE(Contains(run.err, std::string("did you mean: ") + c.suggestion)) << run.err;
+        } else {
+            EXPECT_FALSE(Contains(run.err, "did you mean")) << run.err;
+        }
+    }
+}
+
+// On a terminal (a pseudo-terminal that script(1) makes), text goes through $PAGER with
+// bold headings and openable web links, and a URL ends its line.
+TEST_F(CliReader, Terminal_PagerBoldAndLinks) {
+#if !defined(__linux__)
+    GTEST_SKIP() << "the options of script(1) differ off Linux";
+#endif
+    const char* script = "/usr/bin/script";
+    if (!std::filesystem::exists(script)) GTEST_SKIP() << "no " << script;
+    const auto onTerminal = [&](const std::string& command) {
+        return test_support::RunProgram(script, {"-qc", command, "/dev/null"}, Home(), {},
+                                        {{"PAGER", "sed s/^/PAGED:/"}, {"TERM", "xterm"}});
+    };
+    const std::string pshelp = "'" + test_support::PshelpPath() + "'";
+    const RunResult page = onTerminal(pshelp + " show Get-LarkItem");
+    EXPECT_TRUE(Contains(page.out, "PAGED:\x1b[1mSynopsis\x1b[0m")) << page.out;
+    EXPECT_TRUE(Contains(page.out,
+                         "\x1b]8;;https://larkspur.example.org/help/Get-LarkItem\x1b\\"
+                         "Online version:\x1b]8;;\x1b\\"))
+        << page.out;
+    const RunResult video = onTerminal(pshelp + " get video 'Planning a Stocktake'");
+    EXPECT_EQ(video.out, "https://videos.larkspur.example.org/planning-a-stocktake\r\n");
+}
+
+TEST(CliReaderUsage, VersionHelpAndViewConflicts) {
+    TempFolder home;
+    const RunResult version = Pshelp({"--version"}, home.Path());
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("pshelp ", 0), 0u) << version.out;
+    EXPECT_TRUE(Contains(version.out, "library PowerShellHelp ")) << version.out;
+    EXPECT_EQ(Pshelp({"help", "--help"}, home.Path()).status, 0);
+    EXPECT_EQ(Pshelp({"Get-Thing", "--help"}, home.Path()).out.rfind("Usage: pshelp show", 0), 0u);
+    const RunResult empty = Pshelp({"Get-ChildItem"}, home.Path());
+    EXPECT_EQ(empty.status, 1);
+    EXPECT_TRUE(Contains(empty.err, "the catalog is empty; import help first")) << empty.err;
+    const RunResult both = Pshelp({"show", "x", "--full", "--examples"}, home.Path());
+    EXPECT_EQ(both.status, 2);
+    EXPECT_TRUE(Contains(both.err, "choose one view")) << both.err;
+}
+
+}  // namespace
+}  // namespace pshelp
