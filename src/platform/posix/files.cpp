@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/posix/file_failure.h"
 #include "platform/posix/os_path.h"
 
 namespace pshelp {
@@ -62,6 +63,33 @@ bool IsOrdinaryOpenable(int fd) {
     return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
 
+// Creates the temporary file of a new version of `target` beside it, with the permission
+// bits of the file it replaces; -1 when it cannot (the thread's failure says why).
+int CreateReplacement(const String& target, String& temporary) {
+    const std::string osTarget = posix::OsPath(target);
+    struct stat existing;
+    const bool exists = ::lstat(osTarget.c_str(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode)) {
+        SetLastFileFailure(FileFailure::FolderInTheWay);
+        return -1;
+    }
+    const String folder = PathFolder(target);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const String name = TemporaryFileName(PathFileName(target));
+        temporary = folder.empty() ? name : JoinPath(folder, name);
+        const int fd = ::open(posix::OsPath(temporary).c_str(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0) {
+            if (exists && S_ISREG(existing.st_mode)) (void)::fchmod(fd, existing.st_mode & 07777);
+            return fd;
+        }
+        if (errno != EEXIST && errno != EINTR) break;
+    }
+    posix::NoteErrno(errno);
+    temporary.clear();
+    return -1;
+}
+
 }  // namespace
 
 File::File() : m_Handle(-1) {}
@@ -72,7 +100,11 @@ bool File::Open(const String& path, Mode mode) {
     Close();
     const std::string osPath = posix::OsPath(path);
     int fd;
-    if (mode == Mode::ReadShareRead) {
+    if (mode == Mode::WriteReplace) {
+        fd = CreateReplacement(path, m_Temporary);
+        if (fd < 0) return false;
+        m_Target = path;
+    } else if (mode == Mode::ReadShareRead) {
         do {
             fd = ::open(osPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         } while (fd < 0 && errno == EINTR);
@@ -87,9 +119,13 @@ bool File::Open(const String& path, Mode mode) {
             fd =
                 ::open(osPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
         } while (fd < 0 && errno == EINTR);
-        if (fd < 0) return false;
+        if (fd < 0) {
+            posix::NoteErrno(errno);
+            return false;
+        }
         if (!IsOrdinaryOpenable(fd)) {
             ::close(fd);
+            SetLastFileFailure(FileFailure::FolderInTheWay);
             return false;
         }
         TryAdvisoryLock(fd, F_WRLCK);
@@ -105,6 +141,44 @@ void File::Close() {
         ::close(static_cast<int>(m_Handle));
         m_Handle = -1;
     }
+    // A new version that was not committed is given up.
+    if (!m_Temporary.empty()) ::unlink(posix::OsPath(m_Temporary).c_str());
+    m_Temporary.clear();
+    m_Target.clear();
+}
+
+bool File::Commit(bool sync) {
+    if (m_Handle < 0 || m_Temporary.empty()) return false;
+    const int fd = static_cast<int>(m_Handle);
+    m_Handle = -1;
+    bool ok = !sync || ::fsync(fd) == 0;
+    if (!ok) posix::NoteErrno(errno);
+    // close reports a write the file system could not complete (NFS, a full quota).
+    if (::close(fd) != 0 && ok) {
+        posix::NoteErrno(errno);
+        ok = false;
+    }
+    const std::string temporary = posix::OsPath(m_Temporary);
+    const std::string target = posix::OsPath(m_Target);
+    if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
+        posix::NoteErrno(errno);
+        ok = false;
+    }
+    if (ok) {
+        m_Temporary.clear();
+        if (sync) {
+            // The rename itself reaches the disk with the folder.
+            const String folder = PathFolder(m_Target);
+            const int dir = ::open(folder.empty() ? "." : posix::OsPath(folder).c_str(),
+                                   O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (dir >= 0) {
+                (void)::fsync(dir);
+                ::close(dir);
+            }
+        }
+    }
+    Close();
+    return ok;
 }
 
 std::size_t File::Read(void* buffer, std::size_t size) {
@@ -131,6 +205,7 @@ bool File::Write(const void* data, std::size_t size) {
         const ssize_t n = ::write(static_cast<int>(m_Handle), src, size);
         if (n < 0) {
             if (errno == EINTR) continue;
+            posix::NoteErrno(errno);
             return false;
         }
         src += n;
