@@ -147,6 +147,9 @@ bool FileLock::Acquire(const String& lockFile) {
     do {
         fd = ::open(posix::OsPath(lockFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
                     0666);
+        // A lock file that another user made can still be locked through a read-only open.
+        if (fd < 0 && errno == EACCES)
+            fd = ::open(posix::OsPath(lockFile).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return false;
     int locked;
