@@ -2,6 +2,7 @@
 // at once: pshelp is killed at each write-type system call of an import or a note write (by
 // strace's fault injection), run with a file size limit, and run in parallel.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <iostream>
@@ -307,6 +308,44 @@ TEST_F(StoreSafety, ParallelWriters_LoseNothing) {
         const std::string note = Pshelp({"note", "get", "command", "Get-LarkItem"}, home).out;
         EXPECT_TRUE(note == first || note == second) << note.size();
     }
+}
+
+// A store that cannot be written is reported by every import command, with exit status 1,
+// and stays as it was: a read-only store (permissions bind no superuser: then run as an
+// unprivileged user by scripts/run-unprivileged-tests) and a file where its folder would go.
+TEST_F(StoreSafety, UnwritableStore_IsReported_ByEveryImport) {
+    const std::string changedAbout = m_Folder.Path("about");
+    fs::create_directories(changedAbout);
+    WriteBytes(changedAbout + "/about_Larkspur.help.txt", "TOPIC\n    about_Larkspur\n");
+    struct Case {
+        std::vector<std::string> args;
+    } cases[] = {
+        {{"import", m_Changed + "/" + kHelpFile}},
+        {{"import-about", changedAbout}},
+        {{"import-tree", m_Changed}},
+    };
+    const std::string blocked = m_Folder.Path("blocked");
+    WriteBytes(blocked + "/Quendra", "a file where the folder would go");
+    const fs::path store = ContentRootOf(m_Old) + "/PowerShell";
+    const Shown commands = Show(m_Old, "commands", "command");
+    const bool readOnly = ::geteuid() != 0;
+    if (readOnly) fs::permissions(store, fs::perms::owner_write, fs::perm_options::remove);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        const RunResult noFolder = Pshelp(c.args, blocked);
+        EXPECT_EQ(noFolder.status, 1);
+        EXPECT_NE(noFolder.err.find("cannot be written: its folder does not exist"),
+                  std::string::npos)
+            << noFolder.err;
+        if (!readOnly) continue;
+        const RunResult run = Pshelp(c.args, m_Old);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("cannot be written: permission denied"), std::string::npos)
+            << run.err;
+        EXPECT_EQ(LostItems(Show(m_Old, "commands", "command"), commands, commands), 0);
+    }
+    if (readOnly) fs::permissions(store, fs::perms::owner_write, fs::perm_options::add);
+    if (!readOnly) GTEST_SKIP() << "permissions do not bind the superuser: read-only case left out";
 }
 
 }  // namespace
