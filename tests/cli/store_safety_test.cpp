@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -71,7 +72,11 @@ RunResult KilledAt(const std::string& strace, const std::string& calls, int n,
                                  "inject=" + calls + ":signal=KILL:when=" + std::to_string(n),
                                  test_support::PshelpPath()};
     all.insert(all.end(), args.begin(), args.end());
-    return RunProgram(strace, all, home, input);
+    // LeakSanitizer cannot run under a tracer (a sanitizer build would fail at exit).
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string options =
+        std::string(asan ? asan : "") + (asan ? ":" : "") + "detect_leaks=0";
+    return RunProgram(strace, all, home, input, {{"ASAN_OPTIONS", options}});
 }
 
 // What the catalog shows: the names of a list, and the page of each.
@@ -199,7 +204,7 @@ TEST_F(StoreSafety, KilledAtEveryWriteCall_TheStoreShowsOldOrNew) {
         const Shown after = show(done);
         ASSERT_NE(before.pages, after.pages);
         for (const char* calls : {"write", "fsync", "rename,renameat,renameat2"}) {
-            for (int n = 1;; ++n) {
+            for (int n = 1; n < 1000; ++n) {
                 CopyStore(m_Old, work);
                 const RunResult run = KilledAt(m_Strace, calls, n, c.args, work, c.input);
                 ASSERT_TRUE(run.status == -1 || run.status == 0) << run.err;
