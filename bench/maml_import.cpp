@@ -3,9 +3,13 @@
 // (load_file, default options), both in this process. Each round parses, then imports; the
 // ratio judged is the median over the rounds of import time / parse time in that round,
 // which a machine whose speed drifts from moment to moment affects least. The best times
-// are printed too.
+// are printed too. Then the peak memory of one import is measured: the peak resident set of
+// `pshelp import` of the largest file (or of the file PSHELP_BENCH_PEAK_FILE names) over that
+// of a pshelp that imports nothing, printed as a multiple of the file's size.
 // Skips with a message when the corpus is absent.
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,9 +33,73 @@ double Seconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
+// The peak resident set (kB) of `pshelp ARGS` with the data home given, or -1.
+long PshelpPeakKb(const std::vector<std::string>& args, const fs::path& home) {
+    std::vector<std::string> strings{PSHELP_BIN_DIR "/pshelp"};
+    strings.insert(strings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : strings) argv.push_back(&arg[0]);
+    argv.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+        if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr))
+            ::_exit(127);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    struct rusage usage {};
+    if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        return -1;
+    return usage.ru_maxrss;
+}
+
+// PshelpPeakKb measured from a fresh process (this program run again with --peak-of): the
+// kernel keeps the peak of a process's memory before exec, so a child forked from this
+// process, which has imported the corpus many times, would report this process's own peak.
+long FreshPeakKb(const std::vector<std::string>& args, const fs::path& home) {
+    std::vector<std::string> strings{"/proc/self/exe", "--peak-of", home.string()};
+    strings.insert(strings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : strings) argv.push_back(&arg[0]);
+    argv.push_back(nullptr);
+    int fds[2];
+    if (::pipe(fds) != 0) return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(fds[1], 1);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    char text[32] = {};
+    const ssize_t n = child > 0 ? ::read(fds[0], text, sizeof text - 1) : -1;
+    ::close(fds[0]);
+    if (child > 0) ::waitpid(child, nullptr, 0);
+    return n > 0 ? std::atol(text) : -1;
+}
+
+// How much more memory than a pshelp that does nothing a `pshelp import` of the file takes
+// at its peak (kB) in a fresh store; -1 when it cannot be measured.
+long ImportPeakKb(const fs::path& file, const fs::path& home) {
+    fs::create_directories(home);
+    const long idle = FreshPeakKb({"root"}, home);
+    const long import = FreshPeakKb({"import", file.string()}, home);
+    std::error_code ignored;
+    fs::remove_all(home, ignored);
+    return idle >= 0 && import >= 0 ? import - idle : -1;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc >= 3 && std::string(argv[1]) == "--peak-of") {
+        std::printf("%ld\n",
+                    PshelpPeakKb(std::vector<std::string>(argv + 3, argv + argc), argv[2]));
+        return 0;
+    }
     const fs::path corpus = fs::path(PSHELP_CORPUS_DIR) / "maml";
     if (!fs::is_directory(corpus)) {
         std::printf("skipped: no corpus at %s\n", corpus.c_str());
@@ -101,5 +169,23 @@ int main() {
                 bestImport / bestParse, *range.first, *range.second);
     std::printf("ratio import/pugixml-parse: %.2f, median of %d rounds (target <= 3)\n", median,
                 rounds);
+
+    fs::path largest = files.front();
+    for (const fs::path& file : files) {
+        if (fs::file_size(file) > fs::file_size(largest)) largest = file;
+    }
+    if (const char* wanted = std::getenv("PSHELP_BENCH_PEAK_FILE")) largest = wanted;
+    const long peakKb = ImportPeakKb(largest, base / "peak");
+    fs::remove_all(base, ignored);
+    const double size = static_cast<double>(fs::file_size(largest));
+    if (peakKb >= 0) {
+        std::printf(
+            "peak memory of one import: %.1f MB over %.1f MB of %s: %.2f times its size "
+            "(target <= 3 + a constant)\n",
+            peakKb / 1024.0, size / (1024 * 1024), largest.filename().c_str(),
+            peakKb * 1024.0 / size);
+    } else {
+        std::printf("peak memory of one import: not measured\n");
+    }
     return failures ? 1 : 0;
 }

@@ -21,15 +21,27 @@ enum class ImportStatus {
     NoHelpItemsElement,  // well-formed XML without a top-level helpItems element
     NoHelpItems,         // a helpItems element without a command or provider that has a name;
                          // for ImportAboutFiles, a folder without about topics (about*.txt)
-    // Not imported: ImportFile returned false (ImportAboutFiles always returns true).
+    // Not imported: ImportFile returned false (ImportAboutFiles returns false for
+    // WriteFailed only).
     NotFound,     // no such file (for ImportAboutFiles, no such folder)
     IsFolder,     // the path names a folder, not a file
     Unreadable,   // the file exists but cannot be opened, or its text cannot be loaded
     Empty,        // the file holds no text: no bytes, a byte order mark alone, or a NUL first
     NotXml,       // its text does not start with '<' (after blanks): no markup at all
     Malformed,    // not well-formed XML; description, line and column tell what and where
-    WriteFailed,  // a file of the content store could not be written; `file` names it (for
-                  // ImportAboutFiles: the first page not written; the others were)
+    WriteFailed,  // a file of the content store could not be written; `file` names it and
+                  // `writeFailure` says why (for ImportAboutFiles: the first page not
+                  // written; the others were); the old file stays as it was
+    NotRegular,   // the path names a device, a named pipe or a socket, not a file
+};
+
+// WriteFailed: why the store file could not be written, as the operating system told.
+enum class StoreWriteFailure {
+    Unknown,         // the system gave no reason the engine tells apart
+    NoSpace,         // the disk or the quota is full
+    Permission,      // no permission to write there, or a read-only volume
+    FolderInTheWay,  // a folder stands where the file should be
+    NoFolder,        // the store's folder does not exist
 };
 
 struct ImportResult {
@@ -50,6 +62,8 @@ struct ImportResult {
     // file's order.
     int itemsAdded = 0;
     StringArray skippedNames;
+    // WriteFailed: why the file named by `file` could not be written; Unknown otherwise.
+    StoreWriteFailure writeFailure = StoreWriteFailure::Unknown;
 
     // True for the statuses of a file that was imported: what ImportFile returned.
     bool Succeeded() const { return status <= ImportStatus::NoHelpItems; }

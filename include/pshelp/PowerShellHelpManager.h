@@ -43,6 +43,7 @@ public:
     // Imports one MAML help file; a nonzero flag first forgets the names imported so far.
     bool ImportFile(const String& path, int flag);
     // Imports the about topics (about*.txt) of a folder; flag 1 puts topic titles on pages.
+    // False when a page could not be written (LastImportResult says which and why).
     bool ImportAboutFiles(const String& folder, int flag);
     // How the last ImportFile or ImportAboutFiles went, and why a file was not imported.
     // Imported (with no file) before the first import.

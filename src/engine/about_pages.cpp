@@ -8,20 +8,27 @@
 namespace pshelp {
 
 bool WriteAboutPages(const String& folder, const StringArray& fileNames, const StringArray& pages,
-                     String* failedFile) {
+                     String* failedFile, platform::FileFailure* failure) {
     const std::size_t count = fileNames.size() < pages.size() ? fileNames.size() : pages.size();
+    bool all = true;
     CTextFileWrite writer;
     for (std::size_t i = 0; i < count; ++i) {
         const String path = platform::JoinPath(folder, fileNames[i]);
-        if (!writer.Open(path)) {
-            if (failedFile && failedFile->empty()) *failedFile = path;
-            continue;
+        // Each page replaces the old one whole; a page that cannot be written leaves the old.
+        bool written = writer.OpenReplacement(path, Utf16LittleEndian, false);
+        if (written) {
+            writer.Write(pages[i]);
+            writer.Close();
+            written = !writer.WriteFailed();
+            NoteStoreFileWritten(path);
         }
-        writer.Write(pages[i]);
-        writer.Close();
-        NoteStoreFileWritten(path);
+        if (!written) {
+            if (all && failedFile && failedFile->empty()) *failedFile = path;
+            if (all && failure) *failure = platform::LastFileFailure();
+            all = false;
+        }
     }
-    return true;
+    return all;
 }
 
 }  // namespace pshelp

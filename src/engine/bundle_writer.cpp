@@ -1,5 +1,5 @@
 // bundle_writer.cpp: the command bundle writer: the bundle file and the item list file of
-// one import, written together, with the records of the replaced bundle that are kept.
+// one import, each replaced whole, with the records of the replaced bundle that are kept.
 #include "engine/bundle_writer.h"
 
 #include <unordered_set>
@@ -72,14 +72,12 @@ bool WriteCommandBundle(CommandBundle input, BundleWriteObserver* observer, Stri
 
     bool filesWritten = true;
     if (!unchanged) {
-        CStdioTextFile list;
-        if (!list.Open(listPath, CStdioTextFile::Mode::Write)) return failed(listPath);
+        // Both files are written as new versions and put in place only when whole: the
+        // bundle first, then its item list, then the store index entry, so that every item
+        // a list names has its whole page at every moment. A failure leaves the old files.
         CTextFileWrite bundle;
-        if (!bundle.Open(bundlePath)) {
-            list.Close();
-            NoteStoreFileWritten(listPath);
+        if (!bundle.OpenReplacement(bundlePath, Utf16LittleEndian, false))
             return failed(bundlePath);
-        }
         // The item list goes out in one write: its lines are converted one by one all the
         // same.
         String listText;
@@ -95,15 +93,20 @@ bool WriteCommandBundle(CommandBundle input, BundleWriteObserver* observer, Stri
             WriteRecord(bundle, names[i], pages[i]);
             if (observer) observer->RecordWritten(names[i], pages[i]);
         }
-        filesWritten = listText.empty() || list.WriteString(listText);
-        if (!filesWritten) failed(listPath);
-        list.Close();
         bundle.Close();
-        // A failed write (a full disk, say) leaves the bundle cut short.
-        if (bundle.WriteFailed()) filesWritten = failed(bundlePath);
-        NoteStoreFileWritten(listPath);
         NoteStoreFileWritten(bundlePath);
+        if (bundle.WriteFailed()) {
+            filesWritten = failed(bundlePath);
+        } else {
+            CStdioTextFile list;
+            filesWritten = list.Open(listPath, CStdioTextFile::Mode::WriteReplace) &&
+                           (listText.empty() || list.WriteString(listText)) && list.Commit();
+            list.Close();
+            if (!filesWritten) failed(listPath);
+            NoteStoreFileWritten(listPath);
+        }
         if (observer) observer->FilesWritten(bundlePath, listPath, filesWritten);
+        if (!filesWritten) return false;
     }
     const bool entered = EnterInStoreIndex(indexPath, bundleName);
     if (!entered) failed(indexPath);

@@ -35,9 +35,12 @@ struct CommandBundle {
 // (an earlier file of the same title keeps its other items). When nothing was converted,
 // every stored record is kept and the two files are left as they are.
 //
-// False when a file cannot be opened (the store index is then untouched), a write to the
-// bundle or the item list file fails, or the store index cannot be written; `failedFile`,
-// when given and empty, then gets the path of the first file that failed.
+// Each file is written whole to a temporary file and renamed over the old one: the bundle
+// first, then the item list, then the store index entry, so a reader or a crash finds every
+// listed item's page whole. False when a file cannot be written or put in place: the files
+// not yet replaced (the store index among them) stay as they were, and `failedFile`, when
+// given and empty, gets the path of the first file that failed (platform::LastFileFailure()
+// tells why).
 //
 // With an observer, each record written is reported to it, in file order, and so is the end
 // of the write (bundle_cache.h: BundleReadBack hands the catalog cache what the next load

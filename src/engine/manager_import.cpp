@@ -6,6 +6,7 @@
 #include "engine/bundle_writer.h"
 #include "engine/content_root.h"
 #include "engine/manager_cache.h"
+#include "engine/store_lock.h"
 #include "import/about_import.h"
 #include "import/help_importer.h"
 #include "import/maml_sections.h"
@@ -72,6 +73,12 @@ bool CPowerShellHelpManager::ImportFile(const String& path, int flag) {
     importer.m_AboutPages.clear();
     importer.m_SourceFile = path;
 
+    // A device, a named pipe or a socket is no help file: reading one could block or never end.
+    if (platform::FileExists(path) && !platform::IsDirectory(path) &&
+        !platform::IsRegularFile(path)) {
+        m_LastImport.status = ImportStatus::NotRegular;
+        return false;
+    }
     const ParseResult parsed = importer.m_Parser.ParseFile(importer.m_SourceFile);
     if (!parsed) {
         NoteParseFailure(parsed, m_LastImport);
@@ -97,10 +104,17 @@ bool CPowerShellHelpManager::ImportFile(const String& path, int flag) {
         bundle.names = std::move(importer.m_ItemNames);
         bundle.pages = std::move(importer.m_ItemPages);
         String failedFile;
-        result = WriteCommandBundle(std::move(bundle), &readBack, &failedFile);
+        {
+            // The bundle, its item list and the store index are read and rewritten by one
+            // writer at a time.
+            StoreWriteLock lock(importer.m_PowerShellFolder);
+            platform::SetLastFileFailure(platform::FileFailure::None);
+            result = WriteCommandBundle(std::move(bundle), &readBack, &failedFile);
+        }
         if (!result) {
             m_LastImport.status = ImportStatus::WriteFailed;
             m_LastImport.file = std::move(failedFile);
+            m_LastImport.writeFailure = StoreFailureOf(platform::LastFileFailure());
         }
     }
     if (result && !found.helpItems) {
@@ -125,17 +139,23 @@ bool CPowerShellHelpManager::ImportAboutFiles(const String& folder, int flag) {
     importer.m_LeftIndent = m_LeftIndent;
     const int topics = ConvertAboutFiles(importer, folder, knownNames, flag);
     String failedFile;
-    WriteAboutPages(importer.m_PowerShellFolder, importer.m_AboutFileNames, importer.m_AboutPages,
-                    &failedFile);
-    if (!failedFile.empty()) {
+    platform::FileFailure failure = platform::FileFailure::None;
+    bool written;
+    {
+        StoreWriteLock lock(importer.m_PowerShellFolder);
+        written = WriteAboutPages(importer.m_PowerShellFolder, importer.m_AboutFileNames,
+                                  importer.m_AboutPages, &failedFile, &failure);
+    }
+    if (!written) {
         m_LastImport.status = ImportStatus::WriteFailed;
         m_LastImport.file = std::move(failedFile);
+        m_LastImport.writeFailure = StoreFailureOf(failure);
     } else if (topics == 0) {
         m_LastImport.status =
             platform::IsDirectory(folder) ? ImportStatus::NoHelpItems : ImportStatus::NotFound;
     }
     Init();
-    return true;
+    return written;
 }
 
 }  // namespace pshelp

@@ -1,7 +1,9 @@
 // manager_library.cpp: the library collections and the notes of the manager, over the
 // content root.
+#include "engine/store_lock.h"
 #include "library/collections.h"
 #include "library/notes.h"
+#include "platform/platform.h"
 #include "pshelp/PowerShellHelpManager.h"
 
 namespace pshelp {
@@ -44,6 +46,11 @@ String CPowerShellHelpManager::GetNotes(int type, const String& name, const Stri
 
 void CPowerShellHelpManager::SetNotes(int type, const String& name, const String& category,
                                       const String& note) {
+    // Note writers take the store's lock, so that two writers of one note leave one text.
+    if (note.empty() ||
+        NoteFile(m_ContentRoot, static_cast<ItemType>(type), name, category).empty())
+        return;
+    StoreWriteLock lock(platform::JoinPath(m_ContentRoot, u"PowerShell"));
     WriteNote(m_ContentRoot, static_cast<ItemType>(type), name, category, note);
 }
 

@@ -22,7 +22,8 @@ bool LeavesFolder(const String& part) {
     return part == u"..";
 }
 
-// The note file of an item, or "" when it has none.
+}  // namespace
+
 String NoteFile(const String& root, ItemType type, const String& name, const String& category) {
     String note = name;
     if (type == ItemType::About) {
@@ -60,8 +61,6 @@ String NoteFile(const String& root, ItemType type, const String& name, const Str
     }
 }
 
-}  // namespace
-
 String ReadNote(const String& root, ItemType type, const String& name, const String& category) {
     const String path = NoteFile(root, type, name, category);
     if (path.empty()) return String();
@@ -71,17 +70,20 @@ String ReadNote(const String& root, ItemType type, const String& name, const Str
     return text;
 }
 
-void WriteNote(const String& root, ItemType type, const String& name, const String& category,
+bool WriteNote(const String& root, ItemType type, const String& name, const String& category,
                const String& note) {
     // An empty text is never stored: an earlier note stays as it was.
-    if (note.empty()) return;
+    if (note.empty()) return false;
     const String path = NoteFile(root, type, name, category);
-    if (path.empty()) return;
-    // No folder is made: where the note's folder is missing the note is not stored.
-    CTextFileWrite writer(path, Utf16LittleEndian);
-    if (!writer.IsOpen()) return;
+    if (path.empty()) return false;
+    // No folder is made: where the note's folder is missing the note is not stored. The
+    // note, the user's own words, replaces the old one whole and reaches the disk before it
+    // does, so a crash or a power cut leaves the old note or the new one.
+    CTextFileWrite writer;
+    if (!writer.OpenReplacement(path, Utf16LittleEndian, true)) return false;
     writer.Write(note);
     writer.Close();
+    return !writer.WriteFailed();
 }
 
 }  // namespace pshelp

@@ -64,6 +64,9 @@ bool MakeDirectory(const String& path);
 // True when a file or folder exists at path.
 bool FileExists(const String& path);
 bool IsDirectory(const String& path);
+// True when path names a regular file (through a symbolic link too): not a folder, device,
+// named pipe or socket.
+bool IsRegularFile(const String& path);
 
 // Windows file attributes, as directory entries report them.
 constexpr std::uint32_t kAttributeReadOnly = 0x01;
@@ -98,12 +101,34 @@ std::vector<std::vector<DirectoryEntry>> ListDirectoryMasks(const String& folder
 // as the directory listing records file times; a year before 1900 gives 0.
 std::int64_t LocalCalendarSeconds(std::int64_t utcSeconds);
 
+// Why the last failing file operation of this thread failed, as far as the operating system
+// told (the GetLastError of the file functions below and of the profile writes). Set by a
+// failure only; a success leaves it as it was.
+enum class FileFailure {
+    None,
+    NoSpace,         // the disk or the quota is full, or a file size limit was reached
+    Permission,      // no permission, or a read-only volume
+    FolderInTheWay,  // a folder stands where the file should be
+    NoFolder,        // the file's folder does not exist (or a file stands in its place)
+    Other,
+};
+FileFailure LastFileFailure();
+void SetLastFileFailure(FileFailure failure);
+// A short English description of the failure ("no space left on the device").
+const char* DescribeFileFailure(FileFailure failure);
+
 // An open file. Not copyable; closes on destruction.
 class File {
   public:
     enum class Mode {
-        ReadShareRead,        // read; other readers allowed, other writers denied
-        WriteCreateExclusive  // write; create or truncate; no sharing
+        ReadShareRead,         // read; other readers allowed, other writers denied
+        WriteCreateExclusive,  // write; create or truncate; no sharing
+        // write a new version: the bytes go to a temporary file beside the path, which Commit
+        // puts in the path's place in one step (POSIX rename, Windows MoveFileEx with
+        // replace); a reader sees the old file or the new one, never a part. A symbolic link
+        // at the path is itself replaced. Close without Commit removes the temporary file and
+        // leaves the old file as it was.
+        WriteReplace,
     };
     File();
     ~File();
@@ -120,9 +145,42 @@ class File {
     bool SeekToStart();
     // The file's length in bytes (0 when unknown).
     std::uint64_t Length() const;
+    // WriteReplace: closes the file and puts it in place of the path, after syncing its bytes
+    // to the disk when `sync` is set. False (the old file untouched, the temporary file
+    // removed) when that fails or the file was not opened with WriteReplace.
+    bool Commit(bool sync);
 
   private:
     std::intptr_t m_Handle;  // -1 when closed
+    String m_Target;         // WriteReplace: the path the file replaces
+    String m_Temporary;      // WriteReplace: the temporary file, until Commit or Close
+};
+
+// The name a writer in this process gives the next temporary file for `name` (no folder):
+// "." name "." process id "." counter ".tmp", so that it is told apart from store files and
+// its writer can be known.
+String TemporaryFileName(const String& name);
+// Removes the temporary files of TemporaryFileName's form in `folder` whose writing process
+// no longer runs (a writer that died before its rename). Returns how many were removed.
+int RemoveLeftoverTemporaryFiles(const String& folder);
+
+// An exclusive lock on a lock file, for the writers of one store: Acquire waits until no
+// other holder (in any process) has it. POSIX: flock on the file; Windows: LockFileEx.
+// Readers take no lock. Released by Release or on destruction.
+class FileLock {
+  public:
+    FileLock() = default;
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    // Creates the lock file when it is missing. False when it cannot be opened or locked
+    // (a read-only store, say): the caller goes on without the lock.
+    bool Acquire(const String& lockFile);
+    bool IsHeld() const { return m_Handle >= 0; }
+    void Release();
+
+  private:
+    std::intptr_t m_Handle = -1;
 };
 
 // What tells one version of a file from another without reading it: size, last write and

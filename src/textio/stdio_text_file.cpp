@@ -15,9 +15,16 @@ CStdioTextFile::~CStdioTextFile() { Close(); }
 
 bool CStdioTextFile::Open(const String& path, Mode mode) {
     Close();
-    m_Writing = mode == Mode::Write;
-    return m_File.Open(path, m_Writing ? platform::File::Mode::WriteCreateExclusive
-                                       : platform::File::Mode::ReadShareRead);
+    m_Writing = mode != Mode::Read;
+    return m_File.Open(path, mode == Mode::WriteReplace ? platform::File::Mode::WriteReplace
+                             : m_Writing                ? platform::File::Mode::WriteCreateExclusive
+                                                        : platform::File::Mode::ReadShareRead);
+}
+
+bool CStdioTextFile::Commit() {
+    const bool committed = m_Writing && m_File.Commit(false);
+    Close();
+    return committed;
 }
 
 bool CStdioTextFile::IsOpen() const { return m_File.IsOpen(); }

@@ -16,7 +16,9 @@ namespace pshelp {
 
 class CStdioTextFile {
   public:
-    enum class Mode { Read, Write };
+    // WriteReplace writes a new version of the file that Commit puts in place of the old
+    // one (platform::File::Mode::WriteReplace); Close without Commit gives it up.
+    enum class Mode { Read, Write, WriteReplace };
 
     CStdioTextFile() = default;
     ~CStdioTextFile();
@@ -34,6 +36,9 @@ class CStdioTextFile {
     // Writes the text up to its first NUL converted to the ANSI code page, each LF as
     // CR LF. False when the file is not open for writing or the write failed.
     bool WriteString(const String& text);
+    // WriteReplace: closes and puts the new version in place; false (the old file as it
+    // was) when that fails.
+    bool Commit();
     void Close();
 
   private:

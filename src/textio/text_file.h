@@ -151,10 +151,16 @@ class CTextFileWrite : public CTextFileBase {
     // as they stand. Nothing happens when the writer is not open.
     void Write(const String& text);
     void Write(const char16_t* text);
-    // Flushes the buffer, then closes.
+    // Opens a new version of the file (platform::File::Mode::WriteReplace) in `encoding`,
+    // with the mark for UTF-16: Close puts it in place of the old file when every write
+    // succeeded (synced to the disk first with `sync`), else removes it and leaves the old
+    // file as it was. False when the new version cannot be created.
+    bool OpenReplacement(const String& path, TextEncoding encoding, bool sync);
+    // Flushes the buffer, then closes; a replacement is put in place (or given up).
     void Close() override;
     // True when a write to the file failed since it was opened: what was written is
-    // incomplete. Cleared by the next Open.
+    // incomplete; for a replacement, also when it could not be put in place (the old file
+    // stays). platform::LastFileFailure() tells why. Cleared by the next Open.
     bool WriteFailed() const { return m_WriteFailed; }
 
   private:
@@ -167,6 +173,8 @@ class CTextFileWrite : public CTextFileBase {
     void WriteUntilNul(const char16_t* text, std::size_t size);
 
     bool m_WriteFailed = false;
+    bool m_Replace = false;      // opened with OpenReplacement
+    bool m_SyncReplace = false;  // sync the replacement before it is put in place
     char16_t m_PendingHigh = 0;  // UTF-8: a high surrogate waiting for its low half
 };
 

@@ -56,13 +56,24 @@ bool CTextFileWrite::Open(const String& path) {
     return Create(path);
 }
 
+bool CTextFileWrite::OpenReplacement(const String& path, TextEncoding encoding, bool sync) {
+    Close();
+    m_Encoding = encoding;
+    m_Replace = true;
+    m_SyncReplace = sync;
+    const bool created = Create(path);
+    if (!created) m_Replace = false;
+    return created;
+}
+
 bool CTextFileWrite::Create(const String& path) {
     m_WriteFailed = false;
     m_PendingHigh = 0;
     m_Position = 0;
     m_File = new platform::File();
     m_OwnsFile = true;
-    if (!m_File->Open(path, platform::File::Mode::WriteCreateExclusive)) {
+    if (!m_File->Open(path, m_Replace ? platform::File::Mode::WriteReplace
+                                      : platform::File::Mode::WriteCreateExclusive)) {
         delete m_File;
         m_File = nullptr;
         m_OwnsFile = false;
@@ -104,7 +115,13 @@ void CTextFileWrite::Close() {
             PutByte(static_cast<unsigned char>(0x80 | (high & 0x3F)));
         }
         Flush();
+        if (m_Replace && m_OwnsFile) {
+            // A replacement with a failed write is given up by the close below.
+            if (!m_WriteFailed && !m_File->Commit(m_SyncReplace)) m_WriteFailed = true;
+        }
     }
+    m_Replace = false;
+    m_SyncReplace = false;
     CTextFileBase::Close();
 }
 

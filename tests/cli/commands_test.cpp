@@ -460,9 +460,11 @@ TEST(CliCommands, Import_ReportsEachFileAndWhatWasWrong) {
     WriteBytes(blocked.Path("Quendra"), "a file where the folder would go");
     const RunResult store = Pshelp({"import", good}, blocked.Path());
     EXPECT_EQ(store.status, 1);
-    EXPECT_TRUE(Contains(store.err, "the content store cannot be written (" +
-                                        ContentRootOf(blocked.Path()) +
-                                        "/PowerShell/Larkspur.Inventory.dll-Help.index)"))
+    EXPECT_TRUE(Contains(store.err,
+                         "the content store cannot be written: its folder does not "
+                         "exist (" +
+                             ContentRootOf(blocked.Path()) +
+                             "/PowerShell/Larkspur.Inventory.dll-Help.html)"))
         << store.err;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/item_list.h"
 #include "engine/store_index.h"
 #include "engine_test_util.h"
+#include "support/file_size_limit.h"
 #include "text/case.h"
 
 namespace pshelp {
@@ -126,50 +127,78 @@ TEST_F(ContentStoreTest, Writer_FileThatCannotBeOpened_FailsAndLeavesStoreIndexA
     }
 }
 
-TEST_F(ContentStoreTest, Writer_FailedWrite_IsReported) {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+// A write that fails (a full disk, a folder in the way) leaves the files not yet replaced as
+// they were, leaves no temporary file, is reported with the file that failed and why, and
+// tells the read-back nothing.
+TEST_F(ContentStoreTest, Writer_FailedWrite_LeavesTheOldFiles_AndNamesTheFile) {
     struct Case {
-        const char* full;  // the file that is made a link to a device without room
-    } cases[] = {{"T.html"}, {"T.index"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.full);
-        std::filesystem::remove_all(m_Store);
-        std::filesystem::create_directories(m_Store);
-        std::filesystem::create_symlink("/dev/full", m_Store / c.full);
-        BundleReadBack readBack;
-        EXPECT_FALSE(WriteBundle("T", {u"Get-T"}, {String(100000, u't')}, &readBack));
-        EXPECT_FALSE(readBack.Result().known);
-    }
-}
-
-// The writer names the first file that failed: one it cannot open (a folder in its place),
-// one it cannot write to the end (a link to a device without room), or the store index.
-TEST_F(ContentStoreTest, Writer_Failure_NamesTheFileThatFailed) {
-    struct Case {
-        const char* file;
-        bool full;  // a link to /dev/full instead of a folder
+        const char* what;
+        const char* file;  // the file that fails
+        bool full;         // a full disk instead of a folder in the file's place
     } cases[] = {
-        {"T.index", false}, {"T.html", false}, {"PowerShellIndex.idx", false},
-        {"T.index", true},  {"T.html", true},
+        {"full disk", "T.html", true},
+        {"folder for the bundle", "T.html", false},
+        {"folder for the item list", "T.index", false},
+        {"folder for the store index", "PowerShellIndex.idx", false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.file) + (c.full ? " full" : " folder"));
-        if (c.full && !std::filesystem::exists("/dev/full")) continue;
+        SCOPED_TRACE(c.what);
         std::filesystem::remove_all(m_Store);
         std::filesystem::create_directories(m_Store);
-        if (c.full) {
-            std::filesystem::create_symlink("/dev/full", m_Store / c.file);
-        } else {
-            std::filesystem::create_directory(m_Store / c.file);
+        ASSERT_TRUE(WriteBundle("T", {u"Get-T"}, {u"old"}));
+        const std::string oldBundle = ReadBytes(m_Store / "T.html");
+        const std::string oldList = ReadBytes(m_Store / "T.index");
+        const std::string failing = c.file;
+        if (!c.full) {
+            std::filesystem::remove(m_Store / failing);
+            std::filesystem::create_directory(m_Store / failing);
         }
         CommandBundle bundle;
         bundle.folder = Wide(m_Store.string());
         bundle.title = u"T";
-        bundle.names = {u"Get-T"};
-        bundle.pages = {String(100000, u't')};
+        bundle.names = {u"Get-T", u"Get-U"};
+        bundle.pages = {String(100000, u't'), u"u"};
+        BundleReadBack readBack;
         String failedFile;
-        EXPECT_FALSE(WriteCommandBundle(std::move(bundle), nullptr, &failedFile));
+        platform::SetLastFileFailure(platform::FileFailure::None);
+        {
+            test_support::ScopedFileSizeLimit limit(c.full ? 4096 : RLIM_INFINITY);
+            EXPECT_FALSE(WriteCommandBundle(std::move(bundle), &readBack, &failedFile));
+        }
         EXPECT_EQ(failedFile, StorePath(c.file));
+        EXPECT_EQ(platform::LastFileFailure(),
+                  c.full ? platform::FileFailure::NoSpace : platform::FileFailure::FolderInTheWay);
+        // Written in order: the bundle, the item list, the store index.
+        if (failing == "T.html") {
+            if (c.full) {
+                EXPECT_EQ(ReadBytes(m_Store / "T.html"), oldBundle);
+            }
+            EXPECT_EQ(ReadBytes(m_Store / "T.index"), oldList);
+        } else if (failing == "T.index") {
+            EXPECT_NE(ReadBytes(m_Store / "T.html"), oldBundle);
+        }
+        if (failing != "PowerShellIndex.idx") {
+            EXPECT_FALSE(readBack.Result().known);
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(m_Store))
+            EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+    }
+}
+
+// A symbolic link in the store is replaced by the new file; the file it points to is never
+// written.
+TEST_F(ContentStoreTest, Writer_SymbolicLinkInTheStore_IsReplaced_NotItsTarget) {
+    test_support::TempFolder elsewhere;
+    const std::filesystem::path target = elsewhere.Path("precious");
+    test_support::WriteBytes(target, "precious");
+    for (const char* file : {"T.html", "T.index", "PowerShellIndex.idx"}) {
+        SCOPED_TRACE(file);
+        std::filesystem::remove_all(m_Store);
+        std::filesystem::create_directories(m_Store);
+        std::filesystem::create_symlink(target, m_Store / file);
+        EXPECT_TRUE(WriteBundle("T", {u"Get-T"}, {u"t"}));
+        EXPECT_FALSE(std::filesystem::is_symlink(m_Store / file));
+        EXPECT_EQ(ReadBytes(target), "precious");
     }
 }
 
@@ -241,14 +270,28 @@ TEST_F(ContentStoreTest, Writer_WrittenRecordsAreWhatTheReaderReads) {
     }
 }
 
-TEST_F(ContentStoreTest, AboutPageWriter_WritesMarkedPages_SkipsOnesThatCannotBeCreated) {
+// Pages that cannot be written are named, the others written; a full disk keeps old pages.
+TEST_F(ContentStoreTest, AboutPageWriter_WritesMarkedPages_ReportsOnesThatCannotBeWritten) {
     std::filesystem::create_directories(m_Store / "about_Blocked.help.html");
-    EXPECT_TRUE(
+    String failedFile;
+    platform::FileFailure failure = platform::FileFailure::None;
+    EXPECT_FALSE(
         WriteAboutPages(Wide(m_Store.string()),
                         {u"about_A.help.html", u"about_Blocked.help.html", u"about_B.help.html"},
-                        {u"A\r\npage", u"blocked", u""}));
+                        {u"A\r\npage", u"blocked", u""}, &failedFile, &failure));
+    EXPECT_EQ(failedFile, StorePath("about_Blocked.help.html"));
+    EXPECT_EQ(failure, platform::FileFailure::FolderInTheWay);
     EXPECT_EQ(ReadBytes(m_Store / "about_A.help.html"), Utf16LeWithMark(u"A\r\npage"));
     EXPECT_EQ(ReadBytes(m_Store / "about_B.help.html"), "\xFF\xFE");
+
+    failure = platform::FileFailure::None;
+    {
+        test_support::ScopedFileSizeLimit limit(4096);
+        EXPECT_FALSE(WriteAboutPages(Wide(m_Store.string()), {u"about_A.help.html"},
+                                     {String(10000, u'a')}, nullptr, &failure));
+    }
+    EXPECT_EQ(failure, platform::FileFailure::NoSpace);
+    EXPECT_EQ(ReadBytes(m_Store / "about_A.help.html"), Utf16LeWithMark(u"A\r\npage"));
 }
 
 // The fast reader and the line reader agree on every file, and both give what the line

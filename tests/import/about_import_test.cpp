@@ -168,16 +168,17 @@ TEST_F(AboutImportTest, MissingOrEmptyFolder_WritesNothing_AndReturnsTrue) {
     EXPECT_TRUE(AboutNamesListed(manager).empty());
 }
 
-// A page that cannot be written is named in the result; the others are written, and the
-// import still returns true. The next import starts with a result of its own.
+// A page that cannot be written is named in the result with its cause; the others are
+// written, and the import returns false. The next import starts with a result of its own.
 TEST_F(AboutImportTest, PageNotWritten_IsNamedInTheResult) {
     WriteBytes(m_Topics.Path() / "about_A.txt", Utf8(kTextA));
     WriteBytes(m_Topics.Path() / "about_B.txt", Utf8(kTextB));
     CPowerShellHelpManager manager;
     fs::create_directories(PowerShellFolder() / "about_A.html");
-    EXPECT_TRUE(manager.ImportAboutFiles(m_Topics.Wide(), 0));
+    EXPECT_FALSE(manager.ImportAboutFiles(m_Topics.Wide(), 0));
     const ImportResult& result = manager.LastImportResult();
     EXPECT_EQ(result.status, ImportStatus::WriteFailed);
+    EXPECT_EQ(result.writeFailure, StoreWriteFailure::FolderInTheWay);
     EXPECT_EQ(Utf8(result.file), (PowerShellFolder() / "about_A.html").string());
     EXPECT_FALSE(result.Succeeded());
     EXPECT_FALSE(ReadPage("about_B.html").empty());

@@ -34,6 +34,24 @@ bool EndsWith(const std::string& text, const std::string& suffix) {
            text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+// Why a store file could not be written, as the engine was told.
+std::string WriteFailureText(const pshelp::ImportResult& result) {
+    using pshelp::StoreWriteFailure;
+    switch (result.writeFailure) {
+        case StoreWriteFailure::NoSpace:
+            return "no space left on the device";
+        case StoreWriteFailure::Permission:
+            return "permission denied";
+        case StoreWriteFailure::FolderInTheWay:
+            return "a folder is in the way";
+        case StoreWriteFailure::NoFolder:
+            return "its folder does not exist";
+        case StoreWriteFailure::Unknown:
+            break;
+    }
+    return "the write failed";
+}
+
 // What pshelp says of the engine's result: why the file was not imported, or a remark on a
 // file that gave no pages; "" when there is nothing to say.
 std::string ImportRemark(const pshelp::ImportResult& result) {
@@ -64,8 +82,10 @@ std::string ImportRemark(const pshelp::ImportResult& result) {
             return reason;
         }
         case ImportStatus::WriteFailed:
-            return "the content store cannot be written (" +
+            return "the content store cannot be written: " + WriteFailureText(result) + " (" +
                    pshelp::text::Utf16ToUtf8(result.file) + ")";
+        case ImportStatus::NotRegular:
+            return "it is a device, a named pipe or a socket, not a file";
     }
     return {};
 }
@@ -328,11 +348,12 @@ int RunImportAbout(const Arguments& args) {
     }
     pshelp::CPowerShellHelpManager manager;
     manager.Init();  // the known names that pages link to come from the catalog
-    manager.ImportAboutFiles(folderText, parsed.Has("--topic-titles") ? 1 : 0);
+    const bool written = manager.ImportAboutFiles(folderText, parsed.Has("--topic-titles") ? 1 : 0);
+    if (!written) Message(folder + ": not imported: " + ImportRemark(manager.LastImportResult()));
     const int count = AboutCount(manager);
     OutLine(std::to_string(count) + (count == 1 ? " about topic" : " about topics") +
             " in the catalog");
-    return kExitOk;
+    return written ? kExitOk : kExitFailed;
 }
 
 int RunImportTree(const Arguments& args) {
@@ -422,11 +443,17 @@ int RunImportTree(const Arguments& args) {
         bar.Step(++step);
     }
     const int titleFlag = parsed.Has("--topic-titles") ? 1 : 0;
+    int aboutFailed = 0;
     for (const fs::path& folder : aboutFolders) {
-        manager.ImportAboutFiles(
-            pshelp::text::Utf8ToUtf16(PathToUtf8(folder),
-                                      pshelp::text::Utf8Errors::kReplaceEachByte),
-            titleFlag);
+        if (!manager.ImportAboutFiles(
+                pshelp::text::Utf8ToUtf16(PathToUtf8(folder),
+                                          pshelp::text::Utf8Errors::kReplaceEachByte),
+                titleFlag)) {
+            ++aboutFailed;
+            bar.Finish();
+            Message(PathToUtf8(folder) +
+                    ": not imported: " + ImportRemark(manager.LastImportResult()));
+        }
         bar.Step(++step);
     }
     bar.Finish();
@@ -442,7 +469,9 @@ int RunImportTree(const Arguments& args) {
     std::snprintf(time, sizeof time, "%.2f s", seconds);
     OutLine("Imported " + std::to_string(imported) + " of " + std::to_string(helpFiles.size()) +
             " help files" + (failed > 0 ? " (" + std::to_string(failed) + " failed)" : "") +
-            " and " + std::to_string(aboutFolders.size()) + " about folders in " + time);
+            " and " + std::to_string(aboutFolders.size()) + " about folders" +
+            (aboutFailed > 0 ? " (" + std::to_string(aboutFailed) + " failed)" : "") + " in " +
+            time);
     OutLine("The catalog lists " + std::to_string(commands) + " commands, " +
             std::to_string(providers) + " providers and " + std::to_string(abouts) +
             " about topics");
@@ -452,7 +481,7 @@ int RunImportTree(const Arguments& args) {
                 std::to_string(skipped.size() - skippedFiles) + " about folders in " +
                 JoinNames(skippedCultures) + " (choose with --culture NAME)");
     }
-    return failed == 0 ? kExitOk : kExitFailed;
+    return failed == 0 && aboutFailed == 0 ? kExitOk : kExitFailed;
 }
 
 }  // namespace cli

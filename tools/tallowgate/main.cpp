@@ -8,12 +8,12 @@
 // written in the ANSI code page through the text-mode stream, as the index readers expect
 // (this build's ANSI code page is UTF-8, so nothing is lost). A field never holds a line
 // break or the separator: those become blanks. The index is written to a temporary file
-// and renamed over PSHelp.idx, so a reader never sees half an index.
+// and renamed over PSHelp.idx, so a reader never sees half an index; one run at a time
+// writes in a folder (a lock file there), and it removes what a run that died left behind.
 //
 // Exit status: 0 written, 1 the folder cannot be listed or the index cannot be written,
 // 2 usage error.
 #include <cstdio>
-#include <random>
 #include <string>
 
 #include "htmlpage/html_file.h"
@@ -54,16 +54,6 @@ String CleanField(String field) {
     return field;
 }
 
-String TemporaryName() {
-    std::random_device random;
-    const unsigned value = random();
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%08x", value);
-    String name = u"PSHelp.idx.";
-    for (const char* p = digits; *p != '\0'; ++p) name += static_cast<char16_t>(*p);
-    return name + u".tmp";
-}
-
 int Fail(const std::string& message) {
     std::fprintf(stderr, "tallowgate: %s\n", message.c_str());
     return 1;
@@ -87,10 +77,14 @@ int main(int argc, char** argv) {
     pshelp::CFileInfoArray files;
     files.AddDir(listed, u"*", true, 0, false);
 
-    const String temporary = platform::JoinPath(folder, TemporaryName());
+    platform::FileLock lock;
+    if (lock.Acquire(platform::JoinPath(folder, u".PSHelp.lock")))
+        platform::RemoveLeftoverTemporaryFiles(folder);
     pshelp::CStdioTextFile index;
-    if (!index.Open(temporary, pshelp::CStdioTextFile::Mode::Write)) {
-        return Fail("cannot write in " + std::string(argv[1]));
+    if (!index.Open(platform::JoinPath(folder, kIndexFileName),
+                    pshelp::CStdioTextFile::Mode::WriteReplace)) {
+        return Fail("cannot write in " + std::string(argv[1]) + ": " +
+                    platform::DescribeFileFailure(platform::LastFileFailure()));
     }
     bool written = true;
     for (int i = 0; i < files.GetSize(); ++i) {
@@ -109,11 +103,10 @@ int main(int argc, char** argv) {
                             CleanField(relative) + u"\n";
         written = index.WriteString(line) && written;
     }
-    index.Close();
-    if (!written ||
-        !platform::ReplaceFileWith(temporary, platform::JoinPath(folder, kIndexFileName))) {
-        platform::DeleteFileAt(temporary);
-        return Fail("cannot write the index in " + std::string(argv[1]));
+    if (!written || !index.Commit()) {
+        index.Close();
+        return Fail("cannot write the index in " + std::string(argv[1]) + ": " +
+                    platform::DescribeFileFailure(platform::LastFileFailure()));
     }
     return 0;
 }

@@ -13,7 +13,9 @@
 
 #include "platform/platform.h"
 #include "platform/posix/case_paths.h"
+#include "platform/posix/file_failure.h"
 #include "platform/posix/os_path.h"
+#include "text/utf8.h"
 
 namespace pshelp {
 namespace platform {
@@ -97,6 +99,43 @@ bool IsOrdinaryOpenable(int fd) {
     return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
 
+// Creates the temporary file of a new version of `target` beside it, with the permission
+// bits of the file it replaces; -1 when it cannot (the thread's failure says why). A target
+// whose name or folders exist only in another case becomes that path, so the file that is
+// there is the one replaced, as on Windows; a new file keeps the case it was given.
+int CreateReplacement(String& target, String& temporary) {
+    std::string osTarget = posix::OsPath(target);
+    struct stat existing;
+    bool exists = ::lstat(osTarget.c_str(), &existing) == 0;
+    if (!exists && posix::IsNotFound(errno)) {
+        const std::string resolved = posix::ResolveCase(osTarget);
+        if (resolved != osTarget) {
+            osTarget = resolved;
+            target = text::Utf8ToUtf16(resolved);
+            exists = ::lstat(osTarget.c_str(), &existing) == 0;
+        }
+    }
+    if (exists && S_ISDIR(existing.st_mode)) {
+        SetLastFileFailure(FileFailure::FolderInTheWay);
+        return -1;
+    }
+    const String folder = PathFolder(target);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const String name = TemporaryFileName(PathFileName(target));
+        temporary = folder.empty() ? name : JoinPath(folder, name);
+        const int fd = ::open(posix::OsPath(temporary).c_str(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0) {
+            if (exists && S_ISREG(existing.st_mode)) (void)::fchmod(fd, existing.st_mode & 07777);
+            return fd;
+        }
+        if (errno != EEXIST && errno != EINTR) break;
+    }
+    posix::NoteErrno(errno);
+    temporary.clear();
+    return -1;
+}
+
 }  // namespace
 
 File::File() : m_Handle(-1) {}
@@ -107,7 +146,12 @@ bool File::Open(const String& path, Mode mode) {
     Close();
     const std::string osPath = posix::OsPath(path);
     int fd;
-    if (mode == Mode::ReadShareRead) {
+    if (mode == Mode::WriteReplace) {
+        String target = path;
+        fd = CreateReplacement(target, m_Temporary);
+        if (fd < 0) return false;
+        m_Target = std::move(target);
+    } else if (mode == Mode::ReadShareRead) {
         fd = OpenResolvingCase(osPath, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) return false;
         if (!IsOrdinaryOpenable(fd)) {
@@ -117,9 +161,13 @@ bool File::Open(const String& path, Mode mode) {
         TryAdvisoryLock(fd, F_RDLCK);
     } else {
         fd = OpenResolvingCase(osPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK);
-        if (fd < 0) return false;
+        if (fd < 0) {
+            posix::NoteErrno(errno);
+            return false;
+        }
         if (!IsOrdinaryOpenable(fd)) {
             ::close(fd);
+            SetLastFileFailure(FileFailure::FolderInTheWay);
             return false;
         }
         TryAdvisoryLock(fd, F_WRLCK);
@@ -135,6 +183,44 @@ void File::Close() {
         ::close(static_cast<int>(m_Handle));
         m_Handle = -1;
     }
+    // A new version that was not committed is given up.
+    if (!m_Temporary.empty()) ::unlink(posix::OsPath(m_Temporary).c_str());
+    m_Temporary.clear();
+    m_Target.clear();
+}
+
+bool File::Commit(bool sync) {
+    if (m_Handle < 0 || m_Temporary.empty()) return false;
+    const int fd = static_cast<int>(m_Handle);
+    m_Handle = -1;
+    bool ok = !sync || ::fsync(fd) == 0;
+    if (!ok) posix::NoteErrno(errno);
+    // close reports a write the file system could not complete (NFS, a full quota).
+    if (::close(fd) != 0 && ok) {
+        posix::NoteErrno(errno);
+        ok = false;
+    }
+    const std::string temporary = posix::OsPath(m_Temporary);
+    const std::string target = posix::OsPath(m_Target);
+    if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
+        posix::NoteErrno(errno);
+        ok = false;
+    }
+    if (ok) {
+        m_Temporary.clear();
+        if (sync) {
+            // The rename itself reaches the disk with the folder.
+            const String folder = PathFolder(m_Target);
+            const int dir = ::open(folder.empty() ? "." : posix::OsPath(folder).c_str(),
+                                   O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (dir >= 0) {
+                (void)::fsync(dir);
+                ::close(dir);
+            }
+        }
+    }
+    Close();
+    return ok;
 }
 
 std::size_t File::Read(void* buffer, std::size_t size) {
@@ -161,6 +247,7 @@ bool File::Write(const void* data, std::size_t size) {
         const ssize_t n = ::write(static_cast<int>(m_Handle), src, size);
         if (n < 0) {
             if (errno == EINTR) continue;
+            posix::NoteErrno(errno);
             return false;
         }
         src += n;

@@ -27,6 +27,7 @@
 
 #include "platform/platform.h"
 #include "platform/posix/case_paths.h"
+#include "platform/posix/file_failure.h"
 #include "platform/posix/os_path.h"
 #include "platform/process_state.h"
 #include "platform/profile_text.h"
@@ -191,20 +192,9 @@ void Remember(const std::string& path, const struct stat* written, std::int64_t 
                        std::move(text), false, profile::ValueIndex()});
 }
 
-// A symbolic link is followed, so that the file it points to is replaced, not the link.
-std::string WriteTarget(const std::string& path) {
-    struct stat st;
-    char resolved[PATH_MAX];
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) &&
-        ::realpath(path.c_str(), resolved))
-        return resolved;
-    return path;
-}
-
-std::atomic<unsigned> g_TempCounter{0};
-
 // Writes the bytes to a temporary file beside `target` and renames it over the target,
-// keeping the target's permission bits. `written` is set (and `ownStamp` true) when the file
+// keeping the target's permission bits. A symbolic link at target is replaced itself, never
+// the file it points to. `written` is set (and `ownStamp` true) when the file
 // at target right after the rename is the one written: same device, inode, size and the
 // exact modification time given to it (a file system that cannot hold that time gives no
 // own stamp).
@@ -212,7 +202,7 @@ bool ReplaceFileAtomically(const std::string& target, const std::string& bytes,
                            struct stat& written, bool& ownStamp) {
     ownStamp = false;
     struct stat existing;
-    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    const bool exists = ::lstat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
     const std::size_t slash = target.find_last_of('/');
     const std::string folder =
         slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
@@ -220,12 +210,14 @@ bool ReplaceFileAtomically(const std::string& target, const std::string& bytes,
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = folder + "." + name + "." + std::to_string(::getpid()) + "." +
-               std::to_string(g_TempCounter.fetch_add(1)) + ".tmp";
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST && errno != EINTR) return false;
+        temp = folder + text::Utf16ToUtf8(TemporaryFileName(posix::FromOs(name)));
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0 && errno != EEXIST && errno != EINTR) break;
     }
-    if (fd < 0) return false;
+    if (fd < 0) {
+        posix::NoteErrno(errno);
+        return false;
+    }
     if (exists) (void)::fchmod(fd, existing.st_mode & 07777);
     bool ok = true;
     const char* p = bytes.data();
@@ -234,6 +226,7 @@ bool ReplaceFileAtomically(const std::string& target, const std::string& bytes,
         const ssize_t n = ::write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
+            posix::NoteErrno(errno);
             ok = false;
             break;
         }
@@ -250,8 +243,14 @@ bool ReplaceFileAtomically(const std::string& target, const std::string& bytes,
     const bool known = ok && ::futimens(fd, times) == 0 && ::fstat(fd, &temporary) == 0 &&
                        temporary.st_mtim.tv_sec == times[1].tv_sec &&
                        temporary.st_mtim.tv_nsec == times[1].tv_nsec;
-    if (::close(fd) != 0) ok = false;
-    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) ok = false;
+    if (::close(fd) != 0 && ok) {
+        posix::NoteErrno(errno);
+        ok = false;
+    }
+    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+        posix::NoteErrno(errno);
+        ok = false;
+    }
     if (!ok) {
         ::unlink(temp.c_str());
         return false;
@@ -269,7 +268,7 @@ bool HasLineBreak(const String& text) { return text.find_first_of(u"\r\n") != St
 
 // Writes the changed text and remembers it.
 bool Store(const std::string& path, ProfileText&& text) {
-    const std::string target = WriteTarget(path);
+    const std::string& target = path;
     const std::int64_t writtenNs = NowNs();
     std::string bytes = profile::EncodeProfile(text);
     struct stat written;
@@ -402,7 +401,11 @@ bool WriteProfileValues(const std::vector<ProfileEntry>& entries, const String& 
     std::lock_guard<std::mutex> guard(Profiles().lock);
     bool exists;
     const CachedProfile* cached = Load(path, exists);
-    if (exists && !cached) return false;  // there, but unreadable
+    if (exists && !cached) {  // there, but unreadable
+        SetLastFileFailure(IsDirectory(file) ? FileFailure::FolderInTheWay
+                                             : FileFailure::Permission);
+        return false;
+    }
     ProfileText profile = cached ? cached->profile : ProfileText();
     bool changed = false;
     for (const ProfileEntry& entry : entries) {

@@ -1,0 +1,30 @@
+// store_lock.cpp: the store writers' lock.
+#include "engine/store_lock.h"
+
+namespace pshelp {
+
+const char16_t kStoreLockFileName[] = u".PowerShellStore.lock";
+
+StoreWriteLock::StoreWriteLock(const String& powerShellFolder) {
+    if (m_Lock.Acquire(platform::JoinPath(powerShellFolder, kStoreLockFileName)))
+        platform::RemoveLeftoverTemporaryFiles(powerShellFolder);
+}
+
+StoreWriteFailure StoreFailureOf(platform::FileFailure failure) {
+    switch (failure) {
+        case platform::FileFailure::NoSpace:
+            return StoreWriteFailure::NoSpace;
+        case platform::FileFailure::Permission:
+            return StoreWriteFailure::Permission;
+        case platform::FileFailure::FolderInTheWay:
+            return StoreWriteFailure::FolderInTheWay;
+        case platform::FileFailure::NoFolder:
+            return StoreWriteFailure::NoFolder;
+        case platform::FileFailure::None:
+        case platform::FileFailure::Other:
+            break;
+    }
+    return StoreWriteFailure::Unknown;
+}
+
+}  // namespace pshelp
