@@ -40,7 +40,7 @@ fuzz:
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 	@for f in build-fuzz/bin/fuzz_*; do \
-		mkdir -p build-fuzz/corpus/$$(basename $$f); \
+		scripts/fuzz-seeds $$(basename $$f) build-fuzz/corpus/$$(basename $$f); \
 		echo "== $$(basename $$f)"; \
 		$$f -max_total_time=$(FUZZ_SECONDS) -max_len=4096 build-fuzz/corpus/$$(basename $$f) || exit 1; \
 	done

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "pshelp/types.h"
@@ -31,6 +32,19 @@ inline pshelp::String Utf16(const std::uint8_t* data, std::size_t size) {
         text[i / 2] = static_cast<char16_t>(data[i] | (data[i + 1] << 8));
     }
     return text;
+}
+
+// A path of this process below /tmp ending in `name`, for the file a target writes.
+inline std::string PrivatePath(const std::string& name) {
+    return "/tmp/pshelp_fuzz_" + std::to_string(::getpid()) + "_" + name;
+}
+
+// Writes the bytes as the whole file at `path`.
+inline void WriteFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
+    if (FILE* out = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(data, 1, size, out);
+        std::fclose(out);
+    }
 }
 
 }  // namespace fuzz
