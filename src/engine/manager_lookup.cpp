@@ -1,7 +1,6 @@
 // manager_lookup.cpp: the ranked lookup over the catalog and the parameter finder, on an
 // index built from the loaded catalog at the first call and kept in a file of its own beside
 // the store, so that the next process reads it instead of building it again.
-#include <chrono>
 #include <string>
 
 #include "engine/manager_cache.h"
@@ -24,17 +23,12 @@ struct LookupSources {
     StringArray chapters;  // MANUAL\CHAPTER
 };
 
-// Writes the file whole: to a fresh name first, then renamed over the old one, so that a
-// reader sees the old file or the new one, never a part. Failures leave no file behind.
+// Writes the file whole (a temporary file beside it, renamed over it), so that a reader sees
+// the old file or the new one, never a part; a failure leaves the old file and no other.
 void ReplaceFileBytes(const String& path, const std::string& bytes) {
-    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    String temporary = path + u".new";
-    for (char digit : std::to_string(stamp)) temporary += static_cast<char16_t>(digit);
     platform::File file;
-    if (!file.Open(temporary, platform::File::Mode::WriteCreateExclusive)) return;
-    const bool written = file.Write(bytes.data(), bytes.size());
-    file.Close();
-    if (!written || !platform::ReplaceFileWith(temporary, path)) platform::DeleteFileAt(temporary);
+    if (!file.Open(path, platform::File::Mode::WriteReplace)) return;
+    if (file.Write(bytes.data(), bytes.size())) file.Commit(false);
 }
 
 }  // namespace
