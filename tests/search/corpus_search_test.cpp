@@ -7,6 +7,7 @@
 
 #include "platform/platform.h"
 #include "pshelp/PowerShellHelpManager.h"
+#include "support/corpus.h"
 #include "support/data_home.h"
 #include "text/utf8.h"
 
@@ -20,17 +21,7 @@ TEST(CorpusSearch, FindsVisibleTextAndNoMarkup) {
     if (!std::filesystem::is_directory(corpus / "maml")) GTEST_SKIP() << "no corpus at " << corpus;
     PrivateDataHome home;
     CPowerShellHelpManager manager;
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus / "maml")) {
-        if (entry.is_regular_file() && entry.path().extension() == ".xml")
-            files.push_back(entry.path());
-    }
-    std::sort(files.begin(), files.end());
-    for (const auto& file : files) manager.ImportFile(text::Utf8ToUtf16(file.string()), 0);
-    for (const auto& entry : std::filesystem::directory_iterator(corpus / "about")) {
-        if (entry.is_directory())
-            manager.ImportAboutFiles(text::Utf8ToUtf16(entry.path().string()), 0);
-    }
+    test_support::ImportCorpus(manager, corpus);
     StringArray commands;
     if (manager.GetCmdLets(commands) == 0) GTEST_SKIP() << "the import gave no pages";
 

@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "pshelp/PowerShellHelpManager.h"
+#include "support/corpus.h"
 #include "support/data_home.h"
 #include "text/utf8.h"
 
@@ -26,17 +27,7 @@ TEST(LookupQuality, CorpusQueriesFindTheirItem) {
     if (!std::filesystem::is_directory(corpus / "maml")) GTEST_SKIP() << "no corpus at " << corpus;
     PrivateDataHome home;
     CPowerShellHelpManager manager;
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus / "maml")) {
-        if (entry.is_regular_file() && entry.path().extension() == ".xml")
-            files.push_back(entry.path());
-    }
-    std::sort(files.begin(), files.end());
-    for (const auto& file : files) manager.ImportFile(text::Utf8ToUtf16(file.string()), 0);
-    for (const auto& entry : std::filesystem::directory_iterator(corpus / "about")) {
-        if (entry.is_directory())
-            manager.ImportAboutFiles(text::Utf8ToUtf16(entry.path().string()), 0);
-    }
+    test_support::ImportCorpus(manager, corpus);
     {
         std::ofstream aliases(std::filesystem::path(text::Utf16ToUtf8(manager.ContentRoot())) /
                                   "PowerShell" / "Alias.table",
