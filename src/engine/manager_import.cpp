@@ -87,6 +87,9 @@ bool CPowerShellHelpManager::ImportFile(const String& path, int flag) {
 
     StringArray skippedNames;
     const HelpItemsFound found = ConvertHelpItems(importer, m_ImportedNames, &skippedNames);
+    // The pages are made: the file's text and what is left of its parsed form go before the
+    // pages are written and the catalog is loaded.
+    importer.m_Parser.Clear();
 
     // A file that converts nothing (the same file once more, say) leaves a stored bundle of
     // its title as it is: the writer would keep every record of it.

@@ -1,6 +1,8 @@
 // convert_help_items.cpp: the walk over helpItems: names each command and provider item and
-// builds the pages of those not converted before.
+// builds the pages of those not converted before. Each item's part of the parsed document
+// is released once the item is done, so the parser's memory shrinks as the pages grow.
 #include <unordered_set>
+#include <utility>
 
 #include "import/help_importer.h"
 #include "import/maml_sections.h"
@@ -36,19 +38,28 @@ HelpItemsFound ConvertHelpItems(CHelpImporter& importer,
     std::unordered_set<String> skippedHere;
     const int count = helpItems->NumObjects();
     for (int i = 0; i < count; ++i) {
-        const COXParserObject* object = helpItems->Object(i);
+        COXParserObject* object = helpItems->Object(i);
         if (object->GetType() != COXParserObject::ELEMENT) continue;
-        const auto& item = static_cast<const COXParserElement&>(*object);
+        auto& item = static_cast<COXParserElement&>(*object);
         String name;
-        if (!GetItemName(item, name)) continue;
+        if (!GetItemName(item, name)) {
+            item.ReleaseContent();
+            continue;
+        }
         ++found.items;
         if (importedNames.count(name) != 0) {
+            item.ReleaseContent();
             if (skippedNames && convertedHere.count(name) == 0 && skippedHere.insert(name).second) {
                 skippedNames->push_back(name);
             }
             continue;
         }
-        importer.m_ItemPages.push_back(BuildHelpPage(importer, item));
+        String page = BuildHelpPage(importer, item);
+        item.ReleaseContent();
+        // The builder leaves room to grow; the page is kept for good (in the catalog too),
+        // at its size.
+        page.shrink_to_fit();
+        importer.m_ItemPages.push_back(std::move(page));
         importer.m_ItemNames.push_back(name);
         importedNames[name] = 1;
         if (skippedNames) convertedHere.insert(name);

@@ -100,7 +100,8 @@ String BuildHelpPage(const CHelpImporter& importer, const COXParserElement& item
 // whose name is not in `importedNames` is converted (name and page appended to the
 // importer's lists, name put into the set). Names skipped because an earlier import put them
 // into the set are appended to `skippedNames` when it is given (each once; names this walk
-// converted itself are not among them).
+// converted itself are not among them). The walk releases each item's content in the parsed
+// document once it is done with the item: afterwards the items are empty elements.
 struct HelpItemsFound {
     bool helpItems = false;  // the document has a "helpItems" element (top level)
     int items = 0;           // its named command and provider items, converted or skipped

@@ -127,7 +127,7 @@ namespace xml_detail {
 
 // Objects of one kind with fixed addresses, made one after the other and destroyed all
 // together when the pool goes (without their destructors when `runDestructors` is false:
-// then the owner destroys those that need it).
+// then the owner destroys those that need it). A slot given back serves the next Make.
 template <typename T>
 class Pool {
   public:
@@ -144,6 +144,13 @@ class Pool {
     template <typename... Args>
     T& Make(Args&&... args) {
         static_assert(alignof(T) <= alignof(std::max_align_t), "pool storage alignment");
+        if (!m_Free.empty()) {
+            T* slot = m_Free.back();
+            m_Free.pop_back();
+            // A slot given back holds a blank object when the pool runs destructors.
+            if (m_RunDestructors) slot->T::~T();
+            return *new (slot) T(std::forward<Args>(args)...);
+        }
         if (m_Blocks.empty() || m_Blocks.back().used == kBlockSize) {
             m_Blocks.push_back(Block{
                 std::unique_ptr<unsigned char[]>(new unsigned char[sizeof(T) * kBlockSize]), 0});
@@ -152,6 +159,18 @@ class Pool {
         T* object = new (Slot(block, block.used)) T(std::forward<Args>(args)...);
         ++block.used;
         return *object;
+    }
+
+    // Takes back the slot of an object made here. When the pool runs destructors the object
+    // is destroyed and a blank one (holding no memory) stands in the slot until it is made
+    // again, so every slot holds a live object; otherwise the owner has destroyed the object
+    // if it needed it.
+    void GiveBack(T* object) {
+        if (m_RunDestructors) {
+            object->T::~T();
+            new (object) T();
+        }
+        m_Free.push_back(object);
     }
 
   private:
@@ -166,13 +185,21 @@ class Pool {
 
     bool m_RunDestructors;
     std::vector<Block> m_Blocks;
+    std::vector<T*> m_Free;
 };
 
-// Arrays of pointers carved from large chunks: the child and attribute lists.
+// Arrays of pointers carved from large chunks: the child and attribute lists. Short lists
+// given back serve the next lists of their length; long ones, rare, stay until the arena
+// goes.
 template <typename P>
 class ListArena {
   public:
     P* Allocate(std::size_t count) {
+        if (count < kReused && !m_Free[count].empty()) {
+            P* list = m_Free[count].back();
+            m_Free[count].pop_back();
+            return list;
+        }
         if (count > m_Left) {
             const std::size_t size = count > kChunkSize ? count : kChunkSize;
             m_Chunks.emplace_back(new P[size]);
@@ -185,11 +212,29 @@ class ListArena {
         return list;
     }
 
+    // Takes back a list of `count` entries made here.
+    void GiveBack(P* list, std::size_t count) {
+        if (count > 0 && count < kReused) m_Free[count].push_back(list);
+    }
+
   private:
     static constexpr std::size_t kChunkSize = 4096;
+    static constexpr std::size_t kReused = 64;
     std::vector<std::unique_ptr<P[]>> m_Chunks;
     P* m_Next = nullptr;
     std::size_t m_Left = 0;
+    std::vector<P*> m_Free[kReused];
+};
+
+// What was added to an element by hand: the lists that replace the parsed ones, and the
+// objects themselves.
+struct AddedObjects {
+    bool objectsCopied = false;
+    bool attributesCopied = false;
+    std::vector<COXParserObject*> objects;
+    std::vector<COXAttribute*> attributes;
+    std::vector<std::unique_ptr<COXParserObject>> ownedObjects;
+    std::vector<std::unique_ptr<COXAttribute>> ownedAttributes;
 };
 
 // A parsed document: the UTF-8 text the parsed nodes point into, the nodes, and the objects
@@ -219,6 +264,78 @@ struct Document {
     ListArena<COXAttribute*> attributeLists;
     std::vector<COXParserObject*> scratch;
     std::vector<COXAttribute*> attributeScratch;
+    std::vector<COXParserElement*> releaseStack;
+
+    void NoteOwner(COXParserElement* element) {
+        element->m_OwnerIndex = memoryOwners.size();
+        memoryOwners.push_back(element);
+    }
+
+    void ForgetOwner(COXParserElement* element) {
+        COXParserElement* last = memoryOwners.back();
+        memoryOwners[element->m_OwnerIndex] = last;
+        last->m_OwnerIndex = element->m_OwnerIndex;
+        memoryOwners.pop_back();
+    }
+
+    // Gives back the objects made for the children and attributes of `element` and their
+    // lists; the child elements are pushed on the release stack, to be emptied in turn.
+    // Objects added by hand belong to the element and go with its own memory.
+    void ReleaseLists(COXParserElement& element) {
+        const AddedObjects* added = element.m_Added.get();
+        for (int i = 0; i < element.m_ObjectCount; ++i) {
+            COXParserObject* object = element.m_Objects[i];
+            if (!object->m_Pooled) continue;
+            if (object->m_Type == COXParserObject::ELEMENT) {
+                releaseStack.push_back(static_cast<COXParserElement*>(object));
+            } else {
+                objects.GiveBack(object);
+            }
+        }
+        if (!added || !added->objectsCopied) {
+            objectLists.GiveBack(const_cast<COXParserObject**>(element.m_Objects),
+                                 static_cast<std::size_t>(element.m_ObjectCount));
+        }
+        for (int i = 0; i < element.m_AttributeCount; ++i) {
+            COXAttribute* attribute = element.m_Attributes[i];
+            if (attribute->m_Pooled) attributes.GiveBack(attribute);
+        }
+        if (!added || !added->attributesCopied) {
+            attributeLists.GiveBack(const_cast<COXAttribute**>(element.m_Attributes),
+                                    static_cast<std::size_t>(element.m_AttributeCount));
+        }
+        element.m_Objects = nullptr;
+        element.m_ObjectCount = 0;
+        element.m_Attributes = nullptr;
+        element.m_AttributeCount = 0;
+    }
+
+    // Frees every object below `element` (with an explicit stack: no recursion) and its
+    // parsed node with everything below it (the document node only loses its children).
+    // The parser keeps nodes in pages it frees only once all their nodes are gone, and each
+    // page holds the first nodes of the next items too, so the node itself must go as well.
+    // Its name and first text stay readable: they point into the document's bytes.
+    void ReleaseBelow(COXParserElement& element) {
+        releaseStack.clear();
+        ReleaseLists(element);
+        while (!releaseStack.empty()) {
+            COXParserElement* child = releaseStack.back();
+            releaseStack.pop_back();
+            ReleaseLists(*child);
+            if (child->m_OwnsMemory) {
+                ForgetOwner(child);
+                child->~COXParserElement();
+            }
+            elements.GiveBack(child);
+        }
+        pugi::xml_node node(element.m_Source);
+        if (pugi::xml_node parent = node.parent()) {
+            parent.remove_child(node);
+            element.m_Source = nullptr;
+        } else {
+            node.remove_children();
+        }
+    }
 
     // Compares the name of an element or attribute with `key`. A parsed name is compared in
     // its UTF-8 bytes while they are ASCII (names nearly always are), so most names are
@@ -245,6 +362,7 @@ struct Document {
 
     COXAttribute* MakeAttribute(const pugi::xml_attribute& attribute) {
         COXAttribute& made = attributes.Make();
+        made.m_Pooled = true;
         made.m_NameSource = attribute.name();
         made.m_ValueSource = attribute.value();
         made.m_RawLineEnds = rawLineEnds;
@@ -264,6 +382,7 @@ struct Document {
         }
         if (nodeType == pugi::node_pi || nodeType == pugi::node_declaration) {
             COXParserObject& object = objects.Make(type);
+            object.m_Pooled = true;
             object.SetText(NodeText(node, rawLineEnds));
             return &object;
         }
@@ -273,21 +392,11 @@ struct Document {
     // A text object of the characters at `text`, decoded when asked for.
     COXParserObject* MakeText(COXParserObject::Type type, const char* text) {
         COXParserObject& object = objects.Make(type);
+        object.m_Pooled = true;
         object.m_TextSource = text;
         object.m_RawLineEnds = rawLineEnds;
         return &object;
     }
-};
-
-// What was added to an element by hand: the lists that replace the parsed ones, and the
-// objects themselves.
-struct AddedObjects {
-    bool objectsCopied = false;
-    bool attributesCopied = false;
-    std::vector<COXParserObject*> objects;
-    std::vector<COXAttribute*> attributes;
-    std::vector<std::unique_ptr<COXParserObject>> ownedObjects;
-    std::vector<std::unique_ptr<COXAttribute>> ownedAttributes;
 };
 
 }  // namespace xml_detail
@@ -358,7 +467,7 @@ void COXParserElement::DecodeName() const {
 void COXParserElement::NoteOwnsMemory() const {
     if (!m_Pooled || m_OwnsMemory) return;
     m_OwnsMemory = true;
-    m_Document->memoryOwners.push_back(const_cast<COXParserElement*>(this));
+    m_Document->NoteOwner(const_cast<COXParserElement*>(this));
 }
 
 bool COXParserElement::HasName(const char16_t* name) const {
@@ -536,6 +645,14 @@ void COXParserElement::AddAttribute(std::unique_ptr<COXAttribute> attribute) {
     added.attributes.push_back(added.ownedAttributes.back().get());
     m_Attributes = added.attributes.data();
     m_AttributeCount = static_cast<int>(added.attributes.size());
+}
+
+void COXParserElement::ReleaseContent() {
+    if (!m_Document) return;
+    m_Document->ReleaseBelow(*this);
+    if (m_Added) ReleaseAdded(m_Added);
+    m_ObjectsPending = false;
+    m_AttributesPending = false;
 }
 
 // ---- COXParser -------------------------------------------------------------------------

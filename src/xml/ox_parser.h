@@ -13,7 +13,9 @@
 //
 // A parsed document is read lazily: an element makes objects for its children and
 // attributes the first time they are asked for, so a walk pays only for what it visits.
-// Objects stay valid until the parser parses again or is destroyed.
+// Objects stay valid until the parser parses again, is cleared or destroyed, or an element
+// above them is released (ReleaseContent: a walk that is done with a part of the document
+// for good gives its memory back).
 #pragma once
 
 #include <cstddef>
@@ -32,7 +34,9 @@ class COXParserElement;
 
 namespace xml_detail {
 struct Document;
-}
+template <typename T>
+class Pool;
+}  // namespace xml_detail
 
 class COXParserObject {
   public:
@@ -61,6 +65,11 @@ class COXParserObject {
 
   private:
     friend struct xml_detail::Document;
+    friend class COXParserElement;
+    friend class xml_detail::Pool<COXParserObject>;
+
+    // A blank object, holding no memory: what a document's storage keeps in a free place.
+    COXParserObject() : m_Type(TEXT) {}
     void DecodeText() const;
     // Tells a parsed element's document that the element now holds memory of its own.
     void NoteElementOwnsMemory();
@@ -68,17 +77,13 @@ class COXParserObject {
     Type m_Type;
     // The parsed characters still have the file's line ends (see xml_detail::Document).
     bool m_RawLineEnds = false;
+    // Made in a document's storage (not the root, nor an object built by hand).
+    bool m_Pooled = false;
     mutable String m_Text;
     // The parsed characters, until they are first asked for (many texts are only ever
     // appended to a page, straight from here), or null.
     mutable const char* m_TextSource = nullptr;
 };
-
-namespace xml_detail {
-struct Document;
-template <typename T>
-class Pool;
-}  // namespace xml_detail
 
 class COXAttribute {
   public:
@@ -116,6 +121,8 @@ class COXAttribute {
     // when m_RawLineEnds.
     mutable const char* m_ValueSource = nullptr;
     bool m_RawLineEnds = false;
+    // Made in a document's storage (not built by hand).
+    bool m_Pooled = false;
 };
 
 namespace xml_detail {
@@ -171,6 +178,13 @@ class COXParserElement : public COXParserObject {
     void AddObject(std::unique_ptr<COXParserObject> object);
     void AddAttribute(std::unique_ptr<COXAttribute> attribute);
 
+    // Empties an element of a parsed document for good: the objects made for everything
+    // below it (children, attributes, their descendants) and the parsed nodes they were made
+    // from are freed, and their storage serves the objects made next. The element keeps its
+    // name and has no objects and no attributes from then on; pointers to anything that was
+    // below it are invalid. Nothing happens to an element built by hand.
+    void ReleaseContent();
+
   private:
     friend class COXParser;
     friend class COXParserObject;
@@ -212,10 +226,9 @@ class COXParserElement : public COXParserObject {
     pugi::xml_node_struct* m_Source = nullptr;
     mutable bool m_ObjectsPending = false;
     mutable bool m_AttributesPending = false;
-    // Made in a document's storage (not the root, nor an element built by hand), and
-    // listed with the document as holding memory.
-    bool m_Pooled = false;
+    // Listed with the document as holding memory (pooled elements only), at this place.
     mutable bool m_OwnsMemory = false;
+    mutable std::size_t m_OwnerIndex = 0;
     // The children and attributes in document order: arrays in the document's storage, or
     // the lists of what was added by hand.
     mutable COXParserObject* const* m_Objects = nullptr;
@@ -286,10 +299,10 @@ class COXParser {
     ParseResult ParseText(const String& text);
     // The document root: an element without a name whose children are the top-level objects.
     COXParserElement* Root() { return &m_Root; }
+    // Forgets the parsed document and empties the root, freeing the document's memory.
+    void Clear();
 
   private:
-    // Forgets the parsed document and empties the root.
-    void Clear();
     // Parses `size` bytes of the byte form in place; they belong to `document`. A failure
     // gives the parser's status and offset only: the parse has overwritten bytes of the text,
     // so the caller, who can reach the text as it was, fills in the rest (Located).
