@@ -313,8 +313,8 @@ struct Document {
     // Frees every object below `element` (with an explicit stack: no recursion) and its
     // parsed node with everything below it (the document node only loses its children).
     // The parser keeps nodes in pages it frees only once all their nodes are gone, and each
-    // page holds the first nodes of the next items too, so the node itself must go as well.
-    // Its name and first text stay readable: they point into the document's bytes.
+    // page holds the first nodes of the next items too, so the node itself must go as well;
+    // the element's name stays readable, it points into the document's bytes.
     void ReleaseBelow(COXParserElement& element) {
         releaseStack.clear();
         ReleaseLists(element);
@@ -328,12 +328,24 @@ struct Document {
             }
             elements.GiveBack(child);
         }
-        pugi::xml_node node(element.m_Source);
+        // The parser frees a node with its descendants by recursion, which a document nested
+        // deeply enough would overflow the stack with: the descendants go leaf by leaf first.
+        const pugi::xml_node node(element.m_Source);
+        pugi::xml_node current = node;
+        while (current) {
+            if (const pugi::xml_node child = current.first_child()) {
+                current = child;
+                continue;
+            }
+            if (current == node) break;
+            pugi::xml_node parent = current.parent();
+            parent.remove_child(current);
+            current = parent;
+        }
+        // Then the node itself (the document node, which has no parent, stays).
         if (pugi::xml_node parent = node.parent()) {
             parent.remove_child(node);
             element.m_Source = nullptr;
-        } else {
-            node.remove_children();
         }
     }
 

@@ -315,6 +315,26 @@ TEST(OXParser, DeepNesting_WalksAndFreesWithoutRecursion) {
         }
     }  // destroyed fully expanded
 
+    // Releasing an element frees what is below it without recursion too, whether its
+    // objects were made or not.
+    {
+        const int deeper = 1000000;
+        String deepXml = u"<r>";
+        for (int i = 0; i < deeper; ++i) deepXml += u"<e>";
+        for (int i = 0; i < deeper; ++i) deepXml += u"</e>";
+        deepXml += u"<after/></r>";
+        COXParser parser;
+        ASSERT_TRUE(parser.ParseText(deepXml));
+        COXParserElement* r = parser.Root()->FindElement(u"r", true);
+        ASSERT_NE(r, nullptr);
+        auto* top = static_cast<COXParserElement*>(r->Object(0));
+        COXParserElement* element = top;
+        for (int i = 0; i < 1000; ++i) element = static_cast<COXParserElement*>(element->Object(0));
+        top->ReleaseContent();
+        EXPECT_EQ(top->NumObjects(), 0);
+        EXPECT_EQ(Describe(*r), "E(e) E(after)");
+    }
+
     // A tree built by hand is freed the same way.
     auto top = std::make_unique<COXParserElement>(u"e");
     COXParserElement* last = top.get();
@@ -354,6 +374,70 @@ TEST(OXParser, ParsedElementsHoldingMemory_AreFreedOnceWithTheDocument) {
     EXPECT_EQ(all->NumObjects(), 2);
     ASSERT_TRUE(parser.ParseText(u"<a/>"));  // drops the first document
     EXPECT_EQ(Describe(*parser.Root()), "E(a)");
+}
+
+// An importer releases each item once its page is built: the item is left empty with its
+// name, the items after it read exactly as in a document nothing was released from, and what
+// came to hold memory below a released item is freed once (the sanitizers see a leak or a
+// second free here).
+TEST(OXParser, ReleaseContent_EmptiesTheElementAndLeavesTheRestAsParsed) {
+    const String xml =
+        u"<r><i n='1'>lead<b x='y'>t<c/></b><!--note--><?pi data?>tail</i>"
+        u"<i n='2'><\u00fcber k='\u00e4'>x</\u00fcber><set/><add/></i>"
+        u"<i><![CDATA[raw]]><d><e><f>deep</f></e></d></i><other>kept</other></r>";
+    COXParser reference;
+    ASSERT_TRUE(reference.ParseText(xml));
+    const COXParserElement* referenceRoot = reference.Root()->FindElement(u"r", true);
+    ASSERT_NE(referenceRoot, nullptr);
+
+    COXParser parser;
+    ASSERT_TRUE(parser.ParseText(xml));
+    COXParserElement* root = parser.Root()->FindElement(u"r", true);
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->NumObjects(), 4);
+    for (int i = 0; i < 3; ++i) {
+        auto* item = static_cast<COXParserElement*>(root->Object(i));
+        const auto* expected = static_cast<const COXParserElement*>(referenceRoot->Object(i));
+        EXPECT_EQ(Describe(*item), Describe(*expected)) << i;
+        // Memory of their own below the item, and on the item itself.
+        for (int j = 0; j < item->NumObjects(); ++j) {
+            COXParserObject* object = item->Object(j);
+            (void)object->GetText();
+            if (object->GetType() != COXParserObject::ELEMENT) continue;
+            auto* child = static_cast<COXParserElement*>(object);
+            (void)child->GetName();
+            for (int k = 0; k < child->NumAttributes(); ++k) {
+                (void)child->Attribute(k)->GetName();
+                (void)child->Attribute(k)->GetStringValue();
+            }
+            if (child->HasName(u"set")) child->SetText(String(100, u's'));
+            if (child->HasName(u"add")) {
+                child->AddObject(std::make_unique<COXParserElement>(u"addedByHandWithALongName"));
+            }
+        }
+        if (i == 1) item->AddAttribute(std::make_unique<COXAttribute>(u"hand", u"made"));
+        item->ReleaseContent();
+        EXPECT_EQ(item->NumObjects(), 0) << i;
+        EXPECT_EQ(item->NumAttributes(), 0) << i;
+        EXPECT_EQ(item->FindElement(u"b", false), nullptr) << i;
+        EXPECT_EQ(item->FindAttribute(u"n", false), nullptr) << i;
+        EXPECT_EQ(item->GetName(), u"i") << i;
+        item->ReleaseContent();  // a second time: nothing more to free
+        EXPECT_EQ(item->NumObjects(), 0) << i;
+    }
+    EXPECT_EQ(Describe(*root), "E(i) E(i) E(i) E(other)[T'kept']");
+
+    // The root of a document can be released too; then the parser parses again as before.
+    parser.Root()->ReleaseContent();
+    EXPECT_EQ(Describe(*parser.Root()), "");
+    ASSERT_TRUE(parser.ParseText(xml));
+    EXPECT_EQ(Describe(*parser.Root()), Describe(*reference.Root()));
+
+    // An element built by hand keeps what was added to it.
+    COXParserElement byHand(u"h");
+    byHand.AddObject(std::make_unique<COXParserElement>(u"child"));
+    byHand.ReleaseContent();
+    EXPECT_EQ(byHand.NumObjects(), 1);
 }
 
 TEST(OXParser, LargeTextNode_KeptWhole) {
