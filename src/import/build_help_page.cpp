@@ -1,7 +1,5 @@
 // build_help_page.cpp: one whole page: the frame, then the ten sections of a command or the
 // nine of a provider.
-#include <algorithm>
-
 #include "import/help_importer.h"
 #include "import/maml_sections.h"
 #include "import/page_frame.h"
@@ -31,14 +29,10 @@ const CommandSection kCommandSections[] = {
 
 }  // namespace
 
-String BuildHelpPage(const CHelpImporter& importer, const COXParserElement& item) {
+void WriteHelpPage(String& page, const CHelpImporter& importer, const COXParserElement& item) {
     const bool provider = item.HasName(u"providerHelp");
     const String pageName = provider ? GetElementText(item, u"Name") : CommandPageName(item);
-    String page;
-    // Pages of one file are much alike: room for a little more than the last one saves
-    // growing this one step by step.
-    const std::size_t last = importer.m_ItemPages.empty() ? 0 : importer.m_ItemPages.back().size();
-    page.reserve(std::max<std::size_t>(8192, last + last / 4));
+    page.clear();
     AppendCommandPageHead(page, importer, pageName);
     if (provider) {
         page += FormatProviderBody(item);
@@ -49,6 +43,12 @@ String BuildHelpPage(const CHelpImporter& importer, const COXParserElement& item
         }
     }
     page += kPageEnd;
+}
+
+String BuildHelpPage(const CHelpImporter& importer, const COXParserElement& item) {
+    String page;
+    page.reserve(8192);
+    WriteHelpPage(page, importer, item);
     return page;
 }
 

@@ -36,6 +36,9 @@ HelpItemsFound ConvertHelpItems(CHelpImporter& importer,
     found.helpItems = true;
     std::unordered_set<String> convertedHere;
     std::unordered_set<String> skippedHere;
+    // Every page is written here first.
+    String scratch;
+    scratch.reserve(8192);
     const int count = helpItems->NumObjects();
     for (int i = 0; i < count; ++i) {
         COXParserObject* object = helpItems->Object(i);
@@ -54,11 +57,14 @@ HelpItemsFound ConvertHelpItems(CHelpImporter& importer,
             }
             continue;
         }
-        String page = BuildHelpPage(importer, item);
+        WriteHelpPage(scratch, importer, item);
         item.ReleaseContent();
-        // The builder leaves room to grow; the page is kept for good (in the catalog too),
-        // at its size.
-        page.shrink_to_fit();
+        // Pages are kept for good (the catalog holds them too), so each gets a string of
+        // its own size, with one unit to spare: the catalog's copy of a written page ends
+        // with one more line end, which then fits.
+        String page;
+        page.reserve(scratch.size() + 1);
+        page.append(scratch);
         importer.m_ItemPages.push_back(std::move(page));
         importer.m_ItemNames.push_back(name);
         importedNames[name] = 1;

@@ -95,6 +95,9 @@ String FormatProviderLinks(const COXParserElement& provider);
 
 // The whole page of one "command:command" or "providerHelp" element, frame included.
 String BuildHelpPage(const CHelpImporter& importer, const COXParserElement& item);
+// The same page written into `page`, which is emptied first and keeps its room: one buffer
+// serves a whole file's pages without growing again.
+void WriteHelpPage(String& page, const CHelpImporter& importer, const COXParserElement& item);
 
 // Walks the "helpItems" element of the parsed document: each named command and provider
 // whose name is not in `importedNames` is converted (name and page appended to the

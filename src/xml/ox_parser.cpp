@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <pugixml.hpp>
 #include <string>
@@ -240,8 +241,10 @@ struct AddedObjects {
 // A parsed document: the UTF-8 text the parsed nodes point into, the nodes, and the objects
 // made from them. The objects are freed all together, so no destructor walks a subtree.
 struct Document {
-    // The byte form of the text: made from UTF-16 text, or read from the file as it stands.
+    // The byte form of the text: made from UTF-16 text, or read from the file as it stands;
+    // the parse took its first `size` bytes.
     std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
     Document() = default;
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
@@ -265,6 +268,13 @@ struct Document {
     std::vector<COXParserObject*> scratch;
     std::vector<COXAttribute*> attributeScratch;
     std::vector<COXParserElement*> releaseStack;
+    // A node RemoveNode has still to free.
+    struct PendingNode {
+        pugi::xml_node node;
+        const char* end;    // where its text ends at the latest
+        bool childrenGone;  // its children are freed: the node alone is left
+    };
+    std::vector<PendingNode> removeStack;
 
     void NoteOwner(COXParserElement* element) {
         element->m_OwnerIndex = memoryOwners.size();
@@ -311,10 +321,7 @@ struct Document {
     }
 
     // Frees every object below `element` (with an explicit stack: no recursion) and its
-    // parsed node with everything below it (the document node only loses its children).
-    // The parser keeps nodes in pages it frees only once all their nodes are gone, and each
-    // page holds the first nodes of the next items too, so the node itself must go as well;
-    // the element's name stays readable, it points into the document's bytes.
+    // parsed node with everything below it.
     void ReleaseBelow(COXParserElement& element) {
         releaseStack.clear();
         ReleaseLists(element);
@@ -328,24 +335,72 @@ struct Document {
             }
             elements.GiveBack(child);
         }
-        // The parser frees a node with its descendants by recursion, which a document nested
-        // deeply enough would overflow the stack with: the descendants go leaf by leaf first.
+        // The parser keeps nodes in pages it frees only once all their nodes are gone, and a
+        // page holds the first nodes of the next items too, so the node itself goes as well
+        // (the document node stays); the element's name points into the bytes and stays.
         const pugi::xml_node node(element.m_Source);
-        pugi::xml_node current = node;
-        while (current) {
-            if (const pugi::xml_node child = current.first_child()) {
-                current = child;
+        const bool documentNode = node && !node.parent();
+        RemoveNode(node);
+        if (!documentNode) element.m_Source = nullptr;
+    }
+
+    // Where a node's markup is in the document's bytes, near enough to measure how much
+    // text a run of nodes takes: its name (elements, processing instructions) or its value;
+    // null when neither points into the bytes.
+    const char* Position(const pugi::xml_node& node) const {
+        const std::less<const char*> before;
+        const char* begin = bytes.get();
+        const char* end = begin + size;
+        for (const char* text : {node.name(), node.value()}) {
+            if (!before(text, begin) && before(text, end)) return text;
+        }
+        return nullptr;
+    }
+
+    // Where the text of `node` ends at the latest: the position of the first node after it
+    // in document order, else the end of the bytes.
+    const char* EndBound(pugi::xml_node node) const {
+        for (; node; node = node.parent()) {
+            for (pugi::xml_node next = node.next_sibling(); next; next = next.next_sibling()) {
+                if (const char* position = Position(next)) return position;
+            }
+        }
+        return bytes.get() + size;
+    }
+
+    // Frees `node` with everything below it (the document node only loses its children).
+    // The parser's own removal recurses once per level, which a deep enough document would
+    // overflow the stack with. Each level of nesting takes at least "<a>" and "</a>", so a
+    // node whose text is shorter than kShallowText cannot be more than about
+    // kShallowText / 7 levels deep: the parser removes it whole. Longer ones are taken
+    // apart from the top with an explicit stack, children first.
+    void RemoveNode(const pugi::xml_node& node) {
+        if (!node) return;
+        constexpr std::ptrdiff_t kShallowText = 7 * 1024;
+        std::vector<PendingNode>& pending = removeStack;
+        pending.clear();
+        pending.push_back({node, EndBound(node), false});
+        while (!pending.empty()) {
+            const PendingNode top = pending.back();
+            pending.pop_back();
+            const char* position = Position(top.node);
+            if (top.childrenGone || !top.node.first_child() ||
+                (position && top.end - position < kShallowText)) {
+                if (pugi::xml_node parent = top.node.parent()) {
+                    parent.remove_child(top.node);
+                } else {
+                    pugi::xml_node(top.node).remove_children();
+                }
                 continue;
             }
-            if (current == node) break;
-            pugi::xml_node parent = current.parent();
-            parent.remove_child(current);
-            current = parent;
-        }
-        // Then the node itself (the document node, which has no parent, stays).
-        if (pugi::xml_node parent = node.parent()) {
-            parent.remove_child(node);
-            element.m_Source = nullptr;
+            pending.push_back({top.node, top.end, true});
+            const char* end = top.end;
+            // The children from the last: each ends where the one after it starts.
+            for (pugi::xml_node child = top.node.last_child(); child;
+                 child = child.previous_sibling()) {
+                pending.push_back({child, end, false});
+                if (const char* start = Position(child)) end = start;
+            }
         }
     }
 
@@ -776,6 +831,7 @@ ParseResult COXParser::ParseText(const String& text) {
 
 ParseResult COXParser::Parse(std::unique_ptr<xml_detail::Document> document, char* bytes,
                              std::size_t size) {
+    document->size = size;
     const pugi::xml_parse_result parsed =
         document->document.load_buffer_inplace(bytes, size, kParseOptions, pugi::encoding_utf8);
     if (!parsed) {
