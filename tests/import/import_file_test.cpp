@@ -107,6 +107,35 @@ TEST(ConvertHelpItems, SkipsImportedNamesAndReportsThem) {
     EXPECT_EQ(imported[u"Get-A"], 1);
 }
 
+// Pages come from one buffer: a short page after a long one holds nothing of the long one,
+// each page is the builder's page of its item, and none keeps more than one unit of room.
+TEST(ConvertHelpItems, PagesAreTheBuildersPages_EachAtItsSize) {
+    PrivateDataHome home;
+    const std::string xml =
+        HelpItems(Command("Get-Long", std::string(20000, 'x')) + Command("Get-Short") +
+                  "<providerHelp><Name>P</Name></providerHelp>" + Command("Get-Mid", "Mid."));
+    CHelpImporter importer;
+    ASSERT_TRUE(importer.m_Parser.ParseText(Wide(xml)));
+    std::unordered_map<String, int> imported;
+    ConvertHelpItems(importer, imported);
+    ASSERT_EQ(Join(importer.m_ItemNames), "Get-Long|Get-Short|P|Get-Mid");
+
+    CHelpImporter fresh;
+    ASSERT_TRUE(fresh.m_Parser.ParseText(Wide(xml)));
+    const COXParserElement* items = fresh.m_Parser.Root()->FindElement(u"helpItems", false);
+    ASSERT_NE(items, nullptr);
+    std::size_t page = 0;
+    for (int i = 0; i < items->NumObjects(); ++i) {
+        const COXParserObject* object = items->Object(i);
+        if (object->GetType() != COXParserObject::ELEMENT) continue;
+        ASSERT_LT(page, importer.m_ItemPages.size());
+        const String& converted = importer.m_ItemPages[page++];
+        EXPECT_EQ(converted, BuildHelpPage(fresh, static_cast<const COXParserElement&>(*object)));
+        EXPECT_LE(converted.capacity(), converted.size() + 1);
+    }
+    EXPECT_EQ(page, importer.m_ItemPages.size());
+}
+
 // ---- ImportFile --------------------------------------------------------------------------
 
 class ImportFileTest : public ::testing::Test {
