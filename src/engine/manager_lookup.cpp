@@ -73,29 +73,34 @@ const HelpLookupIndex& CPowerShellHelpManager::LookupIndex() {
     }
 
     const int pageType = static_cast<int>(ItemType::Command);
+    std::vector<HelpLookupIndex::PageSource> pages;
+    pages.reserve(sources.itemPages.size() + m_AboutNames.size() + sources.vbscript.size() +
+                  sources.chapters.size());
     for (const String* html : sources.itemPages) {
-        const String name = HelpLookupIndex::PageTitle(*html);
+        String name = HelpLookupIndex::PageTitle(*html);
         if (name.empty()) continue;
         // The catalog's own rule: a name with '-' is a command, any other a provider.
         const LookupKind kind =
             name.find(u'-') != String::npos ? LookupKind::Command : LookupKind::Provider;
-        index->AddPage(kind, pageType, name, {}, *html);
+        pages.push_back({kind, pageType, std::move(name), {}, html});
     }
     for (std::size_t i = 0; i < m_AboutNames.size() && i < m_AboutPages.size(); ++i) {
         const String& name = m_AboutNames[i];
         String synopsis;
         if (i < m_AboutItems.size() && m_AboutItems[i].size() > name.size() + 2)
             synopsis = m_AboutItems[i].substr(name.size() + 2);
-        index->AddPage(LookupKind::About, static_cast<int>(ItemType::About), name, synopsis,
-                       m_AboutPages[i]);
+        pages.push_back({LookupKind::About, static_cast<int>(ItemType::About), name,
+                         std::move(synopsis), &m_AboutPages[i]});
     }
     for (const String& name : sources.vbscript) {
         if (!name.empty())
-            index->AddPage(LookupKind::VBScript, static_cast<int>(ItemType::VBScript), name, {},
-                           {});
+            pages.push_back(
+                {LookupKind::VBScript, static_cast<int>(ItemType::VBScript), name, {}, nullptr});
     }
     for (const String& chapter : sources.chapters)
-        index->AddPage(LookupKind::Chapter, static_cast<int>(ItemType::Chapter), chapter, {}, {});
+        pages.push_back(
+            {LookupKind::Chapter, static_cast<int>(ItemType::Chapter), chapter, {}, nullptr});
+    index->AddPages(pages);
     for (const String& entry : m_AliasItems) {
         const std::size_t at = entry.find(kAliasSeparator);
         if (at != String::npos) index->AddAlias(entry.substr(0, at), entry.substr(at + 4));
