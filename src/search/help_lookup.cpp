@@ -356,6 +356,18 @@ String HelpLookupIndex::PageTitle(const String& html) {
     return PlainText(html, begin, close == String::npos ? html.size() : close);
 }
 
+StringArray HelpLookupIndex::PageTitles(const std::vector<const String*>& pages) {
+    StringArray titles(pages.size());
+    constexpr std::size_t kPagesPerThread = 256;
+    const std::size_t threads =
+        std::max<std::size_t>(1, std::min(ThreadsAtMost(), pages.size() / kPagesPerThread));
+    RunParallel(threads, [&](std::size_t t) {
+        for (std::size_t i = pages.size() * t / threads; i < pages.size() * (t + 1) / threads; ++i)
+            titles[i] = PageTitle(*pages[i]);
+    });
+    return titles;
+}
+
 String HelpLookupIndex::PageSynopsis(const String& html) {
     const std::size_t heading = Find(html, u"<STRONG>Synopsis</STRONG>", 0);
     if (heading == String::npos) return {};
@@ -924,13 +936,24 @@ class Reader {
 }  // namespace
 
 std::uint64_t HelpLookupIndex::HashText(const String& text, std::uint64_t hash) {
-    const std::uint64_t own =
-        Checksum(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t));
-    return (hash ^ own) * 0x9E3779B97F4A7C15ull + text.size();
+    return HashBytes(text.data(), text.size() * sizeof(char16_t), hash);
+}
+
+std::uint64_t HelpLookupIndex::HashBytes(const void* data, std::size_t size, std::uint64_t hash) {
+    const std::uint64_t own = Checksum(static_cast<const char*>(data), size);
+    return (hash ^ own) * 0x9E3779B97F4A7C15ull + size;
 }
 
 std::string HelpLookupIndex::Save(std::uint64_t catalogKey) const {
     Writer out;
+    std::size_t estimate = kHeaderSize + 64 + m_Words.AllText().size() * sizeof(char16_t) +
+                           m_Words.Size() * 9 + m_PostingList.size() * sizeof(Posting);
+    for (const Doc& d : m_Docs) estimate += 64 + (d.name.size() + d.synopsis.size()) * 2;
+    out.Bytes().reserve(estimate);
+    out.Raw(kFileMagic, sizeof(kFileMagic));
+    out.U64(catalogKey);
+    out.U64(0);  // checksum and payload size, filled in below
+    out.U64(0);
     out.U32(static_cast<std::uint32_t>(m_Docs.size()));
     for (const Doc& d : m_Docs) {
         out.U8(static_cast<std::uint8_t>(d.kind));
@@ -955,14 +978,13 @@ std::string HelpLookupIndex::Save(std::uint64_t catalogKey) const {
     out.U32(static_cast<std::uint32_t>(m_PostingList.size()));
     out.Raw(m_PostingStart.data(), (tokens + 1) * sizeof(std::uint32_t));
     out.Raw(m_PostingList.data(), m_PostingList.size() * sizeof(Posting));
-    const std::string& payload = out.Bytes();
-    Writer file;
-    file.Raw(kFileMagic, sizeof(kFileMagic));
-    file.U64(catalogKey);
-    file.U64(Checksum(payload.data(), payload.size()));
-    file.U64(payload.size());
-    file.Raw(payload.data(), payload.size());
-    return std::move(file.Bytes());
+    // The header's checksum and size, now that the payload is there.
+    std::string& bytes = out.Bytes();
+    const std::uint64_t size = bytes.size() - kHeaderSize;
+    const std::uint64_t checksum = Checksum(bytes.data() + kHeaderSize, size);
+    std::memcpy(&bytes[16], &checksum, 8);
+    std::memcpy(&bytes[24], &size, 8);
+    return std::move(bytes);
 }
 
 bool HelpLookupIndex::Load(const std::string& bytes, std::uint64_t catalogKey) {

@@ -67,6 +67,7 @@ class HelpLookupIndex {
     // Folds `text` into `hash`: chained over everything an index is built from, it gives the
     // catalog key that tells whether a saved index still fits.
     static std::uint64_t HashText(const String& text, std::uint64_t hash);
+    static std::uint64_t HashBytes(const void* data, std::size_t size, std::uint64_t hash);
 
     std::size_t Size() const { return m_Docs.size(); }
     // The bytes the index holds, roughly (its strings and tables).
@@ -77,6 +78,8 @@ class HelpLookupIndex {
     static StringArray PageParameters(const String& html);
     // The plain text of a page's TITLE element, or empty.
     static String PageTitle(const String& html);
+    // PageTitle of each page, on several threads when there are many.
+    static StringArray PageTitles(const std::vector<const String*>& pages);
 
   private:
     struct Doc {
