@@ -25,12 +25,15 @@ struct LookupSources {
     StringArray chapters;  // MANUAL\CHAPTER
 };
 
-// Writes the file whole (a temporary file beside it, renamed over it), so that a reader sees
+// Writes the index file whole (a temporary file beside it, renamed over it), so that a reader sees
 // the old file or the new one, never a part; a failure leaves the old file and no other.
-void ReplaceFileBytes(const String& path, const std::string& bytes) {
+void ReplaceFileWithIndex(const String& path, const HelpLookupIndex& index, std::uint64_t key) {
     platform::File file;
     if (!file.Open(path, platform::File::Mode::WriteReplace)) return;
-    if (file.Write(bytes.data(), bytes.size())) file.Commit(false);
+    if (index.Save(key, [&file](const void* data, std::size_t size) {
+            return file.Write(data, size);
+        }))
+        file.Commit(false);
 }
 
 // What tells whether a saved index still fits the catalog: the store's files by their stamps
@@ -149,7 +152,7 @@ const HelpLookupIndex& CPowerShellHelpManager::LookupIndex() {
     }
     index->Finish();
     // An empty catalog is not worth a file (and the store folder may not exist yet).
-    if (index->Size() != 0) ReplaceFileBytes(path, index->Save(key));
+    if (index->Size() != 0) ReplaceFileWithIndex(path, *index, key);
     m_Cache->lookup = std::move(index);
     return *m_Cache->lookup;
 }

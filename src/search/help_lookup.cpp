@@ -70,7 +70,10 @@ std::size_t FindNoCase(const char16_t* text, const char16_t* needle, std::size_t
                        std::size_t end) {
     const std::size_t size = std::char_traits<char16_t>::length(needle);
     if (size == 0 || end < size) return String::npos;
+    // Every needle here starts with '<', which only '<' matches.
+    const bool exactFirst = needle[0] == u'<';
     for (std::size_t i = from; i + size <= end; ++i) {
+        if (exactFirst && text[i] != u'<') continue;
         std::size_t k = 0;
         while (k < size && text::SameNoCase(text[i + k], needle[k])) ++k;
         if (k == size) return i;
@@ -180,8 +183,9 @@ void ForEachPageWord(const char16_t* html, std::size_t size, std::size_t begin, 
                     FindNoCase(html, style ? u"</STYLE" : u"</SCRIPT", i, end);
                 i = close == String::npos ? end : close + 2;
             }
-            const std::size_t close = FindUntil(html, end, u">", i);
-            i = close >= end ? end : close + 1;
+            // Tags are short: a plain loop finds their end sooner than a vector search.
+            while (i < end && html[i] != u'>') ++i;
+            i = i >= end ? end : i + 1;
         } else if (text::IsAlphaNumeric(c)) {
             if (length < kMaxTokenLength) token[length] = text::ToUpper(c);
             ++length;
@@ -440,6 +444,11 @@ HelpLookupIndex& HelpLookupIndex::operator=(HelpLookupIndex&&) noexcept = defaul
 
 void HelpLookupIndex::FillPart(Part& part, const PageSource* pages, std::size_t count,
                                std::uint32_t firstDoc) {
+    // About one distinct word of a page for every 40 units of its HTML.
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < count; ++i) chars += pages[i].html ? pages[i].html->size() : 0;
+    part.pending.reserve(part.pending.size() + chars / 32);
+    part.docs.reserve(part.docs.size() + count);
     for (std::size_t i = 0; i < count; ++i) {
         const PageSource& page = pages[i];
         const auto id = static_cast<std::uint32_t>(firstDoc + i);
@@ -844,22 +853,55 @@ constexpr char kFileMagic[8] = {'P', 'S', 'H', 'L', 'K', 'U', 'P', '2'};
 constexpr std::size_t kHeaderSize = 8 + 8 + 8 + 8;  // magic, catalog key, checksum, size
 
 // Four independent lanes of 8 bytes, so that hashing the whole catalog stays cheap.
-std::uint64_t Checksum(const char* data, std::size_t size) {
-    constexpr std::uint64_t kMultiplier = 0xFF51AFD7ED558CCDull;
-    std::uint64_t lanes[4] = {0x9E3779B97F4A7C15ull ^ size, 0xC2B2AE3D27D4EB4Full,
-                              0x165667B19E3779F9ull, 0x27D4EB2F165667C5ull};
-    std::size_t i = 0;
-    for (; i + 32 <= size; i += 32) {
+// A checksum of `size` bytes taken in pieces: four independent lanes of 8 bytes, so that
+// hashing a large file stays cheap.
+class Checksummer {
+  public:
+    explicit Checksummer(std::size_t size)
+        : m_Lanes{0x9E3779B97F4A7C15ull ^ size, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
+                  0x27D4EB2F165667C5ull} {}
+    void Add(const char* data, std::size_t size) {
+        if (m_Carried != 0) {
+            const std::size_t take = std::min(size, sizeof(m_Carry) - m_Carried);
+            std::memcpy(m_Carry + m_Carried, data, take);
+            m_Carried += take;
+            data += take;
+            size -= take;
+            if (m_Carried < sizeof(m_Carry)) return;
+            Block(m_Carry);
+            m_Carried = 0;
+        }
+        std::size_t i = 0;
+        for (; i + 32 <= size; i += 32) Block(data + i);
+        std::memcpy(m_Carry, data + i, size - i);
+        m_Carried = size - i;
+    }
+    std::uint64_t Value() const {
+        std::uint64_t hash = m_Lanes[0] ^ (m_Lanes[1] * 3) ^ (m_Lanes[2] * 5) ^ (m_Lanes[3] * 7);
+        for (std::size_t i = 0; i < m_Carried; ++i)
+            hash = (hash ^ static_cast<unsigned char>(m_Carry[i])) * 0x100000001B3ull;
+        return hash ^ (hash >> 31);
+    }
+
+  private:
+    void Block(const char* data) {
+        constexpr std::uint64_t kMultiplier = 0xFF51AFD7ED558CCDull;
         for (int lane = 0; lane < 4; ++lane) {
             std::uint64_t word;
-            std::memcpy(&word, data + i + 8 * lane, 8);
-            lanes[lane] = (lanes[lane] ^ word) * kMultiplier;
-            lanes[lane] ^= lanes[lane] >> 29;
+            std::memcpy(&word, data + 8 * lane, 8);
+            m_Lanes[lane] = (m_Lanes[lane] ^ word) * kMultiplier;
+            m_Lanes[lane] ^= m_Lanes[lane] >> 29;
         }
     }
-    std::uint64_t hash = lanes[0] ^ (lanes[1] * 3) ^ (lanes[2] * 5) ^ (lanes[3] * 7);
-    for (; i < size; ++i) hash = (hash ^ static_cast<unsigned char>(data[i])) * 0x100000001B3ull;
-    return hash ^ (hash >> 31);
+    std::uint64_t m_Lanes[4];
+    char m_Carry[32] = {};
+    std::size_t m_Carried = 0;
+};
+
+std::uint64_t Checksum(const char* data, std::size_t size) {
+    Checksummer sum(size);
+    sum.Add(data, size);
+    return sum.Value();
 }
 
 class Writer {
@@ -945,46 +987,61 @@ std::uint64_t HelpLookupIndex::HashBytes(const void* data, std::size_t size, std
 }
 
 std::string HelpLookupIndex::Save(std::uint64_t catalogKey) const {
-    Writer out;
-    std::size_t estimate = kHeaderSize + 64 + m_Words.AllText().size() * sizeof(char16_t) +
-                           m_Words.Size() * 9 + m_PostingList.size() * sizeof(Posting);
-    for (const Doc& d : m_Docs) estimate += 64 + (d.name.size() + d.synopsis.size()) * 2;
-    out.Bytes().reserve(estimate);
-    out.Raw(kFileMagic, sizeof(kFileMagic));
-    out.U64(catalogKey);
-    out.U64(0);  // checksum and payload size, filled in below
-    out.U64(0);
-    out.U32(static_cast<std::uint32_t>(m_Docs.size()));
+    std::string bytes;
+    Save(catalogKey, [&bytes](const void* data, std::size_t size) {
+        if (size != 0) bytes.append(static_cast<const char*>(data), size);
+        return true;
+    });
+    return bytes;
+}
+
+bool HelpLookupIndex::Save(std::uint64_t catalogKey, const WriteBytes& write) const {
+    Writer head;
+    head.U32(static_cast<std::uint32_t>(m_Docs.size()));
     for (const Doc& d : m_Docs) {
-        out.U8(static_cast<std::uint8_t>(d.kind));
-        out.U32(static_cast<std::uint32_t>(d.type));
-        out.Text(d.name);
-        out.Text(d.synopsis);
-        out.U32(static_cast<std::uint32_t>(d.parameters.size()));
-        for (const String& p : d.parameters) out.Text(p);
+        head.U8(static_cast<std::uint8_t>(d.kind));
+        head.U32(static_cast<std::uint32_t>(d.type));
+        head.Text(d.name);
+        head.Text(d.synopsis);
+        head.U32(static_cast<std::uint32_t>(d.parameters.size()));
+        for (const String& p : d.parameters) head.Text(p);
     }
-    out.U32(static_cast<std::uint32_t>(m_Aliases.size()));
+    head.U32(static_cast<std::uint32_t>(m_Aliases.size()));
     for (const auto& [alias, docs] : m_Aliases) {
-        out.Text(alias);
-        out.U32(static_cast<std::uint32_t>(docs.size()));
-        for (std::uint32_t doc : docs) out.U32(doc);
+        head.Text(alias);
+        head.U32(static_cast<std::uint32_t>(docs.size()));
+        for (std::uint32_t doc : docs) head.U32(doc);
     }
-    // The vocabulary and the postings as the tables they are in memory.
+    // The vocabulary and the postings as the tables they are in memory, written from there.
     const std::size_t tokens = m_Words.Size();
-    out.U32(static_cast<std::uint32_t>(tokens));
-    out.Text(m_Words.AllText());
-    out.Raw(m_Words.Starts().data(), (tokens + 1) * sizeof(std::uint32_t));
-    out.Raw(m_WordIsNamePart.data(), tokens);
-    out.U32(static_cast<std::uint32_t>(m_PostingList.size()));
-    out.Raw(m_PostingStart.data(), (tokens + 1) * sizeof(std::uint32_t));
-    out.Raw(m_PostingList.data(), m_PostingList.size() * sizeof(Posting));
-    // The header's checksum and size, now that the payload is there.
-    std::string& bytes = out.Bytes();
-    const std::uint64_t size = bytes.size() - kHeaderSize;
-    const std::uint64_t checksum = Checksum(bytes.data() + kHeaderSize, size);
-    std::memcpy(&bytes[16], &checksum, 8);
-    std::memcpy(&bytes[24], &size, 8);
-    return std::move(bytes);
+    const std::u16string& text = m_Words.AllText();
+    head.U32(static_cast<std::uint32_t>(tokens));
+    head.U32(static_cast<std::uint32_t>(text.size()));
+    Writer middle;
+    middle.U32(static_cast<std::uint32_t>(m_PostingList.size()));
+    const std::pair<const void*, std::size_t> pieces[] = {
+        {head.Bytes().data(), head.Bytes().size()},
+        {text.data(), text.size() * sizeof(char16_t)},
+        {m_Words.Starts().data(), (tokens + 1) * sizeof(std::uint32_t)},
+        {m_WordIsNamePart.data(), tokens},
+        {middle.Bytes().data(), middle.Bytes().size()},
+        {m_PostingStart.data(), (tokens + 1) * sizeof(std::uint32_t)},
+        {m_PostingList.data(), m_PostingList.size() * sizeof(Posting)},
+    };
+    std::uint64_t size = 0;
+    for (const auto& piece : pieces) size += piece.second;
+    Checksummer sum(size);
+    for (const auto& piece : pieces) sum.Add(static_cast<const char*>(piece.first), piece.second);
+    Writer header;
+    header.Raw(kFileMagic, sizeof(kFileMagic));
+    header.U64(catalogKey);
+    header.U64(sum.Value());
+    header.U64(size);
+    if (!write(header.Bytes().data(), header.Bytes().size())) return false;
+    for (const auto& piece : pieces) {
+        if (piece.second != 0 && !write(piece.first, piece.second)) return false;
+    }
+    return true;
 }
 
 bool HelpLookupIndex::Load(const std::string& bytes, std::uint64_t catalogKey) {

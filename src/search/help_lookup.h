@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -60,6 +61,10 @@ class HelpLookupIndex {
     // The index as the bytes of its file: a header with `catalogKey` (what tells the catalog
     // it was built from) and a checksum, then the items, aliases and postings.
     std::string Save(std::uint64_t catalogKey) const;
+    // The same bytes handed to `write` in pieces, without a copy of the tables; false when a
+    // write returned false.
+    using WriteBytes = std::function<bool(const void* data, std::size_t size)>;
+    bool Save(std::uint64_t catalogKey, const WriteBytes& write) const;
     // Replaces this index with the one in `bytes`; false, and the index left empty, when the
     // bytes are not a whole index file of this format built from `catalogKey`.
     bool Load(const std::string& bytes, std::uint64_t catalogKey);

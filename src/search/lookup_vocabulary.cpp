@@ -1,82 +1,52 @@
 // lookup_vocabulary.cpp: the lookup index's token table.
 #include "search/lookup_vocabulary.h"
 
-#include <cstring>
 #include <utility>
 
 namespace pshelp {
 
-std::uint64_t LookupVocabulary::Hash(const char16_t* text, std::size_t size) {
-    // Eight bytes at a time: tokens are short, and this runs for every word of every page.
-    constexpr std::uint64_t kMultiplier = 0xFF51AFD7ED558CCDull;
-    std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ size;
-    std::size_t i = 0;
-    for (; i + 4 <= size; i += 4) {
-        std::uint64_t word;
-        std::memcpy(&word, text + i, 8);
-        hash = (hash ^ word) * kMultiplier;
-        hash ^= hash >> 32;
-    }
-    if (i < size) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, text + i, (size - i) * sizeof(char16_t));
-        hash = (hash ^ word) * kMultiplier;
-    }
-    hash ^= hash >> 29;
-    hash *= 0xC4CEB9FE1A85EC53ull;
-    return hash ^ (hash >> 32);
-}
-
 std::uint32_t LookupVocabulary::Find(std::u16string_view token, std::uint64_t hash) const {
     if (m_Slots.empty()) return kNone;
     const std::size_t mask = m_Slots.size() - 1;
+    const auto tag = static_cast<std::uint32_t>(hash >> 32);
     for (std::size_t slot = static_cast<std::size_t>(hash) & mask;; slot = (slot + 1) & mask) {
-        const std::uint32_t entry = m_Slots[slot];
-        if (entry == 0) return kNone;
-        if (m_Hashes[entry - 1] == hash && Text(entry - 1) == token) return entry - 1;
+        const Slot entry = m_Slots[slot];
+        if (entry.id == 0) return kNone;
+        if (entry.tag == tag && Same(entry.id - 1, token.data(), token.size())) return entry.id - 1;
     }
 }
 
-std::uint32_t LookupVocabulary::Add(const char16_t* text, std::size_t size, std::uint64_t hash,
-                                    bool& added) {
-    const std::u16string_view token(text, size);
-    added = false;
-    std::size_t slot = 0;
-    if (!m_Slots.empty()) {
-        const std::size_t mask = m_Slots.size() - 1;
-        for (slot = static_cast<std::size_t>(hash) & mask;; slot = (slot + 1) & mask) {
-            const std::uint32_t entry = m_Slots[slot];
-            if (entry == 0) break;
-            if (m_Hashes[entry - 1] == hash && Text(entry - 1) == token) return entry - 1;
-        }
-    }
-    added = true;
+std::uint32_t LookupVocabulary::Append(const char16_t* text, std::size_t size,
+                                       std::uint64_t hash) {
     const auto id = static_cast<std::uint32_t>(m_Hashes.size());
     m_Text.append(text, size);
     m_Starts.push_back(static_cast<std::uint32_t>(m_Text.size()));
     m_Hashes.push_back(hash);
     // At most half the slots taken, so that a probe ends soon.
-    if (2 * m_Hashes.size() <= m_Slots.size()) {
-        m_Slots[slot] = id + 1;
-    } else {
+    if (2 * m_Hashes.size() > m_Slots.size()) {
         RebuildSlots();
+        return id;
     }
+    const std::size_t mask = m_Slots.size() - 1;
+    std::size_t slot = static_cast<std::size_t>(hash) & mask;
+    while (m_Slots[slot].id != 0) slot = (slot + 1) & mask;
+    m_Slots[slot] = Slot{static_cast<std::uint32_t>(hash >> 32), id + 1};
     return id;
 }
 
 bool LookupVocabulary::RebuildSlots() {
     std::size_t size = 1024;
     while (size < 2 * m_Hashes.size()) size *= 2;
-    m_Slots.assign(size, 0);
+    m_Slots.assign(size, Slot{0, 0});
     const std::size_t mask = size - 1;
     for (std::uint32_t id = 0; id < m_Hashes.size(); ++id) {
         std::size_t slot = static_cast<std::size_t>(m_Hashes[id]) & mask;
-        while (m_Slots[slot] != 0) {
-            const std::uint32_t other = m_Slots[slot] - 1;
+        while (m_Slots[slot].id != 0) {
+            const std::uint32_t other = m_Slots[slot].id - 1;
             if (m_Hashes[other] == m_Hashes[id] && Text(other) == Text(id)) return false;
             slot = (slot + 1) & mask;
         }
-        m_Slots[slot] = id + 1;
+        m_Slots[slot] = Slot{static_cast<std::uint32_t>(m_Hashes[id] >> 32), id + 1};
     }
     return true;
 }
@@ -107,7 +77,7 @@ void LookupVocabulary::Clear() {
 
 std::size_t LookupVocabulary::MemoryBytes() const {
     return m_Text.capacity() * sizeof(char16_t) + m_Starts.capacity() * sizeof(std::uint32_t) +
-           m_Hashes.capacity() * sizeof(std::uint64_t) + m_Slots.capacity() * sizeof(std::uint32_t);
+           m_Hashes.capacity() * sizeof(std::uint64_t) + m_Slots.capacity() * sizeof(Slot);
 }
 
 }  // namespace pshelp
