@@ -30,9 +30,8 @@ struct LookupSources {
 void ReplaceFileWithIndex(const String& path, const HelpLookupIndex& index, std::uint64_t key) {
     platform::File file;
     if (!file.Open(path, platform::File::Mode::WriteReplace)) return;
-    if (index.Save(key, [&file](const void* data, std::size_t size) {
-            return file.Write(data, size);
-        }))
+    if (index.Save(key,
+                   [&file](const void* data, std::size_t size) { return file.Write(data, size); }))
         file.Commit(false);
 }
 
@@ -105,8 +104,7 @@ const HelpLookupIndex& CPowerShellHelpManager::LookupIndex() {
 
     const String folder = platform::JoinPath(m_ContentRoot, kPowerShellFolder);
     const std::uint64_t key =
-        CatalogKey(folder, sources, {&m_AboutNames, &m_AboutItems, &m_AliasItems},
-                   m_AboutPages);
+        CatalogKey(folder, sources, {&m_AboutNames, &m_AboutItems, &m_AliasItems}, m_AboutPages);
 
     auto index = std::make_unique<HelpLookupIndex>();
     const String path = platform::JoinPath(folder, kLookupFileName);

@@ -167,8 +167,7 @@ void ForEachPageWord(const char16_t* html, std::size_t size, std::size_t begin, 
             }
             // A tag, a comment, or a style or script element.
             flush();
-            if (end - i >= 4 && html[i + 1] == u'!' && html[i + 2] == u'-' &&
-                html[i + 3] == u'-') {
+            if (end - i >= 4 && html[i + 1] == u'!' && html[i + 2] == u'-' && html[i + 3] == u'-') {
                 const std::size_t close = FindUntil(html, end, u"-->", i + 4);
                 i = close >= end ? end : close + 3;
                 continue;
@@ -411,7 +410,7 @@ struct HelpLookupIndex::Part {
         std::uint32_t token;  // of this part
         Posting posting;
     };
-    std::vector<Pending> pending;     // in page order
+    std::vector<Pending> pending;        // in page order
     std::vector<std::uint32_t> toIndex;  // per token: the index's token, set by Finish
 
     void AddToken(const char16_t* text, std::size_t size, std::uint32_t doc, std::uint8_t field) {
@@ -498,11 +497,11 @@ void HelpLookupIndex::AddPages(const std::vector<PageSource>& pages) {
     if (pages.empty()) return;
     // Runs of pages of about the same amount of text, one per thread, when there is enough
     // text to be worth a thread.
-    constexpr std::size_t kCharsPerThread = 1 << 19;
+    constexpr std::size_t kCharsPerThread = 1 << 20;
     std::size_t chars = 0;
     for (const PageSource& page : pages) chars += page.html != nullptr ? page.html->size() : 0;
-    const std::size_t threads =
-        std::max<std::size_t>(1, std::min({ThreadsAtMost(), chars / kCharsPerThread, pages.size()}));
+    const std::size_t threads = std::max<std::size_t>(
+        1, std::min({ThreadsAtMost(), chars / kCharsPerThread, pages.size()}));
     std::vector<std::size_t> bounds{0};
     std::size_t taken = 0;
     for (std::size_t i = 0; i < pages.size() && bounds.size() < threads; ++i) {

@@ -16,8 +16,7 @@ std::uint32_t LookupVocabulary::Find(std::u16string_view token, std::uint64_t ha
     }
 }
 
-std::uint32_t LookupVocabulary::Append(const char16_t* text, std::size_t size,
-                                       std::uint64_t hash) {
+std::uint32_t LookupVocabulary::Append(const char16_t* text, std::size_t size, std::uint64_t hash) {
     const auto id = static_cast<std::uint32_t>(m_Hashes.size());
     m_Text.append(text, size);
     m_Starts.push_back(static_cast<std::uint32_t>(m_Text.size()));
