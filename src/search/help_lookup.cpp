@@ -446,7 +446,9 @@ void HelpLookupIndex::FillPart(Part& part, const PageSource* pages, std::size_t 
     // About one distinct word of a page for every 40 units of its HTML.
     std::size_t chars = 0;
     for (std::size_t i = 0; i < count; ++i) chars += pages[i].html ? pages[i].html->size() : 0;
-    part.pending.reserve(part.pending.size() + chars / 32);
+    const std::size_t needed = part.pending.size() + chars / 32;
+    if (needed > part.pending.capacity())
+        part.pending.reserve(std::max(needed, 2 * part.pending.capacity()));
     part.docs.reserve(part.docs.size() + count);
     for (std::size_t i = 0; i < count; ++i) {
         const PageSource& page = pages[i];
