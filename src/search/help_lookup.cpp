@@ -565,17 +565,35 @@ void HelpLookupIndex::Finish() {
         return;
     }
 
-    // One vocabulary from the parts'.
-    for (const auto& part : m_Parts) {
-        part->toIndex.resize(part->words.Size());
-        for (std::uint32_t id = 0; id < part->words.Size(); ++id) {
-            const std::u16string_view token = part->words.Text(id);
-            bool added = false;
-            const std::uint32_t to =
-                m_Words.Add(token.data(), token.size(), part->words.HashOf(id), added);
-            if (added) m_WordIsNamePart.push_back(0);
-            m_WordIsNamePart[to] |= part->namePart[id];
-            part->toIndex[id] = to;
+    // One vocabulary from the parts': the first part's as it is (when the index has none
+    // yet), the others' tokens looked up in it on their threads, and only the tokens it
+    // lacks added, part by part, in the order they were met.
+    std::size_t merged = 0;
+    if (m_Words.Size() == 0) {
+        Part& first = *m_Parts[0];
+        first.toIndex.resize(first.words.Size());
+        for (std::uint32_t id = 0; id < first.toIndex.size(); ++id) first.toIndex[id] = id;
+        m_Words = std::move(first.words);
+        m_WordIsNamePart = std::move(first.namePart);
+        merged = 1;
+    }
+    RunParallel(m_Parts.size() - merged, [&](std::size_t r) {
+        Part& part = *m_Parts[merged + r];
+        part.toIndex.resize(part.words.Size());
+        for (std::uint32_t id = 0; id < part.words.Size(); ++id)
+            part.toIndex[id] = m_Words.Find(part.words.Text(id), part.words.HashOf(id));
+    });
+    for (std::size_t p = merged; p < m_Parts.size(); ++p) {
+        Part& part = *m_Parts[p];
+        for (std::uint32_t id = 0; id < part.words.Size(); ++id) {
+            std::uint32_t& to = part.toIndex[id];
+            if (to == LookupVocabulary::kNone) {
+                const std::u16string_view token = part.words.Text(id);
+                bool added = false;
+                to = m_Words.Add(token.data(), token.size(), part.words.HashOf(id), added);
+                if (added) m_WordIsNamePart.push_back(0);
+            }
+            m_WordIsNamePart[to] |= part.namePart[id];
         }
     }
     // The postings sorted by token, each token's in page order: counted per part, then each
