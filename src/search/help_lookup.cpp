@@ -325,6 +325,7 @@ std::size_t ThreadsAtMost() {
 // returns once all have; the first exception any of them threw is thrown again here.
 template <typename Run>
 void RunParallel(std::size_t count, Run run) {
+    if (count == 0) return;
     std::vector<std::exception_ptr> errors(count);
     auto guarded = [&](std::size_t i) {
         try {
