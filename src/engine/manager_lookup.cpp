@@ -1,7 +1,9 @@
 // manager_lookup.cpp: the ranked lookup over the catalog and the parameter finder, on an
 // index built from the loaded catalog at the first call and kept in a file of its own beside
 // the store, so that the next process reads it instead of building it again.
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "engine/manager_cache.h"
 #include "platform/platform.h"
@@ -23,12 +25,57 @@ struct LookupSources {
     StringArray chapters;  // MANUAL\CHAPTER
 };
 
-// Writes the file whole (a temporary file beside it, renamed over it), so that a reader sees
+// Writes the index file whole (a temporary file beside it, renamed over it), so that a reader sees
 // the old file or the new one, never a part; a failure leaves the old file and no other.
-void ReplaceFileBytes(const String& path, const std::string& bytes) {
+void ReplaceFileWithIndex(const String& path, const HelpLookupIndex& index, std::uint64_t key) {
     platform::File file;
     if (!file.Open(path, platform::File::Mode::WriteReplace)) return;
-    if (file.Write(bytes.data(), bytes.size())) file.Commit(false);
+    if (index.Save(key,
+                   [&file](const void* data, std::size_t size) { return file.Write(data, size); }))
+        file.Commit(false);
+}
+
+// What tells whether a saved index still fits the catalog: the store's files by their stamps
+// (a rewritten file is a new file, whose stamp moved; the lookup's own file and temporary
+// files left out), the sizes of the pages, and the lists the index takes in whole.
+std::uint64_t CatalogKey(const String& folder, const LookupSources& sources,
+                         std::initializer_list<const StringArray*> lists,
+                         const StringArray& aboutPages) {
+    std::uint64_t key = 0x5053484C4B555032ull;
+    StringArray paths;
+    for (const platform::DirectoryEntry& entry : platform::ListDirectory(folder, u"*")) {
+        if ((entry.attributes & platform::kAttributeDirectory) || entry.name.empty() ||
+            entry.name[0] == u'.' || entry.name == kLookupFileName)
+            continue;
+        paths.push_back(platform::JoinPath(folder, entry.name));
+    }
+    std::vector<platform::FileStamp> stamps;
+    std::vector<bool> found;
+    platform::GetFileStamps(paths, stamps, found);
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        key = HelpLookupIndex::HashText(paths[i], key);
+        if (!found[i]) continue;
+        const platform::FileStamp& stamp = stamps[i];
+        const std::uint64_t fields[] = {stamp.size, static_cast<std::uint64_t>(stamp.writtenNs),
+                                        static_cast<std::uint64_t>(stamp.changedNs), stamp.fileId,
+                                        stamp.volumeId};
+        key = HelpLookupIndex::HashBytes(fields, sizeof(fields), key);
+    }
+    std::vector<std::uint64_t> sizes;
+    sizes.reserve(sources.itemPages.size() + aboutPages.size() + 1);
+    for (const String* page : sources.itemPages) sizes.push_back(page->size());
+    sizes.push_back(0);
+    for (const String& page : aboutPages) sizes.push_back(page.size());
+    key = HelpLookupIndex::HashBytes(sizes.data(), sizes.size() * sizeof(std::uint64_t), key);
+    for (const StringArray* list : lists) {
+        key = HelpLookupIndex::HashText(String(1, u'\n'), key);
+        for (const String& text : *list) key = HelpLookupIndex::HashText(text, key);
+    }
+    for (const StringArray* list : {&sources.vbscript, &sources.chapters}) {
+        key = HelpLookupIndex::HashText(String(1, u'\n'), key);
+        for (const String& text : *list) key = HelpLookupIndex::HashText(text, key);
+    }
+    return key;
 }
 
 }  // namespace
@@ -55,17 +102,12 @@ const HelpLookupIndex& CPowerShellHelpManager::LookupIndex() {
         for (const String& chapter : chapters) sources.chapters.push_back(manual + u"\\" + chapter);
     }
 
-    std::uint64_t key = 0x5053484C4B555031ull;
-    for (const String* page : sources.itemPages) key = HelpLookupIndex::HashText(*page, key);
-    for (const StringArray* list : {&m_AboutNames, &m_AboutItems, &m_AboutPages, &m_AliasItems,
-                                    &sources.vbscript, &sources.chapters}) {
-        key = HelpLookupIndex::HashText(String(1, u'\n'), key);
-        for (const String& text : *list) key = HelpLookupIndex::HashText(text, key);
-    }
+    const String folder = platform::JoinPath(m_ContentRoot, kPowerShellFolder);
+    const std::uint64_t key =
+        CatalogKey(folder, sources, {&m_AboutNames, &m_AboutItems, &m_AliasItems}, m_AboutPages);
 
     auto index = std::make_unique<HelpLookupIndex>();
-    const String path =
-        platform::JoinPath(platform::JoinPath(m_ContentRoot, kPowerShellFolder), kLookupFileName);
+    const String path = platform::JoinPath(folder, kLookupFileName);
     std::string bytes;
     if (platform::ReadFileBytes(path, bytes) && index->Load(bytes, key)) {
         m_Cache->lookup = std::move(index);
@@ -73,36 +115,42 @@ const HelpLookupIndex& CPowerShellHelpManager::LookupIndex() {
     }
 
     const int pageType = static_cast<int>(ItemType::Command);
-    for (const String* html : sources.itemPages) {
-        const String name = HelpLookupIndex::PageTitle(*html);
+    std::vector<HelpLookupIndex::PageSource> pages;
+    pages.reserve(sources.itemPages.size() + m_AboutNames.size() + sources.vbscript.size() +
+                  sources.chapters.size());
+    StringArray titles = HelpLookupIndex::PageTitles(sources.itemPages);
+    for (std::size_t i = 0; i < sources.itemPages.size(); ++i) {
+        String& name = titles[i];
         if (name.empty()) continue;
         // The catalog's own rule: a name with '-' is a command, any other a provider.
         const LookupKind kind =
             name.find(u'-') != String::npos ? LookupKind::Command : LookupKind::Provider;
-        index->AddPage(kind, pageType, name, {}, *html);
+        pages.push_back({kind, pageType, std::move(name), {}, sources.itemPages[i]});
     }
     for (std::size_t i = 0; i < m_AboutNames.size() && i < m_AboutPages.size(); ++i) {
         const String& name = m_AboutNames[i];
         String synopsis;
         if (i < m_AboutItems.size() && m_AboutItems[i].size() > name.size() + 2)
             synopsis = m_AboutItems[i].substr(name.size() + 2);
-        index->AddPage(LookupKind::About, static_cast<int>(ItemType::About), name, synopsis,
-                       m_AboutPages[i]);
+        pages.push_back({LookupKind::About, static_cast<int>(ItemType::About), name,
+                         std::move(synopsis), &m_AboutPages[i]});
     }
     for (const String& name : sources.vbscript) {
         if (!name.empty())
-            index->AddPage(LookupKind::VBScript, static_cast<int>(ItemType::VBScript), name, {},
-                           {});
+            pages.push_back(
+                {LookupKind::VBScript, static_cast<int>(ItemType::VBScript), name, {}, nullptr});
     }
     for (const String& chapter : sources.chapters)
-        index->AddPage(LookupKind::Chapter, static_cast<int>(ItemType::Chapter), chapter, {}, {});
+        pages.push_back(
+            {LookupKind::Chapter, static_cast<int>(ItemType::Chapter), chapter, {}, nullptr});
+    index->AddPages(pages);
     for (const String& entry : m_AliasItems) {
         const std::size_t at = entry.find(kAliasSeparator);
         if (at != String::npos) index->AddAlias(entry.substr(0, at), entry.substr(at + 4));
     }
     index->Finish();
     // An empty catalog is not worth a file (and the store folder may not exist yet).
-    if (index->Size() != 0) ReplaceFileBytes(path, index->Save(key));
+    if (index->Size() != 0) ReplaceFileWithIndex(path, *index, key);
     m_Cache->lookup = std::move(index);
     return *m_Cache->lookup;
 }

@@ -3,11 +3,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <limits>
+#include <system_error>
+#include <thread>
 
 #include "htmlpage/html_entities.h"
 #include "text/case.h"
 #include "text/char_class.h"
+#include "text/find.h"
 #include "text/wildcard.h"
 
 namespace pshelp {
@@ -36,7 +40,7 @@ constexpr std::size_t kSuggestions = 5;
 std::size_t AllowedEdits(std::size_t length) { return length >= 9 ? 2 : length >= 5 ? 1 : 0; }
 
 // Levenshtein distance of a and b, or limit + 1 once it is certain to exceed limit.
-std::size_t EditDistance(const String& a, const String& b, std::size_t limit) {
+std::size_t EditDistance(std::u16string_view a, std::u16string_view b, std::size_t limit) {
     const std::size_t n = a.size(), m = b.size();
     if ((n > m ? n - m : m - n) > limit) return limit + 1;
     std::vector<std::size_t> row(m + 1);
@@ -61,47 +65,111 @@ bool StartsWith(const String& text, const String& prefix) {
     return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
 }
 
-std::size_t FindNoCase(const String& html, const char16_t* needle, std::size_t from,
+// Where needle first occurs in text[from, end) by the simple upper case, or npos.
+std::size_t FindNoCase(const char16_t* text, const char16_t* needle, std::size_t from,
                        std::size_t end) {
     const std::size_t size = std::char_traits<char16_t>::length(needle);
     if (size == 0 || end < size) return String::npos;
+    // Every needle here starts with '<', which only '<' matches.
+    const bool exactFirst = needle[0] == u'<';
     for (std::size_t i = from; i + size <= end; ++i) {
+        if (exactFirst && text[i] != u'<') continue;
         std::size_t k = 0;
-        while (k < size && text::SameNoCase(html[i + k], needle[k])) ++k;
+        while (k < size && text::SameNoCase(text[i + k], needle[k])) ++k;
         if (k == size) return i;
     }
     return String::npos;
 }
 
+std::size_t FindNoCase(const String& html, const char16_t* needle, std::size_t from,
+                       std::size_t end) {
+    return FindNoCase(html.data(), needle, from, end);
+}
+
+// The first occurrence of needle in text[from, end), or end.
+std::size_t FindUntil(const char16_t* text, std::size_t end, std::u16string_view needle,
+                      std::size_t from) {
+    if (from >= end) return end;
+    const std::size_t at = text::FindText(text, end, needle.data(), needle.size(), from);
+    return at == text::kNotFound ? end : at;
+}
+
+// The first occurrence of needle in text at or after `from`, or npos.
+std::size_t Find(const String& text, std::u16string_view needle, std::size_t from) {
+    const std::size_t at =
+        text::FindText(text.data(), text.size(), needle.data(), needle.size(), from);
+    return at == text::kNotFound ? String::npos : at;
+}
+
+// ASCII units for the page scan: other, a letter or digit, the start of a tag, of a
+// character reference; and their upper case.
+enum : std::uint8_t { kOther = 0, kWord = 1, kTagOpen = 2, kReference = 3 };
+struct AsciiTable {
+    std::uint8_t kind[128];
+    char16_t upper[128];
+    constexpr AsciiTable() : kind(), upper() {
+        for (int c = 0; c < 128; ++c) {
+            const bool digit = c >= '0' && c <= '9';
+            const bool lower = c >= 'a' && c <= 'z', capital = c >= 'A' && c <= 'Z';
+            kind[c] = digit || lower || capital ? kWord
+                      : c == '<'                ? kTagOpen
+                      : c == '&'                ? kReference
+                                                : kOther;
+            upper[c] = static_cast<char16_t>(lower ? c - 0x20 : c);
+        }
+    }
+};
+constexpr AsciiTable kAscii;
+
 // Letters and digits, with ASCII decided inline.
 inline bool IsTokenCharacter(char16_t c) {
-    if (c < 0x80) return (c >= u'0' && c <= u'9') || ((c | 0x20) >= u'a' && (c | 0x20) <= u'z');
+    if (c < 0x80) return kAscii.kind[c] == kWord;
     return text::IsAlphaNumeric(c);
 }
 
-inline char16_t UpperCase(char16_t c) {
-    if (c < 0x80) return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 0x20) : c;
-    return text::ToUpper(c);
-}
-
-// Calls add(token) for each run of letters and digits in the visible text of html[begin,
-// end): tags, comments, style and script elements and character references are skipped.
+// Calls add(text, size) for each run of letters and digits, upper-cased, in the visible
+// text of html[begin, size): tags, comments, style and script elements and character
+// references are skipped. Runs longer than kMaxTokenLength are left out.
 template <typename Add>
-void ForEachPageWord(const String& html, std::size_t begin, std::size_t end, Add add) {
-    std::size_t i = begin;
-    String token;
+void ForEachPageWord(const char16_t* html, std::size_t size, std::size_t begin, Add add) {
+    char16_t token[kMaxTokenLength];
+    std::size_t length = 0;  // of the run so far, which may exceed the buffer
     auto flush = [&]() {
-        if (!token.empty() && token.size() <= kMaxTokenLength) add(token);
-        token.clear();
+        if (length != 0 && length <= kMaxTokenLength)
+            add(static_cast<const char16_t*>(token), length);
+        length = 0;
     };
+    const std::size_t end = size;
+    std::size_t i = begin;
     while (i < end) {
         const char16_t c = html[i];
-        if (c == u'<') {
+        if (c < 0x80) {
+            switch (kAscii.kind[c]) {
+                case kWord:
+                    if (length < kMaxTokenLength) token[length] = kAscii.upper[c];
+                    ++length;
+                    ++i;
+                    continue;
+                case kOther:
+                    flush();
+                    ++i;
+                    continue;
+                case kReference: {
+                    flush();
+                    std::size_t k = i + 1;
+                    while (k < end && k < i + 12 && (IsTokenCharacter(html[k]) || html[k] == u'#'))
+                        ++k;
+                    i = k < end && html[k] == u';' ? k + 1 : i + 1;
+                    continue;
+                }
+                default:
+                    break;
+            }
+            // A tag, a comment, or a style or script element.
             flush();
-            std::size_t close;
-            if (html.compare(i, 4, u"<!--") == 0) {
-                close = html.find(u"-->", i + 4);
-                i = close == String::npos || close >= end ? end : close + 3;
+            if (end - i >= 4 && html[i + 1] == u'!' && html[i + 2] == u'-' && html[i + 3] == u'-') {
+                const std::size_t close = FindUntil(html, end, u"-->", i + 4);
+                i = close >= end ? end : close + 3;
                 continue;
             }
             const char16_t next = i + 1 < end ? static_cast<char16_t>(html[i + 1] | 0x20) : 0;
@@ -110,18 +178,16 @@ void ForEachPageWord(const String& html, std::size_t begin, std::size_t end, Add
             const bool script =
                 next == u's' && FindNoCase(html, u"<SCRIPT", i, std::min(end, i + 7)) == i;
             if (style || script) {
-                close = FindNoCase(html, style ? u"</STYLE" : u"</SCRIPT", i, end);
+                const std::size_t close =
+                    FindNoCase(html, style ? u"</STYLE" : u"</SCRIPT", i, end);
                 i = close == String::npos ? end : close + 2;
             }
-            close = html.find(u'>', i);
-            i = close == String::npos || close >= end ? end : close + 1;
-        } else if (c == u'&') {
-            flush();
-            std::size_t k = i + 1;
-            while (k < end && k < i + 12 && (IsTokenCharacter(html[k]) || html[k] == u'#')) ++k;
-            i = k < end && html[k] == u';' ? k + 1 : i + 1;
-        } else if (IsTokenCharacter(c)) {
-            token += UpperCase(c);
+            // Tags are short: a plain loop finds their end sooner than a vector search.
+            while (i < end && html[i] != u'>') ++i;
+            i = i >= end ? end : i + 1;
+        } else if (text::IsAlphaNumeric(c)) {
+            if (length < kMaxTokenLength) token[length] = text::ToUpper(c);
+            ++length;
             ++i;
         } else {
             flush();
@@ -248,6 +314,42 @@ LookupField FieldOfPoints(int points) {
 
 bool IsNearPoints(int points) { return points % 100 < 50; }
 
+// How many threads a build may use.
+std::size_t ThreadsAtMost() {
+    constexpr std::size_t kMostThreads = 8;
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::max<std::size_t>(1, std::min<std::size_t>(kMostThreads, cores));
+}
+
+// Calls run(0) .. run(count - 1), each on a thread of its own (the first on this one), and
+// returns once all have; the first exception any of them threw is thrown again here.
+template <typename Run>
+void RunParallel(std::size_t count, Run run) {
+    if (count == 0) return;
+    std::vector<std::exception_ptr> errors(count);
+    auto guarded = [&](std::size_t i) {
+        try {
+            run(i);
+        } catch (...) {
+            errors[i] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> threads;
+    std::vector<std::size_t> here{0};  // what no thread could be started for
+    for (std::size_t i = 1; i < count; ++i) {
+        try {
+            threads.emplace_back(guarded, i);
+        } catch (const std::system_error&) {
+            here.push_back(i);
+        }
+    }
+    for (std::size_t i : here) guarded(i);
+    for (std::thread& thread : threads) thread.join();
+    for (const std::exception_ptr& error : errors) {
+        if (error) std::rethrow_exception(error);
+    }
+}
+
 }  // namespace
 
 String HelpLookupIndex::PageTitle(const String& html) {
@@ -258,24 +360,36 @@ String HelpLookupIndex::PageTitle(const String& html) {
     return PlainText(html, begin, close == String::npos ? html.size() : close);
 }
 
+StringArray HelpLookupIndex::PageTitles(const std::vector<const String*>& pages) {
+    StringArray titles(pages.size());
+    constexpr std::size_t kPagesPerThread = 256;
+    const std::size_t threads =
+        std::max<std::size_t>(1, std::min(ThreadsAtMost(), pages.size() / kPagesPerThread));
+    RunParallel(threads, [&](std::size_t t) {
+        for (std::size_t i = pages.size() * t / threads; i < pages.size() * (t + 1) / threads; ++i)
+            titles[i] = PageTitle(*pages[i]);
+    });
+    return titles;
+}
+
 String HelpLookupIndex::PageSynopsis(const String& html) {
-    const std::size_t heading = html.find(u"<STRONG>Synopsis</STRONG>");
+    const std::size_t heading = Find(html, u"<STRONG>Synopsis</STRONG>", 0);
     if (heading == String::npos) return {};
-    const String open = u"<P CLASS=\"indented\">";
-    const std::size_t paragraph = html.find(open, heading);
+    constexpr std::u16string_view open = u"<P CLASS=\"indented\">";
+    const std::size_t paragraph = Find(html, open, heading);
     if (paragraph == String::npos) return {};
     const std::size_t begin = paragraph + open.size();
-    const std::size_t close = html.find(u"</P>", begin);
+    const std::size_t close = Find(html, u"</P>", begin);
     return PlainText(html, begin, close == String::npos ? html.size() : close);
 }
 
 StringArray HelpLookupIndex::PageParameters(const String& html) {
     StringArray names;
-    const std::size_t heading = html.find(u"<STRONG>Parameters</STRONG>");
+    const std::size_t heading = Find(html, u"<STRONG>Parameters</STRONG>", 0);
     if (heading == String::npos) return names;
-    const std::size_t end = std::min(html.find(u"<DIV><STRONG>", heading + 1), html.size());
-    const String row = u"<TR><TD><P>-";
-    for (std::size_t at = html.find(row, heading); at < end; at = html.find(row, at)) {
+    const std::size_t end = std::min(Find(html, u"<DIV><STRONG>", heading + 1), html.size());
+    constexpr std::u16string_view row = u"<TR><TD><P>-";
+    for (std::size_t at = Find(html, row, heading); at < end; at = Find(html, row, at)) {
         at += row.size();
         std::size_t stop = at;
         while (stop < end && (text::IsAlphaNumeric(html[stop]) || html[stop] == u'_')) ++stop;
@@ -284,59 +398,138 @@ StringArray HelpLookupIndex::PageParameters(const String& html) {
     return names;
 }
 
-void HelpLookupIndex::AddToken(const String& token, std::uint32_t doc, std::uint8_t field) {
-    // Counts and fields are gathered per page first, so the large table is asked once for
-    // each distinct word of a page rather than for every occurrence.
-    auto found = m_PageWords.find(std::u16string_view(token));
-    if (found != m_PageWords.end()) {
-        found->second.fields |= field;
-        if (found->second.count < 255) ++found->second.count;
-        return;
-    }
-    m_PageWordStore.emplace_back(token);
-    m_PageWords.emplace(std::u16string_view(m_PageWordStore.back()), Posting{doc, field, 1});
-}
+struct HelpLookupIndex::Part {
+    std::vector<Doc> docs;  // moved into the index by AddPages
+    LookupVocabulary words;
+    std::vector<std::uint8_t> namePart;  // per token of this part
+    struct LastSeen {
+        std::uint32_t doc;
+        std::uint32_t pending;  // its posting there
+    };
+    std::vector<LastSeen> lastSeen;  // per token
+    struct Pending {
+        std::uint32_t token;  // of this part
+        Posting posting;
+    };
+    std::vector<Pending> pending;        // in page order
+    std::vector<std::uint32_t> toIndex;  // per token: the index's token, set by Finish
 
-void HelpLookupIndex::FlushPageWords() {
-    if (m_Postings.empty()) m_Postings.reserve(1 << 15);
-    for (const auto& [word, posting] : m_PageWords) m_Postings[String(word)].push_back(posting);
-    m_PageWords.clear();
-    m_PageWordStore.clear();
+    void AddToken(const char16_t* text, std::size_t size, std::uint32_t doc, std::uint8_t field) {
+        // Counts and fields are gathered per page: the posting of a token seen before on this
+        // page is where it was last seen.
+        bool added = false;
+        const std::uint32_t id = words.Add(text, size, LookupVocabulary::Hash(text, size), added);
+        if (added) {
+            namePart.push_back(0);
+            lastSeen.push_back(LastSeen{LookupVocabulary::kNone, 0});
+        }
+        if (field == kNamePart) namePart[id] = 1;
+        LastSeen& last = lastSeen[id];
+        if (last.doc == doc) {
+            Posting& posting = pending[last.pending].posting;
+            posting.fields |= field;
+            if (posting.count < 255) ++posting.count;
+            return;
+        }
+        last.doc = doc;
+        last.pending = static_cast<std::uint32_t>(pending.size());
+        pending.push_back(Pending{id, Posting{doc, field, 1, 0}});
+    }
+};
+
+HelpLookupIndex::HelpLookupIndex() = default;
+HelpLookupIndex::~HelpLookupIndex() = default;
+HelpLookupIndex::HelpLookupIndex(HelpLookupIndex&&) noexcept = default;
+HelpLookupIndex& HelpLookupIndex::operator=(HelpLookupIndex&&) noexcept = default;
+
+void HelpLookupIndex::FillPart(Part& part, const PageSource* pages, std::size_t count,
+                               std::uint32_t firstDoc) {
+    // About one distinct word of a page for every 40 units of its HTML.
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < count; ++i) chars += pages[i].html ? pages[i].html->size() : 0;
+    const std::size_t needed = part.pending.size() + chars / 32;
+    if (needed > part.pending.capacity())
+        part.pending.reserve(std::max(needed, 2 * part.pending.capacity()));
+    part.docs.reserve(part.docs.size() + count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const PageSource& page = pages[i];
+        const auto id = static_cast<std::uint32_t>(firstDoc + i);
+        static const String kNoPage;
+        const String& html = page.html != nullptr ? *page.html : kNoPage;
+        Doc doc{page.kind, page.type, page.name, {}, {}, page.synopsis, {}};
+        const bool commandPage =
+            page.kind == LookupKind::Command || page.kind == LookupKind::Provider;
+        if (commandPage && doc.synopsis.empty()) {
+            doc.synopsis = PageSynopsis(html);
+        } else {
+            doc.synopsis = PlainText(doc.synopsis, 0, doc.synopsis.size());
+        }
+        if (commandPage) doc.parameters = PageParameters(html);
+
+        auto add = [&part, id](std::uint8_t field) {
+            return [&part, id, field](const char16_t* text, std::size_t size) {
+                part.AddToken(text, size, id, field);
+            };
+        };
+        if (!html.empty()) {
+            std::size_t begin = FindNoCase(html, u"<BODY", 0, html.size());
+            if (begin == String::npos) {
+                const std::size_t head = FindNoCase(html, u"</HEAD>", 0, html.size());
+                begin = head == String::npos ? 0 : head;
+            }
+            ForEachPageWord(html.data(), html.size(), begin, add(kText));
+        }
+        ForEachPageWord(doc.synopsis.data(), doc.synopsis.size(), 0, add(kSynopsis));
+        for (const String& parameter : doc.parameters) {
+            const String upper = text::ToUpper(parameter);
+            part.AddToken(upper.data(), upper.size(), id, kParameter);
+        }
+        ForEachNamePart(doc.name, [&](const String& nameWord, bool) {
+            part.AddToken(nameWord.data(), nameWord.size(), id, kNamePart);
+        });
+        part.docs.push_back(std::move(doc));
+    }
 }
 
 void HelpLookupIndex::AddPage(LookupKind kind, int type, const String& name, const String& synopsis,
                               const String& html) {
-    const auto id = static_cast<std::uint32_t>(m_Docs.size());
-    Doc doc{kind, type, name, {}, {}, synopsis, {}};
-    const bool commandPage = kind == LookupKind::Command || kind == LookupKind::Provider;
-    if (commandPage && doc.synopsis.empty()) {
-        doc.synopsis = PageSynopsis(html);
-    } else {
-        doc.synopsis = PlainText(doc.synopsis, 0, doc.synopsis.size());
-    }
-    if (commandPage) doc.parameters = PageParameters(html);
+    AddPages({PageSource{kind, type, name, synopsis, &html}});
+}
 
-    if (!html.empty()) {
-        std::size_t begin = FindNoCase(html, u"<BODY", 0, html.size());
-        if (begin == String::npos) {
-            const std::size_t head = FindNoCase(html, u"</HEAD>", 0, html.size());
-            begin = head == String::npos ? 0 : head;
-        }
-        ForEachPageWord(html, begin, html.size(),
-                        [&](const String& token) { AddToken(token, id, kText); });
+void HelpLookupIndex::AddPages(const std::vector<PageSource>& pages) {
+    if (pages.empty()) return;
+    // Runs of pages of about the same amount of text, one per thread, when there is enough
+    // text to be worth a thread.
+    constexpr std::size_t kCharsPerThread = 1 << 20;
+    std::size_t chars = 0;
+    for (const PageSource& page : pages) chars += page.html != nullptr ? page.html->size() : 0;
+    const std::size_t threads = std::max<std::size_t>(
+        1, std::min({ThreadsAtMost(), chars / kCharsPerThread, pages.size()}));
+    std::vector<std::size_t> bounds{0};
+    std::size_t taken = 0;
+    for (std::size_t i = 0; i < pages.size() && bounds.size() < threads; ++i) {
+        taken += pages[i].html != nullptr ? pages[i].html->size() : 0;
+        if (taken * threads >= chars * bounds.size()) bounds.push_back(i + 1);
     }
-    ForEachPageWord(doc.synopsis, 0, doc.synopsis.size(),
-                    [&](const String& token) { AddToken(token, id, kSynopsis); });
-    for (const String& parameter : doc.parameters)
-        AddToken(text::ToUpper(parameter), id, kParameter);
-    ForEachNamePart(name, [&](const String& part, bool) {
-        AddToken(part, id, kNamePart);
-        m_NamePartKeys.insert(part);
+    if (bounds.back() != pages.size()) bounds.push_back(pages.size());
+
+    // A single run goes on with the last part, so that page after page makes one part.
+    const std::size_t runs = bounds.size() - 1;
+    const bool reuse = runs == 1 && !m_Parts.empty();
+    const std::size_t first = reuse ? m_Parts.size() - 1 : m_Parts.size();
+    for (std::size_t r = reuse ? 1 : 0; r < runs; ++r) m_Parts.push_back(std::make_unique<Part>());
+    const auto firstDoc = static_cast<std::uint32_t>(m_Docs.size());
+    RunParallel(runs, [&](std::size_t r) {
+        FillPart(*m_Parts[first + r], pages.data() + bounds[r], bounds[r + 1] - bounds[r],
+                 firstDoc + static_cast<std::uint32_t>(bounds[r]));
     });
-    FlushPageWords();
-
-    RegisterDoc(doc, id);
-    m_Docs.push_back(std::move(doc));
+    for (std::size_t r = 0; r < runs; ++r) {
+        for (Doc& doc : m_Parts[first + r]->docs) {
+            RegisterDoc(doc, static_cast<std::uint32_t>(m_Docs.size()));
+            m_Docs.push_back(std::move(doc));
+        }
+        m_Parts[first + r]->docs.clear();
+    }
 }
 
 void HelpLookupIndex::RegisterDoc(Doc& doc, std::uint32_t id) {
@@ -368,25 +561,94 @@ void HelpLookupIndex::Finish() {
         }
     }
     m_PendingAliases.clear();
-    m_WordsByLength.clear();
-    m_NamePartsByLength.clear();
-    for (const auto& [key, postings] : m_Postings) {
-        const std::size_t length = key.size();
-        if (m_WordsByLength.size() <= length) m_WordsByLength.resize(length + 1);
-        m_WordsByLength[length].push_back(&key);
-        if (m_NamePartKeys.count(key) != 0) {
-            if (m_NamePartsByLength.size() <= length) m_NamePartsByLength.resize(length + 1);
-            m_NamePartsByLength[length].push_back(&key);
+    if (m_Parts.empty()) {
+        IndexLengths();
+        return;
+    }
+
+    // One vocabulary from the parts': the first part's as it is (when the index has none
+    // yet), the others' tokens looked up in it on their threads, and only the tokens it
+    // lacks added, part by part, in the order they were met.
+    std::size_t merged = 0;
+    if (m_Words.Size() == 0) {
+        Part& first = *m_Parts[0];
+        first.toIndex.resize(first.words.Size());
+        for (std::uint32_t id = 0; id < first.toIndex.size(); ++id) first.toIndex[id] = id;
+        m_Words = std::move(first.words);
+        m_WordIsNamePart = std::move(first.namePart);
+        merged = 1;
+    }
+    RunParallel(m_Parts.size() - merged, [&](std::size_t r) {
+        Part& part = *m_Parts[merged + r];
+        part.toIndex.resize(part.words.Size());
+        for (std::uint32_t id = 0; id < part.words.Size(); ++id)
+            part.toIndex[id] = m_Words.Find(part.words.Text(id), part.words.HashOf(id));
+    });
+    for (std::size_t p = merged; p < m_Parts.size(); ++p) {
+        Part& part = *m_Parts[p];
+        for (std::uint32_t id = 0; id < part.words.Size(); ++id) {
+            std::uint32_t& to = part.toIndex[id];
+            if (to == LookupVocabulary::kNone) {
+                const std::u16string_view token = part.words.Text(id);
+                bool added = false;
+                to = m_Words.Add(token.data(), token.size(), part.words.HashOf(id), added);
+                if (added) m_WordIsNamePart.push_back(0);
+            }
+            m_WordIsNamePart[to] |= part.namePart[id];
         }
     }
-    m_NamePartKeys.clear();
+    // The postings sorted by token, each token's in page order: counted per part, then each
+    // part's put in place from where its share of every token begins.
+    const std::size_t tokens = m_Words.Size();
+    const std::size_t parts = m_Parts.size();
+    std::vector<std::vector<std::uint32_t>> at(parts);
+    RunParallel(parts, [&](std::size_t p) {
+        at[p].assign(tokens, 0);
+        const Part& part = *m_Parts[p];
+        for (const Part::Pending& pending : part.pending) ++at[p][part.toIndex[pending.token]];
+    });
+    m_PostingStart.assign(tokens + 1, 0);
+    std::uint32_t total = 0;
+    for (std::size_t t = 0; t < tokens; ++t) {
+        m_PostingStart[t] = total;
+        for (std::size_t p = 0; p < parts; ++p) {
+            const std::uint32_t count = at[p][t];
+            at[p][t] = total;
+            total += count;
+        }
+    }
+    m_PostingStart[tokens] = total;
+    m_PostingList.resize(total);
+    RunParallel(parts, [&](std::size_t p) {
+        Part& part = *m_Parts[p];
+        std::vector<std::uint32_t>& next = at[p];
+        for (const Part::Pending& pending : part.pending)
+            m_PostingList[next[part.toIndex[pending.token]]++] = pending.posting;
+        part = Part();
+    });
+    m_Parts.clear();
+    IndexLengths();
 }
 
-void HelpLookupIndex::AddPostings(const String& key, bool near, std::vector<int>& points,
+void HelpLookupIndex::IndexLengths() {
+    m_WordsByLength.clear();
+    m_NamePartsByLength.clear();
+    for (std::uint32_t id = 0; id < m_Words.Size(); ++id) {
+        const std::size_t length = m_Words.Text(id).size();
+        if (m_WordsByLength.size() <= length) m_WordsByLength.resize(length + 1);
+        m_WordsByLength[length].push_back(id);
+        if (m_WordIsNamePart[id] != 0) {
+            if (m_NamePartsByLength.size() <= length) m_NamePartsByLength.resize(length + 1);
+            m_NamePartsByLength[length].push_back(id);
+        }
+    }
+}
+
+void HelpLookupIndex::AddPostings(std::uint32_t token, bool near, std::vector<int>& points,
                                   bool* namePartFound) const {
-    const auto found = m_Postings.find(key);
-    if (found == m_Postings.end()) return;
-    for (const Posting& posting : found->second) {
+    const std::u16string_view key = m_Words.Text(token);
+    for (std::uint32_t k = m_PostingStart[token]; k < m_PostingStart[token + 1]; ++k) {
+        const Posting& posting = m_PostingList[k];
         int rank;
         if (posting.fields & kNamePart) {
             // A whole run ("ChildItem" of Get-ChildItem) beats a part of one ("Item").
@@ -413,8 +675,10 @@ void HelpLookupIndex::ScoreToken(const String& token, std::vector<int>& points) 
     bool namePartFound = false;
     bool anyFound = false;
     for (const String& form : WordForms(token)) {
-        if (m_Postings.count(form) != 0) anyFound = true;
-        AddPostings(form, false, points, &namePartFound);
+        const std::uint32_t id = m_Words.Find(form);
+        if (id == LookupVocabulary::kNone) continue;
+        anyFound = true;
+        AddPostings(id, false, points, &namePartFound);
     }
     const std::size_t allowed = AllowedEdits(token.size());
     if (allowed == 0 || namePartFound) return;
@@ -424,16 +688,19 @@ void HelpLookupIndex::ScoreToken(const String& token, std::vector<int>& points) 
     const std::size_t low = token.size() - allowed;
     const std::size_t high = std::min(token.size() + allowed + 1, byLength.size());
     for (std::size_t length = low; length < high; ++length) {
-        for (const String* word : byLength[length]) {
-            if (*word == token || EditDistance(token, *word, allowed) > allowed) continue;
-            AddPostings(*word, true, points, nullptr);
+        for (std::uint32_t id : byLength[length]) {
+            const std::u16string_view word = m_Words.Text(id);
+            if (word == token || EditDistance(token, word, allowed) > allowed) continue;
+            AddPostings(id, true, points, nullptr);
         }
     }
 }
 
 void HelpLookupIndex::ScoreWord(const String& word, std::vector<int>& points) const {
     StringArray tokens;
-    ForEachPageWord(word, 0, word.size(), [&](const String& token) { tokens.push_back(token); });
+    ForEachPageWord(word.data(), word.size(), 0, [&](const char16_t* text, std::size_t size) {
+        tokens.emplace_back(text, size);
+    });
     std::fill(points.begin(), points.end(), 0);
     if (tokens.empty()) return;
     std::vector<int> tokenPoints(points.size());
@@ -602,26 +869,59 @@ std::vector<LookupHit> HelpLookupIndex::FindParameter(const String& pattern) con
 
 namespace {
 
-constexpr char kFileMagic[8] = {'P', 'S', 'H', 'L', 'K', 'U', 'P', '1'};
+constexpr char kFileMagic[8] = {'P', 'S', 'H', 'L', 'K', 'U', 'P', '2'};
 constexpr std::size_t kHeaderSize = 8 + 8 + 8 + 8;  // magic, catalog key, checksum, size
 
 // Four independent lanes of 8 bytes, so that hashing the whole catalog stays cheap.
-std::uint64_t Checksum(const char* data, std::size_t size) {
-    constexpr std::uint64_t kMultiplier = 0xFF51AFD7ED558CCDull;
-    std::uint64_t lanes[4] = {0x9E3779B97F4A7C15ull ^ size, 0xC2B2AE3D27D4EB4Full,
-                              0x165667B19E3779F9ull, 0x27D4EB2F165667C5ull};
-    std::size_t i = 0;
-    for (; i + 32 <= size; i += 32) {
+// A checksum of `size` bytes taken in pieces: four independent lanes of 8 bytes, so that
+// hashing a large file stays cheap.
+class Checksummer {
+  public:
+    explicit Checksummer(std::size_t size)
+        : m_Lanes{0x9E3779B97F4A7C15ull ^ size, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
+                  0x27D4EB2F165667C5ull} {}
+    void Add(const char* data, std::size_t size) {
+        if (m_Carried != 0) {
+            const std::size_t take = std::min(size, sizeof(m_Carry) - m_Carried);
+            std::memcpy(m_Carry + m_Carried, data, take);
+            m_Carried += take;
+            data += take;
+            size -= take;
+            if (m_Carried < sizeof(m_Carry)) return;
+            Block(m_Carry);
+            m_Carried = 0;
+        }
+        std::size_t i = 0;
+        for (; i + 32 <= size; i += 32) Block(data + i);
+        std::memcpy(m_Carry, data + i, size - i);
+        m_Carried = size - i;
+    }
+    std::uint64_t Value() const {
+        std::uint64_t hash = m_Lanes[0] ^ (m_Lanes[1] * 3) ^ (m_Lanes[2] * 5) ^ (m_Lanes[3] * 7);
+        for (std::size_t i = 0; i < m_Carried; ++i)
+            hash = (hash ^ static_cast<unsigned char>(m_Carry[i])) * 0x100000001B3ull;
+        return hash ^ (hash >> 31);
+    }
+
+  private:
+    void Block(const char* data) {
+        constexpr std::uint64_t kMultiplier = 0xFF51AFD7ED558CCDull;
         for (int lane = 0; lane < 4; ++lane) {
             std::uint64_t word;
-            std::memcpy(&word, data + i + 8 * lane, 8);
-            lanes[lane] = (lanes[lane] ^ word) * kMultiplier;
-            lanes[lane] ^= lanes[lane] >> 29;
+            std::memcpy(&word, data + 8 * lane, 8);
+            m_Lanes[lane] = (m_Lanes[lane] ^ word) * kMultiplier;
+            m_Lanes[lane] ^= m_Lanes[lane] >> 29;
         }
     }
-    std::uint64_t hash = lanes[0] ^ (lanes[1] * 3) ^ (lanes[2] * 5) ^ (lanes[3] * 7);
-    for (; i < size; ++i) hash = (hash ^ static_cast<unsigned char>(data[i])) * 0x100000001B3ull;
-    return hash ^ (hash >> 31);
+    std::uint64_t m_Lanes[4];
+    char m_Carry[32] = {};
+    std::size_t m_Carried = 0;
+};
+
+std::uint64_t Checksum(const char* data, std::size_t size) {
+    Checksummer sum(size);
+    sum.Add(data, size);
+    return sum.Value();
 }
 
 class Writer {
@@ -634,7 +934,7 @@ class Writer {
         Raw(text.data(), text.size() * sizeof(char16_t));
     }
     void Raw(const void* data, std::size_t size) {
-        m_Bytes.append(static_cast<const char*>(data), size);
+        if (size != 0) m_Bytes.append(static_cast<const char*>(data), size);
     }
     std::string& Bytes() { return m_Bytes; }
 
@@ -670,6 +970,8 @@ class Reader {
         if (static_cast<std::uint64_t>(n) * itemSize > m_Size - m_At) m_Failed = true;
         return m_Failed ? 0 : n;
     }
+    // `size` bytes into `out`, which holds them.
+    void Array(void* out, std::size_t size) { Raw(out, size); }
     String Text() {
         const std::uint32_t n = Count(sizeof(char16_t));
         String text(n, u'\0');
@@ -683,6 +985,7 @@ class Reader {
             m_Failed = true;
             return;
         }
+        if (size == 0) return;
         std::memcpy(out, m_Data + m_At, size);
         m_At += size;
     }
@@ -695,49 +998,70 @@ class Reader {
 }  // namespace
 
 std::uint64_t HelpLookupIndex::HashText(const String& text, std::uint64_t hash) {
-    const std::uint64_t own =
-        Checksum(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t));
-    return (hash ^ own) * 0x9E3779B97F4A7C15ull + text.size();
+    return HashBytes(text.data(), text.size() * sizeof(char16_t), hash);
+}
+
+std::uint64_t HelpLookupIndex::HashBytes(const void* data, std::size_t size, std::uint64_t hash) {
+    const std::uint64_t own = Checksum(static_cast<const char*>(data), size);
+    return (hash ^ own) * 0x9E3779B97F4A7C15ull + size;
 }
 
 std::string HelpLookupIndex::Save(std::uint64_t catalogKey) const {
-    Writer out;
-    out.U32(static_cast<std::uint32_t>(m_Docs.size()));
+    std::string bytes;
+    Save(catalogKey, [&bytes](const void* data, std::size_t size) {
+        if (size != 0) bytes.append(static_cast<const char*>(data), size);
+        return true;
+    });
+    return bytes;
+}
+
+bool HelpLookupIndex::Save(std::uint64_t catalogKey, const WriteBytes& write) const {
+    Writer head;
+    head.U32(static_cast<std::uint32_t>(m_Docs.size()));
     for (const Doc& d : m_Docs) {
-        out.U8(static_cast<std::uint8_t>(d.kind));
-        out.U32(static_cast<std::uint32_t>(d.type));
-        out.Text(d.name);
-        out.Text(d.synopsis);
-        out.U32(static_cast<std::uint32_t>(d.parameters.size()));
-        for (const String& p : d.parameters) out.Text(p);
+        head.U8(static_cast<std::uint8_t>(d.kind));
+        head.U32(static_cast<std::uint32_t>(d.type));
+        head.Text(d.name);
+        head.Text(d.synopsis);
+        head.U32(static_cast<std::uint32_t>(d.parameters.size()));
+        for (const String& p : d.parameters) head.Text(p);
     }
-    out.U32(static_cast<std::uint32_t>(m_Aliases.size()));
+    head.U32(static_cast<std::uint32_t>(m_Aliases.size()));
     for (const auto& [alias, docs] : m_Aliases) {
-        out.Text(alias);
-        out.U32(static_cast<std::uint32_t>(docs.size()));
-        for (std::uint32_t doc : docs) out.U32(doc);
+        head.Text(alias);
+        head.U32(static_cast<std::uint32_t>(docs.size()));
+        for (std::uint32_t doc : docs) head.U32(doc);
     }
-    std::unordered_set<const String*> nameParts;
-    for (const auto& list : m_NamePartsByLength) nameParts.insert(list.begin(), list.end());
-    out.U32(static_cast<std::uint32_t>(m_Postings.size()));
-    for (const auto& [key, postings] : m_Postings) {
-        out.Text(key);
-        out.U8(nameParts.count(&key) != 0 ? 1 : 0);
-        out.U32(static_cast<std::uint32_t>(postings.size()));
-        for (const Posting& p : postings) {
-            out.U32(p.doc);
-            out.U8(p.fields);
-            out.U8(p.count);
-        }
+    // The vocabulary and the postings as the tables they are in memory, written from there.
+    const std::size_t tokens = m_Words.Size();
+    const std::u16string& text = m_Words.AllText();
+    head.U32(static_cast<std::uint32_t>(tokens));
+    head.U32(static_cast<std::uint32_t>(text.size()));
+    Writer middle;
+    middle.U32(static_cast<std::uint32_t>(m_PostingList.size()));
+    const std::pair<const void*, std::size_t> pieces[] = {
+        {head.Bytes().data(), head.Bytes().size()},
+        {text.data(), text.size() * sizeof(char16_t)},
+        {m_Words.Starts().data(), (tokens + 1) * sizeof(std::uint32_t)},
+        {m_WordIsNamePart.data(), tokens},
+        {middle.Bytes().data(), middle.Bytes().size()},
+        {m_PostingStart.data(), (tokens + 1) * sizeof(std::uint32_t)},
+        {m_PostingList.data(), m_PostingList.size() * sizeof(Posting)},
+    };
+    std::uint64_t size = 0;
+    for (const auto& piece : pieces) size += piece.second;
+    Checksummer sum(size);
+    for (const auto& piece : pieces) sum.Add(static_cast<const char*>(piece.first), piece.second);
+    Writer header;
+    header.Raw(kFileMagic, sizeof(kFileMagic));
+    header.U64(catalogKey);
+    header.U64(sum.Value());
+    header.U64(size);
+    if (!write(header.Bytes().data(), header.Bytes().size())) return false;
+    for (const auto& piece : pieces) {
+        if (piece.second != 0 && !write(piece.first, piece.second)) return false;
     }
-    const std::string& payload = out.Bytes();
-    Writer file;
-    file.Raw(kFileMagic, sizeof(kFileMagic));
-    file.U64(catalogKey);
-    file.U64(Checksum(payload.data(), payload.size()));
-    file.U64(payload.size());
-    file.Raw(payload.data(), payload.size());
-    return std::move(file.Bytes());
+    return true;
 }
 
 bool HelpLookupIndex::Load(const std::string& bytes, std::uint64_t catalogKey) {
@@ -772,35 +1096,33 @@ bool HelpLookupIndex::Load(const std::string& bytes, std::uint64_t catalogKey) {
         const std::uint32_t n = in.Count(4);
         for (std::uint32_t k = 0; k < n; ++k) list.push_back(in.U32());
     }
-    const std::uint32_t keys = in.Count(9);
-    m_Postings.reserve(keys);
-    for (std::uint32_t i = 0; i < keys && !in.Failed(); ++i) {
-        String token = in.Text();
-        const bool namePart = in.U8() != 0;
-        Postings& list = m_Postings[token];
-        const std::uint32_t n = in.Count(6);
-        list.reserve(n);
-        for (std::uint32_t k = 0; k < n; ++k) {
-            Posting p{};
-            p.doc = in.U32();
-            p.fields = in.U8();
-            p.count = in.U8();
-            list.push_back(p);
-        }
-        if (namePart) m_NamePartKeys.insert(std::move(token));
-    }
+    const std::uint32_t tokens = in.Count(1 + 2 * sizeof(std::uint32_t));
+    String text = in.Text();
+    std::vector<std::uint32_t> starts(tokens + 1u, 0);
+    in.Array(starts.data(), starts.size() * sizeof(std::uint32_t));
+    m_WordIsNamePart.assign(tokens, 0);
+    in.Array(m_WordIsNamePart.data(), tokens);
+    const std::uint32_t postings = in.Count(sizeof(Posting));
+    m_PostingStart.assign(tokens + 1u, 0);
+    in.Array(m_PostingStart.data(), m_PostingStart.size() * sizeof(std::uint32_t));
+    m_PostingList.resize(postings);
+    in.Array(m_PostingList.data(), m_PostingList.size() * sizeof(Posting));
+
     bool valid = !in.Failed() && in.AtEnd();
     for (const auto& entry : m_Aliases) {
         for (std::uint32_t doc : entry.second) valid = valid && doc < m_Docs.size();
     }
-    for (const auto& entry : m_Postings) {
-        for (const Posting& p : entry.second) valid = valid && p.doc < m_Docs.size();
-    }
+    // Every list a run of the postings, and the tokens distinct runs of their text.
+    valid = valid && m_PostingStart[0] == 0 && m_PostingStart[tokens] == postings;
+    for (std::uint32_t i = 0; valid && i < tokens; ++i)
+        valid = m_PostingStart[i] <= m_PostingStart[i + 1];
+    for (const Posting& p : m_PostingList) valid = valid && p.doc < m_Docs.size();
+    valid = valid && m_Words.Assign(std::move(text), std::move(starts));
     if (!valid) {
         *this = HelpLookupIndex();
         return false;
     }
-    Finish();
+    IndexLengths();
     return true;
 }
 
@@ -812,18 +1134,16 @@ std::size_t HelpLookupIndex::MemoryBytes() const {
                  sizeof(char16_t);
         for (const String& p : d.parameters) bytes += sizeof(String) + p.capacity() * 2;
     }
+    bytes += m_Words.MemoryBytes() + m_WordIsNamePart.capacity() +
+             m_PostingStart.capacity() * sizeof(std::uint32_t) +
+             m_PostingList.capacity() * sizeof(Posting);
     constexpr std::size_t kNode = 2 * sizeof(void*) + sizeof(String);
-    for (const auto& [key, postings] : m_Postings) {
-        bytes += kNode + sizeof(Postings) + key.capacity() * sizeof(char16_t) +
-                 postings.capacity() * sizeof(Posting);
-    }
-    bytes += m_Postings.bucket_count() * sizeof(void*);
     for (const auto& [key, docs] : m_Names)
         bytes += kNode + key.capacity() * 2 + docs.capacity() * sizeof(std::uint32_t);
     for (const auto& [key, docs] : m_Aliases)
         bytes += kNode + key.capacity() * 2 + docs.capacity() * sizeof(std::uint32_t);
-    for (const auto& list : m_WordsByLength) bytes += list.capacity() * sizeof(void*);
-    for (const auto& list : m_NamePartsByLength) bytes += list.capacity() * sizeof(void*);
+    for (const auto& list : m_WordsByLength) bytes += list.capacity() * sizeof(std::uint32_t);
+    for (const auto& list : m_NamePartsByLength) bytes += list.capacity() * sizeof(std::uint32_t);
     return bytes;
 }
 

@@ -10,26 +10,43 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "pshelp/HelpLookup.h"
 #include "pshelp/types.h"
+#include "search/lookup_vocabulary.h"
 
 namespace pshelp {
 
 class HelpLookupIndex {
   public:
+    // An item to add; `html` stays valid until AddPages returns.
+    struct PageSource {
+        LookupKind kind;
+        int type;
+        String name;
+        String synopsis;
+        const String* html;  // may be null: a name-only item
+    };
+
+    HelpLookupIndex();
+    ~HelpLookupIndex();
+    HelpLookupIndex(HelpLookupIndex&&) noexcept;
+    HelpLookupIndex& operator=(HelpLookupIndex&&) noexcept;
+
     // Adds one item in catalog order. `html` may be empty (a name-only item). For a command
     // or provider page an empty synopsis is read from the page's Synopsis section, and its
     // parameter names from the Parameters section.
     void AddPage(LookupKind kind, int type, const String& name, const String& synopsis,
                  const String& html);
+    // AddPage for each of `pages` in order; large batches are read on several threads.
+    void AddPages(const std::vector<PageSource>& pages);
     // An alias of a command added before or after it; unknown commands are ignored.
     void AddAlias(const String& alias, const String& command);
     // Sorts what the lookups read; call once after the last Add.
@@ -44,6 +61,10 @@ class HelpLookupIndex {
     // The index as the bytes of its file: a header with `catalogKey` (what tells the catalog
     // it was built from) and a checksum, then the items, aliases and postings.
     std::string Save(std::uint64_t catalogKey) const;
+    // The same bytes handed to `write` in pieces, without a copy of the tables; false when a
+    // write returned false.
+    using WriteBytes = std::function<bool(const void* data, std::size_t size)>;
+    bool Save(std::uint64_t catalogKey, const WriteBytes& write) const;
     // Replaces this index with the one in `bytes`; false, and the index left empty, when the
     // bytes are not a whole index file of this format built from `catalogKey`.
     bool Load(const std::string& bytes, std::uint64_t catalogKey);
@@ -51,6 +72,7 @@ class HelpLookupIndex {
     // Folds `text` into `hash`: chained over everything an index is built from, it gives the
     // catalog key that tells whether a saved index still fits.
     static std::uint64_t HashText(const String& text, std::uint64_t hash);
+    static std::uint64_t HashBytes(const void* data, std::size_t size, std::uint64_t hash);
 
     std::size_t Size() const { return m_Docs.size(); }
     // The bytes the index holds, roughly (its strings and tables).
@@ -61,6 +83,8 @@ class HelpLookupIndex {
     static StringArray PageParameters(const String& html);
     // The plain text of a page's TITLE element, or empty.
     static String PageTitle(const String& html);
+    // PageTitle of each page, on several threads when there are many.
+    static StringArray PageTitles(const std::vector<const String*>& pages);
 
   private:
     struct Doc {
@@ -77,34 +101,40 @@ class HelpLookupIndex {
         std::uint32_t doc;
         std::uint8_t fields;
         std::uint8_t count;  // occurrences in the document, at most 255
+        std::uint16_t unused;
     };
-    using Postings = std::vector<Posting>;
+    // The words of a run of pages, gathered apart from the index (on a thread of its own)
+    // and merged into it by Finish.
+    struct Part;
 
-    void AddToken(const String& token, std::uint32_t doc, std::uint8_t field);
-    // Moves the words of the page being added into the postings.
-    void FlushPageWords();
-    // Fills the folded names and the name table of the last document.
+    // Adds the pages to `part`, whose first one is the document `firstDoc`.
+    static void FillPart(Part& part, const PageSource* pages, std::size_t count,
+                         std::uint32_t firstDoc);
+    // Fills the folded names and the name table of a document.
     void RegisterDoc(Doc& doc, std::uint32_t id);
+    // The by-length word lists for near matches.
+    void IndexLengths();
     // Points of one query word for each document (0: not found there).
     void ScoreWord(const String& word, std::vector<int>& points) const;
     // Points of one token of a word: as typed (and its plural or singular), else near words.
     void ScoreToken(const String& token, std::vector<int>& points) const;
-    void AddPostings(const String& key, bool near, std::vector<int>& points,
+    void AddPostings(std::uint32_t token, bool near, std::vector<int>& points,
                      bool* namePartFound) const;
     LookupHit MakeHit(std::uint32_t doc) const;
 
     std::vector<Doc> m_Docs;
-    std::unordered_map<String, Postings> m_Postings;
+    LookupVocabulary m_Words;
+    std::vector<std::uint8_t> m_WordIsNamePart;  // per token: 1 when a part of some name
+    // Postings of token i: m_PostingList[m_PostingStart[i], m_PostingStart[i + 1]), by doc.
+    std::vector<std::uint32_t> m_PostingStart{0};
+    std::vector<Posting> m_PostingList;
     std::unordered_map<String, std::vector<std::uint32_t>> m_Names;  // exact and short names
     std::unordered_map<String, std::vector<std::uint32_t>> m_Aliases;
     std::vector<std::pair<String, String>> m_PendingAliases;
-    std::unordered_set<String> m_NamePartKeys;
-    // The page being added: its distinct words (kept in the list, which never moves them).
-    std::unordered_map<std::u16string_view, Posting> m_PageWords;
-    std::deque<String> m_PageWordStore;
+    std::vector<std::unique_ptr<Part>> m_Parts;  // pages added since the last Finish
     // Vocabulary by length, for near matches: all tokens, and name-part tokens alone.
-    std::vector<std::vector<const String*>> m_WordsByLength;
-    std::vector<std::vector<const String*>> m_NamePartsByLength;
+    std::vector<std::vector<std::uint32_t>> m_WordsByLength;
+    std::vector<std::vector<std::uint32_t>> m_NamePartsByLength;
 };
 
 }  // namespace pshelp

@@ -211,6 +211,42 @@ TEST_F(HelpLookupTest, SavedIndexLoadsWholeAndNeverDamagedOrForAnotherCatalog) {
     EXPECT_FALSE(loaded.Load(bytes + "x", 42));
 }
 
+// A catalog large enough to be read on several threads gives the index that page after page
+// gives, byte for byte.
+TEST(HelpLookupBuild, PagesReadTogetherGiveTheIndexOfPagesReadOneByOne) {
+    const char16_t* const words[] = {u"pipeline",  u"Item",        u"remote",
+                                     u"&amp;",     u"<B>path</B>", u"session",
+                                     u"caf\u00E9", u"x7",          u"<!-- note -->"};
+    StringArray pages;
+    std::uint32_t seed = 7;
+    for (int p = 0; p < 60; ++p) {
+        String description;
+        while (description.size() < 40000) {
+            seed = seed * 1103515245u + 12345u;
+            description += words[(seed >> 16) % 9];
+            description += (seed & 0x100) ? u" " : u"\n";
+        }
+        const String name = u"Get-Thing" + String(1, static_cast<char16_t>(u'A' + p % 26)) +
+                            text::Utf8ToUtf16(std::to_string(p));
+        pages.push_back(
+            CommandPage(name, u"Gets thing " + name + u".", {u"Path", u"Name"}, description));
+    }
+    HelpLookupIndex oneByOne, together;
+    std::vector<HelpLookupIndex::PageSource> sources;
+    for (const String& page : pages) {
+        const String name = HelpLookupIndex::PageTitle(page);
+        oneByOne.AddPage(LookupKind::Command, 2, name, {}, page);
+        sources.push_back({LookupKind::Command, 2, name, {}, &page});
+    }
+    together.AddPages(sources);
+    for (HelpLookupIndex* index : {&oneByOne, &together}) {
+        index->AddAlias(u"gt", u"Get-ThingA0");
+        index->Finish();
+    }
+    EXPECT_EQ(oneByOne.Save(1), together.Save(1));
+    EXPECT_EQ(together.Lookup(u"remote sesion", 3).total, pages.size());
+}
+
 // Through the manager: the index follows the catalog, rebuilt after an import reloads it.
 TEST(ManagerLookup, FollowsTheCatalogAcrossImports) {
     test_support::PrivateDataHome home;
