@@ -67,11 +67,10 @@ std::int64_t LocalCalendarSeconds(std::int64_t utcSeconds) {
     fileTime.dwHighDateTime = static_cast<DWORD>(value >> 32);
     SYSTEMTIME universal, local;
     if (!::FileTimeToSystemTime(&fileTime, &universal)) return 0;
-    // The dynamic zone carries the daylight saving rules of past years too.
-    DYNAMIC_TIME_ZONE_INFORMATION zone;
-    const bool haveZone = ::GetDynamicTimeZoneInformation(&zone) != TIME_ZONE_ID_INVALID;
-    if (!(haveZone ? ::SystemTimeToTzSpecificLocalTimeEx(&zone, &universal, &local)
-                   : ::SystemTimeToTzSpecificLocalTime(nullptr, &universal, &local)))
+    // The zone's rules of that year: daylight saving time has moved over the years.
+    TIME_ZONE_INFORMATION zone;
+    const bool haveZone = ::GetTimeZoneInformationForYear(universal.wYear, nullptr, &zone);
+    if (!::SystemTimeToTzSpecificLocalTime(haveZone ? &zone : nullptr, &universal, &local))
         return 0;
     if (local.wYear < 1900) return 0;
     return detail::CalendarSeconds(local.wYear, local.wMonth, local.wDay, local.wHour,

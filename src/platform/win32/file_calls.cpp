@@ -2,6 +2,12 @@
 // replacing rename with its brief retry.
 #include "platform/win32/file_calls.h"
 
+#include <cstddef>
+#include <cstring>
+#include <memory>
+
+#include "platform/win32/win_path.h"
+
 namespace pshelp {
 namespace platform {
 namespace win32 {
@@ -91,13 +97,94 @@ bool IsLink(DWORD attributes, DWORD reparseTag) {
            (reparseTag == IO_REPARSE_TAG_SYMLINK || reparseTag == IO_REPARSE_TAG_MOUNT_POINT);
 }
 
+namespace {
+
+// FILE_RENAME_INFO with its flags, as Windows 10 (1607) defines it.
+struct RenameInfo {
+    DWORD flags;
+    HANDLE rootDirectory;
+    DWORD fileNameLength;
+    WCHAR fileName[1];
+};
+constexpr DWORD kRenameReplaceIfExists = 0x1;
+constexpr DWORD kRenamePosixSemantics = 0x2;
+// The information class of RenameInfo, which older SDK headers do not name.
+constexpr FILE_INFO_BY_HANDLE_CLASS kFileRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+
+// The path in the form the rename of an open file takes it: "\??\C:\...".
+std::wstring SystemPath(const std::wstring& path) {
+    if (path.compare(0, 4, L"\\\\?\\") == 0) return L"\\??\\" + path.substr(4);
+    std::wstring full(path.size() + MAX_PATH, L'\0');
+    const DWORD n =
+        ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), &full[0], nullptr);
+    if (n == 0 || n >= full.size()) return std::wstring();
+    full.resize(n);
+    if (full.compare(0, 2, L"\\\\") == 0) return L"\\??\\UNC\\" + full.substr(2);
+    return L"\\??\\" + full;
+}
+
+// The rename with the semantics of POSIX: the target is replaced even while others have it
+// open (readers that share delete access keep the old file), which MoveFileExW refuses.
+// Windows 10 (1607) and later on NTFS; elsewhere it fails and MoveFileExW is used.
+bool RenameReplacingOpenTarget(const std::wstring& from, const std::wstring& to) {
+    const std::wstring target = SystemPath(to);
+    if (target.empty()) return false;
+    const HANDLE file = ::CreateFileW(from.c_str(), DELETE | SYNCHRONIZE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT,
+                                      nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    const std::size_t size = offsetof(RenameInfo, fileName) + (target.size() + 1) * sizeof(WCHAR);
+    std::string storage(size + alignof(RenameInfo), '\0');
+    void* place = &storage[0];
+    std::size_t room = storage.size();
+    RenameInfo* info = static_cast<RenameInfo*>(std::align(alignof(RenameInfo), size, place, room));
+    info->flags = kRenameReplaceIfExists | kRenamePosixSemantics;
+    info->rootDirectory = nullptr;
+    info->fileNameLength = static_cast<DWORD>(target.size() * sizeof(WCHAR));
+    std::memcpy(info->fileName, target.c_str(), (target.size() + 1) * sizeof(WCHAR));
+    const BOOL ok = ::SetFileInformationByHandle(file, kFileRenameInfoEx, info,
+                                                 static_cast<DWORD>(size));
+    const DWORD error = ::GetLastError();
+    ::CloseHandle(file);
+    ::SetLastError(error);
+    return ok != 0;
+}
+
+// Where the rename of an open file is not supported: the open target steps aside to a
+// temporary name (its readers share delete access, so it may be renamed), the new file
+// takes its place, and the old one is deleted, which the system completes when its last
+// reader closes it. For that moment between the two renames the path names no file. A
+// leftover that cannot be deleted has the temporary form and is removed later by
+// RemoveLeftoverTemporaryFiles.
+bool ReplaceSteppingAside(const std::wstring& from, const std::wstring& to) {
+    const std::size_t slash = to.find_last_of(L"\\");
+    const String name = FromWide(slash == std::wstring::npos ? to : to.substr(slash + 1));
+    const String aside = TemporaryFileName(name);
+    const std::wstring asidePath =
+        (slash == std::wstring::npos ? std::wstring() : to.substr(0, slash + 1)) +
+        std::wstring(aside.begin(), aside.end());
+    if (!::MoveFileExW(to.c_str(), asidePath.c_str(), 0)) return false;
+    if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        const DWORD error = ::GetLastError();
+        ::MoveFileExW(asidePath.c_str(), to.c_str(), 0);
+        ::SetLastError(error);
+        return false;
+    }
+    ::DeleteFileW(asidePath.c_str());
+    return true;
+}
+
+}  // namespace
+
 bool MoveReplacing(const std::wstring& from, const std::wstring& to) {
     if (from.empty() || to.empty()) {
         SetLastFileFailure(FileFailure::Other);
         return false;
     }
     for (std::size_t attempt = 0;; ++attempt) {
-        if (::MoveFileExW(from.c_str(), to.c_str(),
+        if (RenameReplacingOpenTarget(from, to) ||
+            ::MoveFileExW(from.c_str(), to.c_str(),
                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             return true;
         const DWORD error = ::GetLastError();
@@ -107,6 +194,7 @@ bool MoveReplacing(const std::wstring& from, const std::wstring& to) {
         const DWORD target = ::GetFileAttributesW(to.c_str());
         const bool lasting = target != INVALID_FILE_ATTRIBUTES &&
                              (target & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY));
+        if (busy && !lasting && ReplaceSteppingAside(from, to)) return true;
         if (!busy || lasting || attempt == sizeof kRetryPauses / sizeof kRetryPauses[0]) {
             SetLastFileFailure((target != INVALID_FILE_ATTRIBUTES &&
                                 (target & FILE_ATTRIBUTE_DIRECTORY))
@@ -122,3 +210,4 @@ bool MoveReplacing(const std::wstring& from, const std::wstring& to) {
 }  // namespace win32
 }  // namespace platform
 }  // namespace pshelp
+
