@@ -53,7 +53,10 @@ TEST(CliUsage, FaultsGiveOneLineAndAHint_Exit2) {
         {{"note", "get", "thing", "x"}, "unknown item type 'thing'", "try 'pshelp note --help'"},
         {{"root", "extra"}, "unexpected argument 'extra'", "try 'pshelp root --help'"},
         {{"demo", "--data-home"}, "needs a value", "try 'pshelp demo --help'"},
+#if !defined(_WIN32)
+        // Windows passes arguments as UTF-16: bytes that are not UTF-8 cannot reach pshelp.
         {{"get", "2", "\xC3("}, "not valid UTF-8", "try 'pshelp get --help'"},
+#endif
         {{"get", "8", "x"}, "unknown item type '8'", "try 'pshelp get --help'"},
         {{"get", "2", "x", "-Text"}, "did you mean '--text'?", "try 'pshelp get --help'"},
         {{"show", "x", "-examples"}, "did you mean '--examples'?", "try 'pshelp show --help'"},
