@@ -126,5 +126,19 @@ TEST(CliUsage, DoubleDashEndsOptions) {
     EXPECT_EQ(dash.status, 1) << dash.err;
 }
 
+// Arguments reach pshelp as they were given, blanks, quotes and backslashes included: the
+// way a child's command line is built on Windows must not change them.
+TEST(CliUsage, ArgumentsArriveUnchanged) {
+    TempFolder home;
+    for (const std::string arg : {"two words", "say \"hi\"", "end\\", "dir\\ with\\\\\"quote",
+                                  "\\\\server\\share", "tab\there", "caf\xC3\xA9"}) {
+        SCOPED_TRACE(arg);
+        const RunResult run = Pshelp({"root", arg}, home.Path().string());
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.ErrLines().at(0),
+                  "pshelp: unexpected argument '" + arg + "' for 'pshelp root'");
+    }
+}
+
 }  // namespace
 }  // namespace pshelp
