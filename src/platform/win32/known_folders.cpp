@@ -1,14 +1,14 @@
 // known_folders.cpp: the common data folder (SHGetFolderPathW, or the PSHELP_COMMON_APPDATA
 // override), the fallback content root, the executable's folder (GetModuleFileNameW) and
 // the version of Windows (RtlGetVersion).
+#include <shlobj.h>
+
 #include <cwchar>
 #include <string>
 
 #include "platform/platform.h"
 #include "platform/win32/win_path.h"
 #include "platform/win32/windows_api.h"
-
-#include <shlobj.h>
 
 namespace pshelp {
 namespace platform {
@@ -43,7 +43,8 @@ String StripTrailingSeparators(String path) {
 String EnvironmentValue(const wchar_t* name) {
     std::wstring value(256, L'\0');
     for (;;) {
-        const DWORD n = ::GetEnvironmentVariableW(name, &value[0], static_cast<DWORD>(value.size()));
+        const DWORD n =
+            ::GetEnvironmentVariableW(name, &value[0], static_cast<DWORD>(value.size()));
         if (n == 0) return String();
         if (n < value.size()) return win32::FromWide(value.data(), n);
         value.resize(n);
@@ -93,8 +94,7 @@ String OsVersion() {
     const FARPROC found = ntdll ? ::GetProcAddress(ntdll, "RtlGetVersion") : nullptr;
     RTL_OSVERSIONINFOW info{};
     info.dwOSVersionInfoSize = sizeof info;
-    if (!found ||
-        reinterpret_cast<GetVersionCall>(reinterpret_cast<void (*)()>(found))(&info) != 0)
+    if (!found || reinterpret_cast<GetVersionCall>(reinterpret_cast<void (*)()>(found))(&info) != 0)
         return u"Windows";
     const std::string version = "Windows " + std::to_string(info.dwMajorVersion) + "." +
                                 std::to_string(info.dwMinorVersion) + "." +

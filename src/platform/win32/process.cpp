@@ -56,13 +56,13 @@ bool RunAndWait(const String& program, const String& argument, int timeoutSecond
     startup.wShowWindow = SW_HIDE;
     PROCESS_INFORMATION started{};
     if (!::CreateProcessW(path.c_str(), &line[0], nullptr, nullptr, FALSE,
-                          CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT, nullptr, nullptr,
-                          &startup, &started))
+                          CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT, nullptr, nullptr, &startup,
+                          &started))
         return false;
     ::CloseHandle(started.hThread);
     const long long bound = timeoutSeconds < 0 ? 0 : static_cast<long long>(timeoutSeconds) * 1000;
-    const DWORD wait = bound >= static_cast<long long>(INFINITE) ? INFINITE - 1
-                                                                 : static_cast<DWORD>(bound);
+    const DWORD wait =
+        bound >= static_cast<long long>(INFINITE) ? INFINITE - 1 : static_cast<DWORD>(bound);
     if (::WaitForSingleObject(started.hProcess, wait) == WAIT_TIMEOUT) {
         ::TerminateProcess(started.hProcess, 1);
         // The end of a terminated process is waited for briefly; it cannot run on.
