@@ -53,7 +53,10 @@ TEST(CliUsage, FaultsGiveOneLineAndAHint_Exit2) {
         {{"note", "get", "thing", "x"}, "unknown item type 'thing'", "try 'pshelp note --help'"},
         {{"root", "extra"}, "unexpected argument 'extra'", "try 'pshelp root --help'"},
         {{"demo", "--data-home"}, "needs a value", "try 'pshelp demo --help'"},
+#if !defined(_WIN32)
+        // Windows passes arguments as UTF-16: bytes that are not UTF-8 cannot reach pshelp.
         {{"get", "2", "\xC3("}, "not valid UTF-8", "try 'pshelp get --help'"},
+#endif
         {{"get", "8", "x"}, "unknown item type '8'", "try 'pshelp get --help'"},
         {{"get", "2", "x", "-Text"}, "did you mean '--text'?", "try 'pshelp get --help'"},
         {{"show", "x", "-examples"}, "did you mean '--examples'?", "try 'pshelp show --help'"},
@@ -64,7 +67,7 @@ TEST(CliUsage, FaultsGiveOneLineAndAHint_Exit2) {
         std::string label;
         for (const std::string& arg : c.args) label += arg + " ";
         SCOPED_TRACE(label);
-        const RunResult run = Pshelp(c.args, home.Path());
+        const RunResult run = Pshelp(c.args, home.Path().string());
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
         const std::vector<std::string> lines = run.ErrLines();
@@ -79,7 +82,7 @@ TEST(CliUsage, EveryCommandHasHelpWithExamples) {
     const char* commands[] = {"import", "import-about", "import-tree", "list", "module", "show",
                               "get",    "search",       "find",        "note", "root",   "demo"};
     TempFolder home;
-    const RunResult overview = Pshelp({"--help"}, home.Path());
+    const RunResult overview = Pshelp({"--help"}, home.Path().string());
     EXPECT_EQ(overview.status, 0);
     EXPECT_EQ(overview.err, "");
     for (const char* command : commands) {
@@ -88,7 +91,7 @@ TEST(CliUsage, EveryCommandHasHelpWithExamples) {
         for (const std::vector<std::string>& args : {std::vector<std::string>{command, "--help"},
                                                      {"help", command},
                                                      {command, "x", "-h"}}) {
-            const RunResult run = Pshelp(args, home.Path());
+            const RunResult run = Pshelp(args, home.Path().string());
             EXPECT_EQ(run.status, 0);
             EXPECT_EQ(run.err, "");
             EXPECT_EQ(run.out.rfind(std::string("Usage: pshelp ") + command, 0), 0u) << run.out;
@@ -96,30 +99,45 @@ TEST(CliUsage, EveryCommandHasHelpWithExamples) {
         }
     }
     // Help asks nothing of the content store.
-    EXPECT_FALSE(std::filesystem::exists(ContentRootOf(home.Path())));
+    EXPECT_FALSE(std::filesystem::exists(ContentRootOf(home.Path().string())));
 }
 
 TEST(CliUsage, GetHelpListsTheTypeNames) {
     TempFolder home;
-    const RunResult run = Pshelp({"get", "--help"}, home.Path());
+    const RunResult run = Pshelp({"get", "--help"}, home.Path().string());
     for (const char* name : {"about", "command", "vbscript", "item", "ebook", "quickguide",
                              "bookmark", "alias", "manual", "chapter", "video", "any"}) {
         EXPECT_NE(run.out.find(std::string("  ") + name + " "), std::string::npos) << name;
     }
     // The codes that only notes use are listed by the note command.
     EXPECT_EQ(run.out.find("  path "), std::string::npos);
-    EXPECT_NE(Pshelp({"note", "--help"}, home.Path()).out.find("  path "), std::string::npos);
+    EXPECT_NE(Pshelp({"note", "--help"}, home.Path().string()).out.find("  path "),
+              std::string::npos);
 }
 
 TEST(CliUsage, DoubleDashEndsOptions) {
     // "--text" after "--" is the item's name, not the option; a single-dash word such as a
     // parameter name is always an argument.
     TempFolder home;
-    const RunResult named = Pshelp({"get", "command", "--", "--text"}, home.Path());
+    const RunResult named = Pshelp({"get", "command", "--", "--text"}, home.Path().string());
     EXPECT_EQ(named.status, 1) << named.err;
     EXPECT_NE(named.err.find("'--text'"), std::string::npos);
-    const RunResult dash = Pshelp({"search", "-Bin", "--pages"}, home.Path());
+    const RunResult dash = Pshelp({"search", "-Bin", "--pages"}, home.Path().string());
     EXPECT_EQ(dash.status, 1) << dash.err;
+}
+
+// Arguments reach pshelp as they were given, blanks, quotes and backslashes included: the
+// way a child's command line is built on Windows must not change them.
+TEST(CliUsage, ArgumentsArriveUnchanged) {
+    TempFolder home;
+    for (const std::string arg : {"two words", "say \"hi\"", "end\\", "dir\\ with\\\\\"quote",
+                                  "\\\\server\\share", "tab\there", "caf\xC3\xA9"}) {
+        SCOPED_TRACE(arg);
+        const RunResult run = Pshelp({"root", arg}, home.Path().string());
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.ErrLines().at(0),
+                  "pshelp: unexpected argument '" + arg + "' for 'pshelp root'");
+    }
 }
 
 }  // namespace
