@@ -28,17 +28,23 @@ StringArray Names(const std::vector<DirectoryEntry>& entries) {
 
 TEST(Directory, ListsInCaseInsensitiveOrderWithOrdinalTiebreak) {
     TempFolder dir;
+    // Two names that differ only in case are two files where the system keeps them apart.
+    const bool twoInCase = test_support::HasCaseSensitiveNames();
     for (const char* name : {"b.txt", "B.TXT", "a.txt", "_z.txt", "C.txt", ".a", "sub"}) {
         if (std::string(name) == "sub")
             ASSERT_TRUE(fs::create_directory(dir.Path(name)));
-        else
+        else if (twoInCase || std::string(name) != "B.TXT")
             dir.Write(name, "x");
     }
-    EXPECT_EQ(Names(ListDirectory(dir.Wide(), u"*")),
-              (StringArray{u".", u"..", u".a", u"a.txt", u"B.TXT", u"b.txt", u"C.txt", u"sub",
-                           u"_z.txt"}));
-    EXPECT_EQ(Names(ListDirectory(dir.Wide(), u"*.TXT")),
-              (StringArray{u"a.txt", u"B.TXT", u"b.txt", u"C.txt", u"_z.txt"}));
+    StringArray all = {u".", u"..", u".a", u"a.txt", u"B.TXT", u"b.txt", u"C.txt", u"sub",
+                       u"_z.txt"};
+    StringArray txt = {u"a.txt", u"B.TXT", u"b.txt", u"C.txt", u"_z.txt"};
+    if (!twoInCase) {
+        all.erase(std::find(all.begin(), all.end(), u"B.TXT"));
+        txt.erase(std::find(txt.begin(), txt.end(), u"B.TXT"));
+    }
+    EXPECT_EQ(Names(ListDirectory(dir.Wide(), u"*")), all);
+    EXPECT_EQ(Names(ListDirectory(dir.Wide(), u"*.TXT")), txt);
     // A folder given with backslashes is found as well.
     String backslashed = dir.Wide();
     std::replace(backslashed.begin(), backslashed.end(), u'/', u'\\');
@@ -100,7 +106,8 @@ TEST(Directory, AttributesSizesAndTimes) {
                              [](const DirectoryEntry& e) { return e.name == u"file.txt"; });
     EXPECT_EQ(file->accessed, 1000000000);
     EXPECT_EQ(file->written, 1200000000);
-    EXPECT_GT(file->created, 1200000000);  // made just now
+    // Made just now; Wine gives the last write time as the creation time.
+    EXPECT_GE(file->created, 1200000000);
 }
 
 TEST(Directory, SymbolicLinksAreReparsePoints) {
