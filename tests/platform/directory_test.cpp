@@ -26,6 +26,32 @@ StringArray Names(const std::vector<DirectoryEntry>& entries) {
     return names;
 }
 
+// The entry named `name`; null when there is none.
+const DirectoryEntry* Find(const std::vector<DirectoryEntry>& entries, const String& name) {
+    for (const DirectoryEntry& e : entries)
+        if (e.name == name) return &e;
+    return nullptr;
+}
+
+struct Expected {
+    String name;
+    std::uint32_t attributes;
+    std::int64_t size;  // -1: not compared (the size of a link)
+};
+
+// Each row's entry is in the listing with the row's attributes and size.
+void ExpectEntries(const std::vector<DirectoryEntry>& entries, const std::vector<Expected>& rows) {
+    for (const Expected& row : rows) {
+        SCOPED_TRACE(text::Utf16ToUtf8(row.name));
+        const DirectoryEntry* found = Find(entries, row.name);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->attributes, row.attributes);
+        if (row.size >= 0) {
+            EXPECT_EQ(found->size, static_cast<std::uint64_t>(row.size));
+        }
+    }
+}
+
 TEST(Directory, ListsInCaseInsensitiveOrderWithOrdinalTiebreak) {
     TempFolder dir;
     // Two names that differ only in case are two files where the system keeps them apart.
@@ -84,26 +110,14 @@ TEST(Directory, AttributesSizesAndTimes) {
     ASSERT_TRUE(fs::create_directory(dir.Path("folder")));
     ASSERT_TRUE(test_support::SetFileTimes(dir.Path("file.txt"), 1000000000, 1200000000));
 
-    struct Case {
-        String name;
-        std::uint32_t attributes;
-        std::uint64_t size;
-    } cases[] = {
-        {u"file.txt", kAttributeNormal, 5},
-        {u"ro.txt", kAttributeReadOnly, 0},
-        {u"folder", kAttributeDirectory, 0},
-    };
     const std::vector<DirectoryEntry> entries = ListDirectory(dir.Wide(), u"*");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(text::Utf16ToUtf8(c.name));
-        auto found = std::find_if(entries.begin(), entries.end(),
-                                  [&](const DirectoryEntry& e) { return e.name == c.name; });
-        ASSERT_NE(found, entries.end());
-        EXPECT_EQ(found->attributes, c.attributes);
-        EXPECT_EQ(found->size, c.size);
-    }
-    auto file = std::find_if(entries.begin(), entries.end(),
-                             [](const DirectoryEntry& e) { return e.name == u"file.txt"; });
+    ExpectEntries(entries, {
+                               {u"file.txt", kAttributeNormal, 5},
+                               {u"ro.txt", kAttributeReadOnly, 0},
+                               {u"folder", kAttributeDirectory, 0},
+                           });
+    const DirectoryEntry* file = Find(entries, u"file.txt");
+    ASSERT_NE(file, nullptr);
     EXPECT_EQ(file->accessed, 1000000000);
     EXPECT_EQ(file->written, 1200000000);
     // Made just now; Wine gives the last write time as the creation time.
@@ -116,21 +130,11 @@ TEST(Directory, SymbolicLinksAreReparsePoints) {
     ASSERT_TRUE(fs::create_directory(dir.Path("folder")));
     fs::create_directory_symlink(dir.Path("folder"), dir.Path("link"));
     fs::create_symlink(dir.Path("missing"), dir.Path("dangling"));
-    struct Case {
-        String name;
-        std::uint32_t attributes;
-    } cases[] = {
-        {u"link", kAttributeDirectory | kAttributeReparsePoint},
-        {u"dangling", kAttributeReparsePoint},
-    };
-    const std::vector<DirectoryEntry> entries = ListDirectory(dir.Wide(), u"*");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(text::Utf16ToUtf8(c.name));
-        auto found = std::find_if(entries.begin(), entries.end(),
-                                  [&](const DirectoryEntry& e) { return e.name == c.name; });
-        ASSERT_NE(found, entries.end());
-        EXPECT_EQ(found->attributes, c.attributes);
-    }
+    ExpectEntries(ListDirectory(dir.Wide(), u"*"),
+                  {
+                      {u"link", kAttributeDirectory | kAttributeReparsePoint, -1},
+                      {u"dangling", kAttributeReparsePoint, -1},
+                  });
 }
 
 TEST(Directory, MissingOrUnreadableFolderGivesNothing) {
