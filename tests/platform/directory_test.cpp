@@ -62,8 +62,8 @@ TEST(Directory, ListsInCaseInsensitiveOrderWithOrdinalTiebreak) {
         else if (twoInCase || std::string(name) != "B.TXT")
             dir.Write(name, "x");
     }
-    StringArray all = {u".", u"..", u".a", u"a.txt", u"B.TXT", u"b.txt", u"C.txt", u"sub",
-                       u"_z.txt"};
+    StringArray all = {u".",     u"..",    u".a",  u"a.txt", u"B.TXT",
+                       u"b.txt", u"C.txt", u"sub", u"_z.txt"};
     StringArray txt = {u"a.txt", u"B.TXT", u"b.txt", u"C.txt", u"_z.txt"};
     if (!twoInCase) {
         all.erase(std::find(all.begin(), all.end(), u"B.TXT"));
@@ -105,8 +105,8 @@ TEST(Directory, AttributesSizesAndTimes) {
     TempFolder dir;
     dir.Write("file.txt", "12345");
     dir.Write("ro.txt", "");
-    fs::permissions(dir.Path("ro.txt"), fs::perms::owner_read | fs::perms::group_read |
-                                            fs::perms::others_read);
+    fs::permissions(dir.Path("ro.txt"),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     ASSERT_TRUE(fs::create_directory(dir.Path("folder")));
     ASSERT_TRUE(test_support::SetFileTimes(dir.Path("file.txt"), 1000000000, 1200000000));
 

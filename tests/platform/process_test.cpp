@@ -21,9 +21,9 @@ using test_support::TestHelperPath;
 TEST(Process, ProgramThatCannotStartGivesFalse) {
     TempFolder dir;
     dir.Write("not-executable", "#!/bin/sh\n");
-    std::filesystem::permissions(dir.Path("not-executable"),
-                                 std::filesystem::perms::owner_read |
-                                     std::filesystem::perms::owner_write);
+    std::filesystem::permissions(
+        dir.Path("not-executable"),
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     struct Case {
         String program;
     } cases[] = {{dir.Wide("absent")}, {dir.Wide("not-executable")}, {dir.Wide()}, {u"sleep"}};

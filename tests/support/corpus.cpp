@@ -1,10 +1,10 @@
 // corpus.cpp: importing the shared corpus into a manager.
 #include "support/corpus.h"
-#include "support/paths.h"
 
 #include <algorithm>
 #include <vector>
 
+#include "support/paths.h"
 #include "text/utf8.h"
 
 namespace pshelp {
