@@ -23,6 +23,9 @@
 #include "pshelp/types.h"
 
 namespace pshelp {
+
+class ProgressPresenter;
+
 namespace platform {
 
 // ---- paths -------------------------------------------------------------------------------
@@ -265,6 +268,16 @@ bool DeleteProfileKey(const String& section, const String& key, const String& fi
 // Starts `program` with one argument (no shell, no quoting) and waits until it ends or
 // `timeoutSeconds` pass (then it is killed). True when the program was started.
 bool RunAndWait(const String& program, const String& argument, int timeoutSeconds);
+
+// ---- user interface ----------------------------------------------------------------------
+
+// The host's main window, as an opaque handle: the calling thread's top-level window that
+// has no owner (Windows); null when there is none, and always on POSIX.
+void* HostMainWindow();
+// The progress window shown when the host installed no presenter: on Windows the modeless
+// dialog of the library's resources with the wait cursor; null on POSIX (nothing is shown).
+// Not owned by the caller.
+ProgressPresenter* DefaultProgressPresenter();
 
 }  // namespace platform
 }  // namespace pshelp
