@@ -1,4 +1,4 @@
-// code_page_converters.cpp: Windows-1252 and UTF-16 byte orders, converted by hand.
+// code_page_converters.cpp: Windows-1252, IBM 437 and UTF-16 byte orders, converted by hand.
 #include "platform/code_page_converters.h"
 
 #include "text/utf8.h"
@@ -15,6 +15,29 @@ constexpr char16_t kCp1252High[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// IBM 437 bytes 0x80..0xFF.
+constexpr char16_t kCp437High[128] = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8,
+    0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2,
+    0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1,
+    0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD,
+    0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562,
+    0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534,
+    0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560,
+    0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
+    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393,
+    0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6,
+    0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0,
+    0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
+
+// A surrogate pair is one character and gives one default character: steps i over its
+// second unit.
+void SkipLowSurrogate(const String& text, std::size_t& i) {
+    if (text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() &&
+        text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+        ++i;
+}
 
 // Units converted at a time into a buffer that stays in the cache, then appended.
 constexpr std::size_t kChunkUnits = 4096;
@@ -56,10 +79,46 @@ void AppendUtf16AsCp1252(const String& text, std::string& out) {
                 break;
             }
         }
-        // A surrogate pair is one character and gives one default character.
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF)
-            ++i;
+        SkipLowSurrogate(text, i);
+        out += mapped;
+    }
+}
+
+void AppendCp437AsUtf16(const char* bytes, std::size_t size, String& out) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
+    const unsigned char* end = p + size;
+    out.reserve(out.size() + size);
+    char16_t chunk[kChunkUnits];
+    while (p < end) {
+        const unsigned char* chunkEnd =
+            static_cast<std::size_t>(end - p) < kChunkUnits ? end : p + kChunkUnits;
+        char16_t* dst = chunk;
+        while (p < chunkEnd) {
+            const std::size_t run = text::WidenAscii(p, chunkEnd, dst);
+            p += run;
+            dst += run;
+            for (; p < chunkEnd && *p >= 0x80; ++p, ++dst) *dst = kCp437High[*p - 0x80];
+        }
+        out.append(chunk, static_cast<std::size_t>(dst - chunk));
+    }
+}
+
+void AppendUtf16AsCp437(const String& text, std::string& out) {
+    out.reserve(out.size() + text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        char mapped = '?';
+        for (int k = 0; k < 128; ++k) {
+            if (kCp437High[k] == c) {
+                mapped = static_cast<char>(0x80 + k);
+                break;
+            }
+        }
+        SkipLowSurrogate(text, i);
         out += mapped;
     }
 }

@@ -1,6 +1,4 @@
-// code_pages.cpp: conversion between 8-bit code pages and UTF-16 on POSIX.
-// UTF-8 and Windows-1252 (the ANSI code page's two forms) and the UTF-16 byte orders are
-// converted by the portable hand-written converters. Other code pages go through iconv: a
+// code_pages.cpp: the code pages that are not converted by hand, through iconv on POSIX: a
 // single-byte code page once, to fill a 256-entry table that then converts every text; a
 // multi-byte one (932, 936, 949, 950 ...) for every text, with one cached descriptor each.
 #include <errno.h>
@@ -16,6 +14,7 @@
 #include "platform/code_page_converters.h"
 #include "platform/platform.h"
 #include "platform/process_state.h"
+#include "platform/system_code_pages.h"
 #include "text/utf8.h"
 
 namespace pshelp {
@@ -23,9 +22,7 @@ namespace platform {
 
 namespace {
 
-using detail::AppendCp1252AsUtf16;
 using detail::AppendUtf16AsBytes;
-using detail::AppendUtf16AsCp1252;
 using detail::AppendUtf16Bytes;
 
 constexpr char16_t kReplacement = text::kReplacementCharacter;
@@ -36,8 +33,6 @@ constexpr std::size_t kChunkUnits = 4096;
 // The iconv name of a code page, or "" when there is none.
 std::string IconvName(std::uint32_t codePage) {
     switch (codePage) {
-        case kCodePageOem:
-            return "CP437";
         case 20127:
             return "ASCII";
         case 20866:
@@ -253,62 +248,32 @@ void AppendIconvFromWide(Converter& converter, const String& text, std::string& 
 
 }  // namespace
 
-bool MultiByteToWide(std::uint32_t codePage, const char* bytes, std::size_t size, String& out) {
-    out.clear();
-    if (size == 0 || !bytes) return false;
-    switch (codePage) {
-        case kCodePageAnsi:
-            if (!text::AppendValidUtf8AsUtf16(bytes, size, out))
-                AppendCp1252AsUtf16(bytes, size, out);
-            break;
-        case kCodePageUtf8:
-            text::AppendUtf8AsUtf16(bytes, size, out);
-            break;
-        case 1252:
-            AppendCp1252AsUtf16(bytes, size, out);
-            break;
-        case 1200:
-        case 1201:
-            AppendUtf16Bytes(bytes, size, codePage == 1201, out);
-            break;
-        default: {
-            const std::shared_ptr<Converter> converter = FindConverter(codePage);
-            if (!converter) return false;
-            if (converter->singleByte)
-                AppendSingleByteToWide(*converter, bytes, size, out);
-            else
-                AppendIconvToWide(*converter, bytes, size, out);
-            break;
-        }
-    }
-    return !out.empty();
+namespace detail {
+
+std::uint32_t SystemAnsiCodePage() { return 1252; }
+std::uint32_t SystemOemCodePage() { return 437; }
+
+bool SystemToWide(std::uint32_t codePage, const char* bytes, std::size_t size, String& out) {
+    const std::shared_ptr<Converter> converter = FindConverter(codePage);
+    if (!converter) return false;
+    if (converter->singleByte)
+        AppendSingleByteToWide(*converter, bytes, size, out);
+    else
+        AppendIconvToWide(*converter, bytes, size, out);
+    return true;
 }
 
-bool WideToMultiByte(std::uint32_t codePage, const String& text, std::string& out) {
-    out.clear();
-    switch (codePage) {
-        case kCodePageAnsi:
-        case kCodePageUtf8:
-            text::AppendUtf16AsUtf8(text.data(), text.size(), out);
-            return true;
-        case 1252:
-            AppendUtf16AsCp1252(text, out);
-            return true;
-        case 1200:
-        case 1201:
-            AppendUtf16AsBytes(text, codePage == 1201, out);
-            return true;
-        default: {
-            const std::shared_ptr<Converter> converter = FindConverter(codePage);
-            if (!converter) return false;
-            if (converter->singleByte)
-                AppendSingleByteFromWide(*converter, text, out);
-            else
-                AppendIconvFromWide(*converter, text, out);
-            return true;
-        }
-    }
+bool SystemFromWide(std::uint32_t codePage, const String& text, std::string& out) {
+    const std::shared_ptr<Converter> converter = FindConverter(codePage);
+    if (!converter) return false;
+    if (converter->singleByte)
+        AppendSingleByteFromWide(*converter, text, out);
+    else
+        AppendIconvFromWide(*converter, text, out);
+    return true;
 }
+
+}  // namespace detail
 
 }  // namespace platform
 }  // namespace pshelp

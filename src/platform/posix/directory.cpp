@@ -1,5 +1,5 @@
-// directory.cpp: folder listing in case-insensitive name order with wildcard masks, and
-// the local-calendar conversion of file times.
+// directory.cpp: folder listing with wildcard masks (readdir and fstatat), and the local
+// calendar time of file times (localtime_r).
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -7,13 +7,12 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <string>
 
+#include "platform/directory_order.h"
 #include "platform/platform.h"
 #include "platform/posix/directory_stream.h"
 #include "platform/posix/os_path.h"
-#include "text/case.h"
 #include "text/wildcard.h"
 
 namespace pshelp {
@@ -55,17 +54,7 @@ bool StatEntry(int dirFd, const char* name, DirectoryEntry& entry) {
     return true;
 }
 
-// Case-insensitive order, ordinal among names that differ only in case.
-bool NameLess(const DirectoryEntry& a, const DirectoryEntry& b) {
-    const int c = text::CompareNoCase(a.name, b.name);
-    return c != 0 ? c < 0 : a.name < b.name;
-}
-
 }  // namespace
-
-std::vector<DirectoryEntry> ListDirectory(const String& folder, const String& mask) {
-    return std::move(ListDirectoryMasks(folder, StringArray{mask})[0]);
-}
 
 std::vector<std::vector<DirectoryEntry>> ListDirectoryMasks(const String& folder,
                                                             const StringArray& masks) {
@@ -88,8 +77,7 @@ std::vector<std::vector<DirectoryEntry>> ListDirectoryMasks(const String& folder
         }
     }
     ::closedir(dir);
-    for (std::vector<DirectoryEntry>& entries : lists)
-        std::sort(entries.begin(), entries.end(), NameLess);
+    detail::SortListings(lists);
     return lists;
 }
 
@@ -98,17 +86,9 @@ std::int64_t LocalCalendarSeconds(std::int64_t utcSeconds) {
     struct tm local;
     if (!::localtime_r(&t, &local)) return 0;
     if (local.tm_year < 0) return 0;  // before 1900
-    // Days from 1970-01-01 to the local calendar date (proleptic Gregorian).
-    const std::int64_t year = static_cast<std::int64_t>(local.tm_year) + 1900;
-    const int month = local.tm_mon + 1;
-    const std::int64_t y = month <= 2 ? year - 1 : year;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const std::int64_t yoe = y - era * 400;
-    const std::int64_t mp = (month + 9) % 12;
-    const std::int64_t doy = (153 * mp + 2) / 5 + local.tm_mday - 1;
-    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    const std::int64_t days = era * 146097 + doe - 719468;
-    return days * 86400 + local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+    return detail::CalendarSeconds(static_cast<std::int64_t>(local.tm_year) + 1900,
+                                   local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                                   local.tm_sec);
 }
 
 }  // namespace platform

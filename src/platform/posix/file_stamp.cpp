@@ -11,32 +11,17 @@
 #include "platform/platform.h"
 #include "platform/posix/case_paths.h"
 #include "platform/posix/os_path.h"
+#include "platform/posix/stat_stamp.h"
 
 namespace pshelp {
 namespace platform {
-
-namespace {
-
-bool StampOf(const struct stat& st, FileStamp& stamp) {
-    if (!S_ISREG(st.st_mode)) return false;
-    stamp.size = static_cast<std::uint64_t>(st.st_size);
-    stamp.writtenNs =
-        static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    stamp.changedNs =
-        static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
-    stamp.fileId = static_cast<std::uint64_t>(st.st_ino);
-    stamp.volumeId = static_cast<std::uint64_t>(st.st_dev);
-    return true;
-}
-
-}  // namespace
 
 bool GetFileStamp(const String& path, FileStamp& stamp) {
     struct stat st;
     return posix::WithCaseResolved(
                posix::OsPath(path),
                [&st](const std::string& p) { return ::stat(p.c_str(), &st) == 0; }) &&
-           StampOf(st, stamp);
+           posix::StampOfStat(st, stamp);
 }
 
 void GetFileStamps(const StringArray& paths, std::vector<FileStamp>& stamps,
@@ -69,7 +54,7 @@ void GetFileStamps(const StringArray& paths, std::vector<FileStamp>& stamps,
             const std::string resolved = posix::ResolveCase(path);
             statted = resolved != path && ::stat(resolved.c_str(), &st) == 0;
         }
-        found[i] = statted && StampOf(st, stamps[i]);
+        found[i] = statted && posix::StampOfStat(st, stamps[i]);
     }
     if (folder >= 0) ::close(folder);
 }
