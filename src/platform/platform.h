@@ -265,8 +265,10 @@ bool DeleteProfileKey(const String& section, const String& key, const String& fi
 
 // ---- processes ---------------------------------------------------------------------------
 
-// Starts `program` with one argument (no shell, no quoting) and waits until it ends or
-// `timeoutSeconds` pass (then it is killed). True when the program was started.
+// Starts `program` with one argument and waits until it ends or `timeoutSeconds` pass (then
+// it is killed). True when the program was started. POSIX: no shell, no quoting. Windows:
+// through the shell (ShellExecuteExW), elevated ("runas") from Windows 6 on, hidden, owned
+// by the host's main window, the argument in double quotes; only an existing .exe file.
 bool RunAndWait(const String& program, const String& argument, int timeoutSeconds);
 
 // ---- user interface ----------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/win32/system_version.h"
 #include "platform/win32/win_path.h"
 
 namespace pshelp {
@@ -51,27 +52,14 @@ bool IsStartableProgram(const String& program) {
     return IsRegularFile(program);
 }
 
-bool SystemMajorVersion(unsigned long& major) {
-    using GetVersionCall = LONG(WINAPI*)(RTL_OSVERSIONINFOW*);
-    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
-    const FARPROC found = ntdll != nullptr ? ::GetProcAddress(ntdll, "RtlGetVersion") : nullptr;
-    if (found == nullptr) return false;
-    RTL_OSVERSIONINFOW info{};
-    info.dwOSVersionInfoSize = sizeof info;
-    if (reinterpret_cast<GetVersionCall>(reinterpret_cast<void*>(found))(&info) != 0)
-        return false;
-    major = info.dwMajorVersion;
-    return true;
-}
-
 }  // namespace win32
 
 bool RunAndWait(const String& program, const String& argument, int timeoutSeconds) {
     // An argument with a NUL cannot be passed whole, and a cut one could name another folder.
     if (argument.find(u'\0') != String::npos || !win32::IsStartableProgram(program))
         return false;
-    unsigned long major = 0;
-    if (!win32::SystemMajorVersion(major)) return false;
+    RTL_OSVERSIONINFOW version;
+    if (!win32::SystemVersion(version)) return false;
     const std::wstring file = win32::WinPath(program);
     const String parameters = win32::QuotedArgument(argument);
     SHELLEXECUTEINFOW start{};
@@ -80,7 +68,7 @@ bool RunAndWait(const String& program, const String& argument, int timeoutSecond
     // finished before the call returns.
     start.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
     start.hwnd = static_cast<HWND>(HostMainWindow());
-    start.lpVerb = win32::ToolStartVerb(major);
+    start.lpVerb = win32::ToolStartVerb(version.dwMajorVersion);
     start.lpFile = file.c_str();
     start.lpParameters = reinterpret_cast<const wchar_t*>(parameters.c_str());
     start.lpDirectory = nullptr;

@@ -19,9 +19,6 @@ String QuotedArgument(const String& argument);
 // name ends in ".exe" (any case). Anything else would start the shell's handler for it,
 // which does not end with the tool.
 bool IsStartableProgram(const String& program);
-// The system's major version from RtlGetVersion (GetVersionExW answers what the program's
-// manifest claims). False when it cannot be told.
-bool SystemMajorVersion(unsigned long& major);
 
 }  // namespace win32
 }  // namespace platform
