@@ -1,5 +1,5 @@
 # The two commands a newcomer runs: `make demo` and `make test`.
-.PHONY: all deps build demo test test-release test-asan check-portable bench fuzz clean
+.PHONY: all deps build demo test test-release test-asan windows test-windows bench bench-windows fuzz clean
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -15,7 +15,7 @@ build: deps
 demo: build
 	@scripts/demo
 
-test: deps test-release test-asan check-portable
+test: deps test-release test-asan test-windows
 
 test-release:
 	cmake --preset release
@@ -27,11 +27,23 @@ test-asan:
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
-check-portable: deps
-	@scripts/check-portable
+# The Windows x64 build (MinGW-w64) into build-windows/bin: PowerShellHelp.dll, pshelp.exe,
+# tallowgate.exe and the test programs; its tests run under Wine in a private prefix.
+windows:
+	@scripts/install-deps --windows
+	cmake --preset windows
+	cmake --build --preset windows -j $(JOBS)
+
+test-windows: windows
+	@status=0; ctest --preset windows -j $(JOBS) || status=$$?; \
+		scripts/wine-run --stop; exit $$status
 
 bench: build
 	@bench/run build
+
+bench-windows: windows
+	@status=0; bench/run build-windows scripts/wine-run || status=$$?; \
+		scripts/wine-run --stop; exit $$status
 
 # Each fuzz target runs FUZZ_SECONDS (default 30) from an empty corpus in build-fuzz/corpus.
 FUZZ_SECONDS ?= 30
@@ -46,4 +58,4 @@ fuzz:
 	done
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz build-windows
