@@ -6,26 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "support/run_program.h"
+
 namespace pshelp {
 namespace test_support {
 
-struct RunResult {
-    int status = -1;  // exit status; -1 when the program did not exit normally
-    std::string out;
-    std::string err;
+using RunResult = ProgramResult;
 
-    // The lines of standard output / error, without their line feeds.
-    std::vector<std::string> OutLines() const;
-    std::vector<std::string> ErrLines() const;
-};
-
-// Runs `program` with `args`; XDG_DATA_HOME is `dataHome` (left out when empty), COLUMNS
-// and NO_COLOR are removed, `env` adds or replaces variables; `input` is standard input;
+// Runs `program` with `args`; the engine's data folder is `dataHome` (XDG_DATA_HOME and
+// PSHELP_COMMON_APPDATA, so on every system; both left out when it is empty), COLUMNS and
+// NO_COLOR are removed, `env` adds or replaces variables; `input` is standard input;
 // `workDir` the working folder (empty: the current one).
-RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                     const std::string& dataHome, const std::string& input = {},
-                     const std::map<std::string, std::string>& env = {},
-                     const std::string& workDir = {});
+RunResult RunInDataHome(const std::string& program, const std::vector<std::string>& args,
+                        const std::string& dataHome, const std::string& input = {},
+                        const std::map<std::string, std::string>& env = {},
+                        const std::string& workDir = {});
 
 // pshelp of this build.
 std::string PshelpPath();
@@ -34,8 +29,12 @@ std::string PshelpPath();
 RunResult Pshelp(const std::vector<std::string>& args, const std::string& dataHome,
                  const std::string& input = {});
 
-// The content root the engine makes below a data home.
+// The content root the engine makes below a data home, with the engine's separators.
 std::string ContentRootOf(const std::string& dataHome);
+
+// `folder` and `relative` joined by the engine, each '/' of `relative` given as the engine's
+// separator: the form in which the engine prints paths below a folder.
+std::string EnginePath(const std::string& folder, const std::string& relative);
 
 // Fills a data home as a user would: imports the samples' help file and about topics with
 // pshelp and copies the samples' library content into the content root. Returns an empty

@@ -1,7 +1,6 @@
 // commands_test.cpp: each command's main path on the samples, run as a user runs pshelp,
 // with results held against the engine called directly on the same content root.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include "pshelp/PowerShellHelpManager.h"
 #include "pshelp/SearchFiles.h"
 #include "support/bytes.h"
+#include "support/environment.h"
 #include "support/temp_folder.h"
 #include "text/utf8.h"
 
@@ -22,6 +22,7 @@ namespace pshelp {
 namespace {
 
 using test_support::ContentRootOf;
+using test_support::EnginePath;
 using test_support::ImportSamples;
 using test_support::Pshelp;
 using test_support::RunResult;
@@ -47,7 +48,10 @@ class CliSamples : public ::testing::Test {
             s_Problem = "the VBScript index was not built";
         }
     }
-    static void TearDownTestSuite() { s_Home.reset(); }
+    static void TearDownTestSuite() {
+        s_Environment.reset();
+        s_Home.reset();
+    }
 
     void SetUp() override { ASSERT_EQ(s_Problem, "") << "the samples did not import"; }
 
@@ -56,17 +60,23 @@ class CliSamples : public ::testing::Test {
 
     // The engine itself, on the same content root.
     static std::unique_ptr<pshelp::CPowerShellHelpManager> Engine() {
-        setenv("XDG_DATA_HOME", Home().c_str(), 1);
+        if (!s_Environment) {
+            s_Environment = std::make_unique<test_support::ScopedEnvironment>();
+            s_Environment->Set("XDG_DATA_HOME", Home().c_str());
+            s_Environment->Set("PSHELP_COMMON_APPDATA", Home().c_str());
+        }
         auto manager = std::make_unique<pshelp::CPowerShellHelpManager>();
         manager->Init();
         return manager;
     }
 
     static std::unique_ptr<TempFolder> s_Home;
+    static std::unique_ptr<test_support::ScopedEnvironment> s_Environment;
     static std::string s_Problem;
 };
 
 std::unique_ptr<TempFolder> CliSamples::s_Home;
+std::unique_ptr<test_support::ScopedEnvironment> CliSamples::s_Environment;
 std::string CliSamples::s_Problem;
 
 TEST_F(CliSamples, List_OneEntryPerLineInEngineOrder) {
@@ -214,7 +224,7 @@ TEST_F(CliSamples, GetText_RendersAboutPageAndOtherResults) {
     EXPECT_EQ(video.out, "https://videos.larkspur.example.org/planning-a-stocktake\n");
     const RunResult book =
         Pshelp({"get", "ebook", "Larkspur Inventory Handbook", "--text"}, Home());
-    EXPECT_EQ(book.out, Root() + "/E-Books/Larkspur Inventory Handbook.pdf\n");
+    EXPECT_EQ(book.out, EnginePath(Root(), "E-Books/Larkspur Inventory Handbook.pdf") + "\n");
 }
 
 TEST_F(CliSamples, Search_OneTypeTabEntryLinePerHit) {
@@ -382,15 +392,15 @@ TEST_F(CliSamples, Note_StoresStandardInputAndReadsItBackExactly) {
 
 TEST(CliCommands, Root_PrintsTheContentRootOfTheDataHome) {
     TempFolder home;
-    const RunResult run = Pshelp({"root"}, home.Path());
+    const RunResult run = Pshelp({"root"}, home.Path().string());
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, ContentRootOf(home.Path()) + "\n");
+    EXPECT_EQ(run.out, ContentRootOf(home.Path().string()) + "\n");
 }
 
 TEST(CliCommands, Import_ReportsEachFileAndWhatWasWrong) {
     TempFolder home;
     TempFolder files;
-    const std::string dir = files.Path();
+    const std::string dir = files.Path().string();
     const std::string good =
         SamplesDir() + "/Larkspur.Inventory/en-US/Larkspur.Inventory.dll-Help.xml";
     WriteBytes(dir + "/empty.xml", "");
@@ -425,7 +435,7 @@ TEST(CliCommands, Import_ReportsEachFileAndWhatWasWrong) {
     };
     std::vector<std::string> args{"import"};
     for (const Case& c : cases) args.push_back(c.file);
-    const RunResult run = Pshelp(args, home.Path());
+    const RunResult run = Pshelp(args, home.Path().string());
     EXPECT_EQ(run.status, 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -445,7 +455,8 @@ TEST(CliCommands, Import_ReportsEachFileAndWhatWasWrong) {
     WriteBytes(dir + "/copy-help.xml", test_support::ReadBytes(good));
     WriteBytes(dir + "/about_Do.help.txt", "TOPIC\n    about_Do\n");
     const RunResult twice =
-        Pshelp({"import", good, dir + "/copy-help.xml", dir + "/about_Do.help.txt"}, again.Path());
+        Pshelp({"import", good, dir + "/copy-help.xml", dir + "/about_Do.help.txt"},
+               again.Path().string());
     EXPECT_EQ(twice.status, 1);
     EXPECT_EQ(twice.OutLines(), (std::vector<std::string>{"imported " + good + ": 11 items",
                                                           "imported " + dir +
@@ -454,28 +465,29 @@ TEST(CliCommands, Import_ReportsEachFileAndWhatWasWrong) {
                                                               good}));
     EXPECT_TRUE(Contains(twice.err, "import their folder with 'pshelp import-about'")) << twice.err;
     // The good file's pages are in the store.
-    EXPECT_EQ(Pshelp({"list", "commands"}, home.Path()).OutLines().size(), 9u);
+    EXPECT_EQ(Pshelp({"list", "commands"}, home.Path().string()).OutLines().size(), 9u);
     // A store that cannot be written is named as the fault.
     TempFolder blocked;
-    WriteBytes(blocked.Path("Quendra"), "a file where the folder would go");
-    const RunResult store = Pshelp({"import", good}, blocked.Path());
+    WriteBytes(blocked.Path("Quendra").string(), "a file where the folder would go");
+    const RunResult store = Pshelp({"import", good}, blocked.Path().string());
     EXPECT_EQ(store.status, 1);
     EXPECT_TRUE(Contains(store.err,
                          "the content store cannot be written: its folder does not "
                          "exist (" +
-                             ContentRootOf(blocked.Path()) +
-                             "/PowerShell/Larkspur.Inventory.dll-Help.html)"))
+                             EnginePath(ContentRootOf(blocked.Path().string()),
+                                        "PowerShell/Larkspur.Inventory.dll-Help.html") +
+                             ")"))
         << store.err;
 }
 
 TEST(CliCommands, ImportAbout_PrintsTheNumberOfTopics) {
     TempFolder home;
     const std::string en = SamplesDir() + "/Larkspur.Inventory/en-US";
-    const RunResult run = Pshelp({"import-about", en, "--topic-titles"}, home.Path());
+    const RunResult run = Pshelp({"import-about", en, "--topic-titles"}, home.Path().string());
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "7 about topics in the catalog\n");
     for (const std::string& folder : {en + "/nowhere", SamplesDir() + "/content"}) {
-        const RunResult bad = Pshelp({"import-about", folder}, home.Path());
+        const RunResult bad = Pshelp({"import-about", folder}, home.Path().string());
         EXPECT_EQ(bad.status, 1);
         EXPECT_EQ(bad.ErrLines().size(), 1u) << bad.err;
     }
@@ -483,7 +495,7 @@ TEST(CliCommands, ImportAbout_PrintsTheNumberOfTopics) {
 
 TEST(CliCommands, ImportTree_ImportsHelpFilesThenAboutFolders) {
     TempFolder home;
-    const RunResult run = Pshelp({"import-tree", SamplesDir()}, home.Path());
+    const RunResult run = Pshelp({"import-tree", SamplesDir()}, home.Path().string());
     EXPECT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> lines = run.OutLines();
     ASSERT_EQ(lines.size(), 2u) << run.out;
@@ -491,22 +503,23 @@ TEST(CliCommands, ImportTree_ImportsHelpFilesThenAboutFolders) {
         << lines[0];
     EXPECT_EQ(lines[1], "The catalog lists 9 commands, 2 providers and 7 about topics");
     // About pages link the commands imported before them.
-    EXPECT_TRUE(Contains(Pshelp({"get", "about", "about_Larkspur", "--text"}, home.Path()).out,
-                         "[Get-LarkItem]"));
+    EXPECT_TRUE(
+        Contains(Pshelp({"get", "about", "about_Larkspur", "--text"}, home.Path().string()).out,
+                 "[Get-LarkItem]"));
 
     // A tree with a broken help file (names in any letter case) reports it and fails.
     TempFolder tree;
-    fs::create_directories(tree.Path("Mod/en-US"));
-    WriteBytes(tree.Path("Mod/en-US/Mod.dll-HELP.XML"), "not xml at all");
-    WriteBytes(tree.Path("Mod/en-US/ABOUT_Mod.help.TXT"), "TOPIC\n    about_Mod\n");
-    const RunResult broken = Pshelp({"import-tree", tree.Path()}, home.Path());
+    fs::create_directories(tree.Path("Mod/en-US").string());
+    WriteBytes(tree.Path("Mod/en-US/Mod.dll-HELP.XML").string(), "not xml at all");
+    WriteBytes(tree.Path("Mod/en-US/ABOUT_Mod.help.TXT").string(), "TOPIC\n    about_Mod\n");
+    const RunResult broken = Pshelp({"import-tree", tree.Path().string()}, home.Path().string());
     EXPECT_EQ(broken.status, 1);
     EXPECT_TRUE(Contains(broken.err, "Mod.dll-HELP.XML: not imported: not XML")) << broken.err;
     EXPECT_TRUE(Contains(broken.out, "Imported 0 of 1 help files (1 failed) and 1 about folders"))
         << broken.out;
 
     TempFolder nothing;
-    EXPECT_EQ(Pshelp({"import-tree", nothing.Path()}, home.Path()).status, 1);
+    EXPECT_EQ(Pshelp({"import-tree", nothing.Path().string()}, home.Path().string()).status, 1);
 }
 
 TEST(CliCommands, ImportTree_ChoosesOneCultureOfTheSameHelpFile) {
@@ -519,8 +532,9 @@ TEST(CliCommands, ImportTree_ChoosesOneCultureOfTheSameHelpFile) {
     for (const std::string culture : {"de-DE", "en-US", "fr-FR"}) {
         std::string text = sample;
         text.replace(text.find(synopsis), synopsis.size(), "culture " + culture);
-        fs::create_directories(tree.Path("Larkspur/" + culture));
-        WriteBytes(tree.Path("Larkspur/" + culture + "/Larkspur.Inventory.dll-Help.xml"), text);
+        fs::create_directories(tree.Path("Larkspur/" + culture).string());
+        WriteBytes(tree.Path("Larkspur/" + culture + "/Larkspur.Inventory.dll-Help.xml").string(),
+                   text);
     }
     struct Case {
         std::vector<std::string> options;
@@ -542,14 +556,14 @@ TEST(CliCommands, ImportTree_ChoosesOneCultureOfTheSameHelpFile) {
         for (const auto& entry : c.env) env[entry.first] = entry.second;
         std::vector<std::string> args{"import-tree", tree.Path().string()};
         args.insert(args.end(), c.options.begin(), c.options.end());
-        const RunResult run =
-            test_support::RunProgram(test_support::PshelpPath(), args, home.Path(), {}, env);
+        const RunResult run = test_support::RunInDataHome(test_support::PshelpPath(), args,
+                                                          home.Path().string(), {}, env);
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_TRUE(Contains(run.out, "Imported 1 of 1 help files")) << run.out;
         EXPECT_TRUE(Contains(run.out, std::string("Help in several cultures: imported ") +
                                           c.chosen + "; skipped 2 help files"))
             << run.out;
-        const RunResult page = Pshelp({"show", "Get-LarkItem"}, home.Path());
+        const RunResult page = Pshelp({"show", "Get-LarkItem"}, home.Path().string());
         EXPECT_TRUE(Contains(page.out, std::string("culture ") + c.chosen)) << page.out;
     }
 }

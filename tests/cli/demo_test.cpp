@@ -44,7 +44,6 @@ TEST(CliDemo, ShowsEachStepOnTheSamples) {
     const std::string root = ContentRootOf(home);
     const char* expected[] = {
         "Content root: ",
-        "export XDG_DATA_HOME=",
         // the library, the imports, the lazily built VBScript index
         "  Manuals       2 manuals, with chapter lists and pages\n",
         "\nimported ",
@@ -64,7 +63,7 @@ TEST(CliDemo, ShowsEachStepOnTheSamples) {
         "\n2\tStart-LarkStocktake\n",
         "\n3\tInStr Function\n",
         "\n12\tLarkspur Field Guide - Daily Work - Running a Stocktake\n",
-        "/about_Larkspur.help.txt\n",
+        "about_Larkspur.help.txt\n",
         "stored the note for command 'Get-LarkItem'\n$ pshelp note get command Get-LarkItem\nCount "
         "bin A-07 by hand",
         // where it all is, and what to try next
@@ -75,6 +74,10 @@ TEST(CliDemo, ShowsEachStepOnTheSamples) {
     for (const char* part : expected)
         EXPECT_TRUE(Contains(run.out, part)) << part << "\n" << run.out;
     EXPECT_TRUE(Contains(run.out, "Content root: " + root + "\n")) << run.out;
+    // How to point pshelp at the demo's content, in the system's shell.
+    EXPECT_TRUE(Contains(run.out, "first: export XDG_DATA_HOME=" + home + "\n") ||
+                Contains(run.out, "first: set \"PSHELP_COMMON_APPDATA=" + home + "\"\n"))
+        << run.out;
 
     // The content stays for the user to explore with the commands the demo names.
     const RunResult list = Pshelp({"list", "about"}, home);
@@ -91,10 +94,10 @@ TEST(CliDemo, ShowsEachStepOnTheSamples) {
 
 TEST(CliDemo, RefusesAContentRootItDidNotMake) {
     TempFolder folder;
-    const std::string root = ContentRootOf(folder.Path());
+    const std::string root = ContentRootOf(folder.Path().string());
     fs::create_directories(root + "/PowerShell");
     WriteBytes(root + "/PowerShell/PowerShellIndex.idx", "[IDMAP]\r\n1=Mine.html\r\n");
-    const RunResult run = Pshelp({"demo", "--data-home", folder.Path()}, "");
+    const RunResult run = Pshelp({"demo", "--data-home", folder.Path().string()}, "");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_TRUE(Contains(run.err, "did not make")) << run.err;
@@ -103,9 +106,9 @@ TEST(CliDemo, RefusesAContentRootItDidNotMake) {
 
 TEST(CliDemo, WithoutDataHomeUsesAFreshFolderNotTheUsers) {
     TempFolder user;  // stands for the user's own XDG_DATA_HOME
-    const RunResult run = Pshelp({"demo"}, user.Path());
+    const RunResult run = Pshelp({"demo"}, user.Path().string());
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_TRUE(fs::is_empty(user.Path()));
+    EXPECT_TRUE(fs::is_empty(user.Path().string()));
     const std::string prefix = "Content root: ";
     const std::size_t at = run.out.find(prefix);
     ASSERT_NE(at, std::string::npos);
@@ -120,10 +123,11 @@ TEST(CliDemo, WithoutDataHomeUsesAFreshFolderNotTheUsers) {
 TEST(CliDemo, SaysWhereToFindTheSamples) {
     TempFolder folder;
     const RunResult run = Pshelp(
-        {"demo", "--data-home", folder.Path(), "--samples", folder.Path("none").string()}, "");
+        {"demo", "--data-home", folder.Path().string(), "--samples", folder.Path("none").string()},
+        "");
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(Contains(run.err, "cannot find the samples")) << run.err;
-    EXPECT_TRUE(fs::is_empty(folder.Path()));
+    EXPECT_TRUE(fs::is_empty(folder.Path().string()));
 }
 
 }  // namespace

@@ -225,7 +225,7 @@ TEST_F(CliReader, List_PatternsLongFormAndKindNames) {
 
     // An empty store says what to do.
     TempFolder empty;
-    const RunResult nothing = Pshelp({"list", "commands"}, empty.Path());
+    const RunResult nothing = Pshelp({"list", "commands"}, empty.Path().string());
     EXPECT_EQ(nothing.status, 1);
     EXPECT_TRUE(Contains(nothing.err, "import help first")) << nothing.err;
 }
@@ -267,8 +267,8 @@ TEST_F(CliReader, Terminal_PagerBoldAndLinks) {
     const char* script = "/usr/bin/script";
     if (!std::filesystem::exists(script)) GTEST_SKIP() << "no " << script;
     const auto onTerminal = [&](const std::string& command) {
-        return test_support::RunProgram(script, {"-qc", command, "/dev/null"}, Home(), {},
-                                        {{"PAGER", "sed s/^/PAGED:/"}, {"TERM", "xterm"}});
+        return test_support::RunInDataHome(script, {"-qc", command, "/dev/null"}, Home(), {},
+                                           {{"PAGER", "sed s/^/PAGED:/"}, {"TERM", "xterm"}});
     };
     const std::string pshelp = "'" + test_support::PshelpPath() + "'";
     const RunResult page = onTerminal(pshelp + " show Get-LarkItem");
@@ -283,16 +283,18 @@ TEST_F(CliReader, Terminal_PagerBoldAndLinks) {
 
 TEST(CliReaderUsage, VersionHelpAndViewConflicts) {
     TempFolder home;
-    const RunResult version = Pshelp({"--version"}, home.Path());
+    const RunResult version = Pshelp({"--version"}, home.Path().string());
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("pshelp ", 0), 0u) << version.out;
     EXPECT_TRUE(Contains(version.out, "library PowerShellHelp ")) << version.out;
-    EXPECT_EQ(Pshelp({"help", "--help"}, home.Path()).status, 0);
-    EXPECT_EQ(Pshelp({"Get-Thing", "--help"}, home.Path()).out.rfind("Usage: pshelp show", 0), 0u);
-    const RunResult empty = Pshelp({"Get-ChildItem"}, home.Path());
+    EXPECT_EQ(Pshelp({"help", "--help"}, home.Path().string()).status, 0);
+    EXPECT_EQ(
+        Pshelp({"Get-Thing", "--help"}, home.Path().string()).out.rfind("Usage: pshelp show", 0),
+        0u);
+    const RunResult empty = Pshelp({"Get-ChildItem"}, home.Path().string());
     EXPECT_EQ(empty.status, 1);
     EXPECT_TRUE(Contains(empty.err, "the catalog is empty; import help first")) << empty.err;
-    const RunResult both = Pshelp({"show", "x", "--full", "--examples"}, home.Path());
+    const RunResult both = Pshelp({"show", "x", "--full", "--examples"}, home.Path().string());
     EXPECT_EQ(both.status, 2);
     EXPECT_TRUE(Contains(both.err, "choose one view")) << both.err;
 }

@@ -11,7 +11,7 @@ namespace {
 
 using test_support::Pshelp;
 using test_support::ReadBytes;
-using test_support::RunProgram;
+using test_support::RunInDataHome;
 using test_support::RunResult;
 using test_support::TempFolder;
 
@@ -54,22 +54,26 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 }
 
 TEST(CliReadme, UsingPshelpCommandsWorkAsShown) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "the README shows POSIX shell lines, and Windows has no /bin/sh to run them";
+#endif
     const std::vector<Shown> shown =
         ShownCommands(ReadBytes(PSHELP_SOURCE_DIR "/README.md"), "Using pshelp");
     ASSERT_GT(shown.size(), 10u) << "no commands found in the README's Using pshelp section";
 
     TempFolder home;
     TempFolder temporary;  // where a demo without --data-home would make its folder
-    const RunResult demo = Pshelp({"demo", "--data-home", home.Path()}, "");
+    const RunResult demo = Pshelp({"demo", "--data-home", home.Path().string()}, "");
     ASSERT_EQ(demo.status, 0) << demo.err;
     for (const Shown& entry : shown) {
         // The environment the README sets up with "export" is the test's own.
         if (entry.command.rfind("export ", 0) == 0) continue;
         SCOPED_TRACE(entry.command);
-        const RunResult run = RunProgram("/bin/sh", {"-c", entry.command}, home.Path(), {},
-                                         {{"PATH", std::string(PSHELP_BIN_DIR) + ":/usr/bin:/bin"},
-                                          {"TMPDIR", temporary.Path()}},
-                                         PSHELP_SOURCE_DIR);
+        const RunResult run =
+            RunInDataHome("/bin/sh", {"-c", entry.command}, home.Path().string(), {},
+                          {{"PATH", std::string(PSHELP_BIN_DIR) + ":/usr/bin:/bin"},
+                           {"TMPDIR", temporary.Path().string()}},
+                          PSHELP_SOURCE_DIR);
         EXPECT_EQ(run.status, 0) << run.err;
         std::string out = run.out;  // a note comes back with CR LF line ends
         ReplaceAll(out, "\r\n", "\n");
@@ -77,7 +81,7 @@ TEST(CliReadme, UsingPshelpCommandsWorkAsShown) {
         // begin so, and a line of "..." alone for lines left out.
         for (std::string line : entry.lines) {
             if (line == "...") continue;
-            ReplaceAll(line, "$XDG_DATA_HOME", home.Path());
+            ReplaceAll(line, "$XDG_DATA_HOME", home.Path().string());
             const bool prefix = line.size() > 3 && line.compare(line.size() - 3, 3, "...") == 0;
             if (prefix) line.erase(line.size() - 3);
             const bool found =

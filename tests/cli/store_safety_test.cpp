@@ -2,7 +2,6 @@
 // at once: pshelp is killed at each write-type system call of an import or a note write (by
 // strace's fault injection), run with a file size limit, and run in parallel.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,8 +14,13 @@
 
 #include "cli_runner.h"
 #include "support/bytes.h"
-#include "support/file_size_limit.h"
 #include "support/temp_folder.h"
+
+#if !defined(_WIN32)
+#include <unistd.h>
+
+#include "support/file_size_limit.h"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -26,7 +30,7 @@ namespace {
 using test_support::ContentRootOf;
 using test_support::Pshelp;
 using test_support::ReadBytes;
-using test_support::RunProgram;
+using test_support::RunInDataHome;
 using test_support::RunResult;
 using test_support::SamplesDir;
 using test_support::TempFolder;
@@ -76,7 +80,7 @@ RunResult KilledAt(const std::string& strace, const std::string& calls, int n,
     const char* asan = std::getenv("ASAN_OPTIONS");
     const std::string options =
         std::string(asan ? asan : "") + (asan ? ":" : "") + "detect_leaks=0";
-    return RunProgram(strace, all, home, input, {{"ASAN_OPTIONS", options}});
+    return RunInDataHome(strace, all, home, input, {{"ASAN_OPTIONS", options}});
 }
 
 // What the catalog shows: the names of a list, and the page of each.
@@ -137,10 +141,10 @@ class StoreSafety : public ::testing::Test {
   protected:
     void SetUp() override {
         m_Strace = StraceProgram();
-        m_Changed = m_Folder.Path("changed");
+        m_Changed = m_Folder.Path("changed").string();
         fs::create_directories(m_Changed);
         WriteBytes(m_Changed + "/" + kHelpFile, ChangedHelp());
-        m_Old = m_Folder.Path("old");
+        m_Old = m_Folder.Path("old").string();
         ASSERT_EQ(Pshelp({"import", SampleHelp()}, m_Old).status, 0);
         ASSERT_EQ(Pshelp({"import-about", SampleAbout()}, m_Old).status, 0);
     }
@@ -161,6 +165,9 @@ class StoreSafety : public ::testing::Test {
 // old items or the new ones, each with its whole page; the next writer removes what the
 // killed one left behind.
 TEST_F(StoreSafety, KilledAtEveryWriteCall_TheStoreShowsOldOrNew) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "strace, which kills pshelp at a chosen system call, does not exist on Windows";
+#endif
     if (!CanInject()) GTEST_SKIP() << "strace cannot inject faults here";
     struct Case {
         const char* what;
@@ -169,14 +176,14 @@ TEST_F(StoreSafety, KilledAtEveryWriteCall_TheStoreShowsOldOrNew) {
         const char* getType;
         std::string input;
     };
-    const std::string changedAbout = m_Folder.Path("about");
+    const std::string changedAbout = m_Folder.Path("about").string();
     fs::create_directories(changedAbout);
     for (const auto& entry : fs::directory_iterator(SampleAbout())) {
         if (entry.path().extension() != ".txt") continue;
         WriteBytes(changedAbout + "/" + entry.path().filename().string(),
                    ReplaceAll(ReadBytes(entry.path().string()), "the", "THE"));
     }
-    WriteBytes(m_Folder.Path("note"), "old note\n");
+    WriteBytes(m_Folder.Path("note").string(), "old note\n");
     ASSERT_EQ(Pshelp({"note", "set", "command", "Get-LarkItem"}, m_Old, "old note\n").status, 0);
     const Case cases[] = {
         {"import", {"import", m_Changed + "/" + kHelpFile}, "commands", "command", {}},
@@ -185,7 +192,7 @@ TEST_F(StoreSafety, KilledAtEveryWriteCall_TheStoreShowsOldOrNew) {
     };
     int tried = 0;
     int lost = 0;
-    const std::string work = m_Folder.Path("work");
+    const std::string work = m_Folder.Path("work").string();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const bool note = std::string(c.kind).empty();
@@ -198,7 +205,7 @@ TEST_F(StoreSafety, KilledAtEveryWriteCall_TheStoreShowsOldOrNew) {
             return shown;
         };
         const Shown before = show(m_Old);
-        const std::string done = m_Folder.Path("done");
+        const std::string done = m_Folder.Path("done").string();
         CopyStore(m_Old, done);
         ASSERT_EQ(Pshelp(c.args, done, c.input).status, 0);
         const Shown after = show(done);
@@ -227,7 +234,10 @@ TEST_F(StoreSafety, KilledAtEveryWriteCall_TheStoreShowsOldOrNew) {
 // A disk that fills up during a re-import or an about import leaves the old store as it was;
 // pshelp names the cause and exits 1.
 TEST_F(StoreSafety, FullDisk_KeepsTheOldStore_AndSaysWhy) {
-    const std::string changedAbout = m_Folder.Path("about");
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows has no per-process file size limit to stand for a full disk";
+#else
+    const std::string changedAbout = m_Folder.Path("about").string();
     fs::create_directories(changedAbout);
     WriteBytes(
         changedAbout + "/about_Larkspur.help.txt",
@@ -254,6 +264,7 @@ TEST_F(StoreSafety, FullDisk_KeepsTheOldStore_AndSaysWhy) {
         EXPECT_EQ(LostItems(Show(m_Old, "about", "about"), about, about), 0);
         EXPECT_EQ(TemporaryFiles(m_Old), std::vector<std::string>());
     }
+#endif
 }
 
 // Eight imports of different files into one store at once, twenty rounds: every bundle is
@@ -266,17 +277,17 @@ TEST_F(StoreSafety, ParallelWriters_LoseNothing) {
     const std::string help = ReadBytes(SampleHelp());
     for (int i = 0; i < kFiles; ++i) {
         const std::string name = "Mod" + std::to_string(i);
-        files.push_back(m_Folder.Path(name + ".dll-Help.xml"));
+        files.push_back(m_Folder.Path(name + ".dll-Help.xml").string());
         WriteBytes(files.back(), ReplaceAll(help, "-Lark", "-" + name));
     }
-    const std::string serial = m_Folder.Path("serial");
+    const std::string serial = m_Folder.Path("serial").string();
     for (const std::string& file : files) ASSERT_EQ(Pshelp({"import", file}, serial).status, 0);
     const Shown expected = Show(serial, "commands", "command");
     ASSERT_EQ(expected.names.size(), kFiles * 9u);
 
     int lostBundles = 0;
     for (int round = 0; round < kRounds; ++round) {
-        const std::string home = m_Folder.Path("round" + std::to_string(round));
+        const std::string home = m_Folder.Path("round" + std::to_string(round)).string();
         std::vector<std::thread> writers;
         std::vector<int> status(kFiles, -2);
         for (int i = 0; i < kFiles; ++i)
@@ -301,7 +312,7 @@ TEST_F(StoreSafety, ParallelWriters_LoseNothing) {
     std::cout << "parallel import rounds: " << kRounds << ", lost bundles: " << lostBundles << "\n";
     EXPECT_EQ(lostBundles, 0);
 
-    const std::string home = m_Folder.Path("notes");
+    const std::string home = m_Folder.Path("notes").string();
     ASSERT_EQ(Pshelp({"import", SampleHelp()}, home).status, 0);
     const std::string first(3000, 'a');
     const std::string second(5000, 'b');
@@ -319,7 +330,7 @@ TEST_F(StoreSafety, ParallelWriters_LoseNothing) {
 // and stays as it was: a read-only store (permissions bind no superuser: then run as an
 // unprivileged user by scripts/run-unprivileged-tests) and a file where its folder would go.
 TEST_F(StoreSafety, UnwritableStore_IsReported_ByEveryImport) {
-    const std::string changedAbout = m_Folder.Path("about");
+    const std::string changedAbout = m_Folder.Path("about").string();
     fs::create_directories(changedAbout);
     WriteBytes(changedAbout + "/about_Larkspur.help.txt", "TOPIC\n    about_Larkspur\n");
     struct Case {
@@ -329,11 +340,18 @@ TEST_F(StoreSafety, UnwritableStore_IsReported_ByEveryImport) {
         {{"import-about", changedAbout}},
         {{"import-tree", m_Changed}},
     };
-    const std::string blocked = m_Folder.Path("blocked");
+    const std::string blocked = m_Folder.Path("blocked").string();
     WriteBytes(blocked + "/Quendra", "a file where the folder would go");
     const fs::path store = ContentRootOf(m_Old) + "/PowerShell";
     const Shown commands = Show(m_Old, "commands", "command");
+#if defined(_WIN32)
+    // A folder's read-only attribute does not stop writes into it: no read-only store here.
+    const bool readOnly = false;
+    const char* noReadOnly = "Windows has no POSIX permissions: read-only case left out";
+#else
     const bool readOnly = ::geteuid() != 0;
+    const char* noReadOnly = "permissions do not bind the superuser: read-only case left out";
+#endif
     if (readOnly) fs::permissions(store, fs::perms::owner_write, fs::perm_options::remove);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0]);
@@ -350,7 +368,7 @@ TEST_F(StoreSafety, UnwritableStore_IsReported_ByEveryImport) {
         EXPECT_EQ(LostItems(Show(m_Old, "commands", "command"), commands, commands), 0);
     }
     if (readOnly) fs::permissions(store, fs::perms::owner_write, fs::perm_options::add);
-    if (!readOnly) GTEST_SKIP() << "permissions do not bind the superuser: read-only case left out";
+    if (!readOnly) GTEST_SKIP() << noReadOnly;
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace {
 using test_support::ContentRootOf;
 using test_support::Pshelp;
 using test_support::PshelpPath;
-using test_support::RunProgram;
+using test_support::RunInDataHome;
 using test_support::RunResult;
 using test_support::TempFolder;
 using test_support::WriteBytes;
@@ -81,18 +81,18 @@ TEST(CliText, RendersMarkupAsTerminalText) {
          "    [-AddToHistoryHandler <Func[String, Boolean]>] [-Other]\n"},
     };
     TempFolder home;
-    const std::string folder = ContentRootOf(home.Path()) + "/VBScript";
+    const std::string folder = ContentRootOf(home.Path().string()) + "/VBScript";
     std::filesystem::create_directories(folder);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteBytes(folder + "/" + c.name + ".htm", c.html);
-        const RunResult run = Pshelp({"get", "vbscript", c.name, "--text"}, home.Path());
+        const RunResult run = Pshelp({"get", "vbscript", c.name, "--text"}, home.Path().string());
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.out, c.text);
     }
     // The width follows COLUMNS.
-    const RunResult narrow = RunProgram(PshelpPath(), {"get", "vbscript", "wrapping", "--text"},
-                                        home.Path(), {}, {{"COLUMNS", "40"}});
+    const RunResult narrow = RunInDataHome(PshelpPath(), {"get", "vbscript", "wrapping", "--text"},
+                                           home.Path().string(), {}, {{"COLUMNS", "40"}});
     EXPECT_EQ(narrow.out,
               "    aaaa bbbb cccc dddd eeee ffff gggg\n    hhhh iiii jjjj kkkk llll mmmm nnnn\n"
               "    oooo pppp qqqq\n");

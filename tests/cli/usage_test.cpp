@@ -64,7 +64,7 @@ TEST(CliUsage, FaultsGiveOneLineAndAHint_Exit2) {
         std::string label;
         for (const std::string& arg : c.args) label += arg + " ";
         SCOPED_TRACE(label);
-        const RunResult run = Pshelp(c.args, home.Path());
+        const RunResult run = Pshelp(c.args, home.Path().string());
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
         const std::vector<std::string> lines = run.ErrLines();
@@ -79,7 +79,7 @@ TEST(CliUsage, EveryCommandHasHelpWithExamples) {
     const char* commands[] = {"import", "import-about", "import-tree", "list", "module", "show",
                               "get",    "search",       "find",        "note", "root",   "demo"};
     TempFolder home;
-    const RunResult overview = Pshelp({"--help"}, home.Path());
+    const RunResult overview = Pshelp({"--help"}, home.Path().string());
     EXPECT_EQ(overview.status, 0);
     EXPECT_EQ(overview.err, "");
     for (const char* command : commands) {
@@ -88,7 +88,7 @@ TEST(CliUsage, EveryCommandHasHelpWithExamples) {
         for (const std::vector<std::string>& args : {std::vector<std::string>{command, "--help"},
                                                      {"help", command},
                                                      {command, "x", "-h"}}) {
-            const RunResult run = Pshelp(args, home.Path());
+            const RunResult run = Pshelp(args, home.Path().string());
             EXPECT_EQ(run.status, 0);
             EXPECT_EQ(run.err, "");
             EXPECT_EQ(run.out.rfind(std::string("Usage: pshelp ") + command, 0), 0u) << run.out;
@@ -96,29 +96,30 @@ TEST(CliUsage, EveryCommandHasHelpWithExamples) {
         }
     }
     // Help asks nothing of the content store.
-    EXPECT_FALSE(std::filesystem::exists(ContentRootOf(home.Path())));
+    EXPECT_FALSE(std::filesystem::exists(ContentRootOf(home.Path().string())));
 }
 
 TEST(CliUsage, GetHelpListsTheTypeNames) {
     TempFolder home;
-    const RunResult run = Pshelp({"get", "--help"}, home.Path());
+    const RunResult run = Pshelp({"get", "--help"}, home.Path().string());
     for (const char* name : {"about", "command", "vbscript", "item", "ebook", "quickguide",
                              "bookmark", "alias", "manual", "chapter", "video", "any"}) {
         EXPECT_NE(run.out.find(std::string("  ") + name + " "), std::string::npos) << name;
     }
     // The codes that only notes use are listed by the note command.
     EXPECT_EQ(run.out.find("  path "), std::string::npos);
-    EXPECT_NE(Pshelp({"note", "--help"}, home.Path()).out.find("  path "), std::string::npos);
+    EXPECT_NE(Pshelp({"note", "--help"}, home.Path().string()).out.find("  path "),
+              std::string::npos);
 }
 
 TEST(CliUsage, DoubleDashEndsOptions) {
     // "--text" after "--" is the item's name, not the option; a single-dash word such as a
     // parameter name is always an argument.
     TempFolder home;
-    const RunResult named = Pshelp({"get", "command", "--", "--text"}, home.Path());
+    const RunResult named = Pshelp({"get", "command", "--", "--text"}, home.Path().string());
     EXPECT_EQ(named.status, 1) << named.err;
     EXPECT_NE(named.err.find("'--text'"), std::string::npos);
-    const RunResult dash = Pshelp({"search", "-Bin", "--pages"}, home.Path());
+    const RunResult dash = Pshelp({"search", "-Bin", "--pages"}, home.Path().string());
     EXPECT_EQ(dash.status, 1) << dash.err;
 }
 

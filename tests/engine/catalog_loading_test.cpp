@@ -203,11 +203,11 @@ struct Snapshot {
 // the file system's clock may be coarser than the rewrite.
 void RewriteOutside(const std::filesystem::path& path, const std::string& bytes) {
     platform::FileStamp before;
-    platform::GetFileStamp(Wide(path.string()), before);
+    platform::GetFileStamp(test_support::WidePath(path), before);
     for (int attempt = 0; attempt < 200; ++attempt) {
         WriteBytes(path, bytes);
         platform::FileStamp after;
-        if (platform::GetFileStamp(Wide(path.string()), after) && after != before) return;
+        if (platform::GetFileStamp(test_support::WidePath(path), after) && after != before) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }

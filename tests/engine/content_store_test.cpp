@@ -2,6 +2,7 @@
 // readers (fast and line by line) on awkward files, and the records kept on re-import.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <thread>
 
 #include "engine/about_pages.h"
@@ -11,6 +12,7 @@
 #include "engine/store_index.h"
 #include "engine_test_util.h"
 #include "support/file_size_limit.h"
+#include "support/file_system.h"
 #include "text/case.h"
 
 namespace pshelp {
@@ -22,6 +24,7 @@ using test_support::Utf16BeWithMark;
 using test_support::Utf16Le;
 using test_support::Utf16LeWithMark;
 using test_support::Wide;
+using test_support::WidePath;
 
 using ContentStoreTest = EngineTest;
 
@@ -78,7 +81,12 @@ TEST_F(ContentStoreTest, StoreIndex_DamagedFileMapValue_TakesLowestFreeNumber) {
 TEST_F(ContentStoreTest, StoreIndex_TitleInAnotherCase_WritesTheStoredBundle) {
     ASSERT_TRUE(WriteBundle("X.dll-Help", {u"Get-A", u"Get-B"}, {u"a", u"b"}));
     ASSERT_TRUE(WriteBundle("x.DLL-help", {u"Get-C"}, {u"c"}));
-    EXPECT_FALSE(std::filesystem::exists(m_Store / "x.DLL-help.html"));
+    std::vector<std::string> bundles;  // not an exists() check: on Windows that ignores case
+    for (const auto& entry : std::filesystem::directory_iterator(m_Store)) {
+        if (entry.path().extension() == ".html")
+            bundles.push_back(test_support::Utf8Path(entry.path().filename()));
+    }
+    EXPECT_EQ(bundles, (std::vector<std::string>{"X.dll-Help.html"}));
     EXPECT_EQ(ReadStoreIndex(StoreIndex()), (StringArray{u"X.dll-Help.html"}));
     EXPECT_EQ(ReadBytes(m_Store / "X.dll-Help.index"), "Get-A\r\nGet-B\r\nGet-C\r\n");
 }
@@ -143,6 +151,7 @@ TEST_F(ContentStoreTest, Writer_FailedWrite_LeavesTheOldFiles_AndNamesTheFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.full && !test_support::CanLimitFileSize()) continue;  // skipped below
         std::filesystem::remove_all(m_Store);
         std::filesystem::create_directories(m_Store);
         ASSERT_TRUE(WriteBundle("T", {u"Get-T"}, {u"old"}));
@@ -154,7 +163,7 @@ TEST_F(ContentStoreTest, Writer_FailedWrite_LeavesTheOldFiles_AndNamesTheFile) {
             std::filesystem::create_directory(m_Store / failing);
         }
         CommandBundle bundle;
-        bundle.folder = Wide(m_Store.string());
+        bundle.folder = WidePath(m_Store);
         bundle.title = u"T";
         bundle.names = {u"Get-T", u"Get-U"};
         bundle.pages = {String(100000, u't'), u"u"};
@@ -162,7 +171,8 @@ TEST_F(ContentStoreTest, Writer_FailedWrite_LeavesTheOldFiles_AndNamesTheFile) {
         String failedFile;
         platform::SetLastFileFailure(platform::FileFailure::None);
         {
-            test_support::ScopedFileSizeLimit limit(c.full ? 4096 : RLIM_INFINITY);
+            std::optional<test_support::ScopedFileSizeLimit> limit;
+            if (c.full) limit.emplace(4096);
             EXPECT_FALSE(WriteCommandBundle(std::move(bundle), &readBack, &failedFile));
         }
         EXPECT_EQ(failedFile, StorePath(c.file));
@@ -183,11 +193,14 @@ TEST_F(ContentStoreTest, Writer_FailedWrite_LeavesTheOldFiles_AndNamesTheFile) {
         for (const auto& entry : std::filesystem::directory_iterator(m_Store))
             EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
     }
+    if (!test_support::CanLimitFileSize())
+        GTEST_SKIP() << "full-disk cases: " << test_support::kNoFileSizeLimit;
 }
 
 // A symbolic link in the store is replaced by the new file; the file it points to is never
 // written.
 TEST_F(ContentStoreTest, Writer_SymbolicLinkInTheStore_IsReplaced_NotItsTarget) {
+    if (!test_support::HasSymbolicLinks()) GTEST_SKIP() << test_support::kNoSymbolicLinks;
     test_support::TempFolder elsewhere;
     const std::filesystem::path target = elsewhere.Path("precious");
     test_support::WriteBytes(target, "precious");
@@ -276,7 +289,7 @@ TEST_F(ContentStoreTest, AboutPageWriter_WritesMarkedPages_ReportsOnesThatCannot
     String failedFile;
     platform::FileFailure failure = platform::FileFailure::None;
     EXPECT_FALSE(
-        WriteAboutPages(Wide(m_Store.string()),
+        WriteAboutPages(WidePath(m_Store),
                         {u"about_A.help.html", u"about_Blocked.help.html", u"about_B.help.html"},
                         {u"A\r\npage", u"blocked", u""}, &failedFile, &failure));
     EXPECT_EQ(failedFile, StorePath("about_Blocked.help.html"));
@@ -284,10 +297,12 @@ TEST_F(ContentStoreTest, AboutPageWriter_WritesMarkedPages_ReportsOnesThatCannot
     EXPECT_EQ(ReadBytes(m_Store / "about_A.help.html"), Utf16LeWithMark(u"A\r\npage"));
     EXPECT_EQ(ReadBytes(m_Store / "about_B.help.html"), "\xFF\xFE");
 
+    if (!test_support::CanLimitFileSize())
+        GTEST_SKIP() << "full-disk case: " << test_support::kNoFileSizeLimit;
     failure = platform::FileFailure::None;
     {
         test_support::ScopedFileSizeLimit limit(4096);
-        EXPECT_FALSE(WriteAboutPages(Wide(m_Store.string()), {u"about_A.help.html"},
+        EXPECT_FALSE(WriteAboutPages(WidePath(m_Store), {u"about_A.help.html"},
                                      {String(10000, u'a')}, nullptr, &failure));
     }
     EXPECT_EQ(failure, platform::FileFailure::NoSpace);

@@ -14,6 +14,7 @@
 #include "pshelp/PowerShellHelpManager.h"
 #include "support/bytes.h"
 #include "support/data_home.h"
+#include "support/paths.h"
 #include "text/utf8.h"
 
 namespace pshelp {
@@ -49,7 +50,7 @@ class EngineTest : public ::testing::Test {
   protected:
     void SetUp() override {
         m_Manager = NewManager();
-        m_Root = Utf8(m_Manager->ContentRoot());
+        m_Root = FsPath(m_Manager->ContentRoot());
         m_Store = m_Root / "PowerShell";
         std::filesystem::create_directories(m_Store);
     }
@@ -57,16 +58,16 @@ class EngineTest : public ::testing::Test {
 
     static std::unique_ptr<TestManager> NewManager() { return std::make_unique<TestManager>(); }
 
-    // A file below the content root.
+    // A file below the content root (`relative` in UTF-8, with '/').
     std::filesystem::path Put(const std::string& relative, const std::string& bytes) {
-        const std::filesystem::path path = m_Root / relative;
+        const std::filesystem::path path = (m_Root / Utf8ToPath(relative)).make_preferred();
         WriteBytes(path, bytes);
         return path;
     }
     String RootPath(const std::string& relative) const {
-        return Wide((m_Root / relative).string());
+        return WidePath((m_Root / Utf8ToPath(relative)).make_preferred());
     }
-    String StorePath(const std::string& name) const { return Wide((m_Store / name).string()); }
+    String StorePath(const std::string& name) const { return WidePath(m_Store / Utf8ToPath(name)); }
     String StoreIndex() const { return StorePath("PowerShellIndex.idx"); }
 
     // Runs the command bundle writer as an import of `title`.xml would.
@@ -74,7 +75,7 @@ class EngineTest : public ::testing::Test {
                      BundleWriteObserver* observer = nullptr) {
         std::filesystem::create_directories(m_Store);  // as the importer makes it
         CommandBundle bundle;
-        bundle.folder = Wide(m_Store.string());
+        bundle.folder = WidePath(m_Store);
         bundle.title = Wide(title);
         bundle.names = names;
         bundle.pages = pages;

@@ -6,6 +6,7 @@
 #include "engine_test_util.h"
 #include "pshelp/errors.h"
 #include "search/html_index.h"
+#include "support/file_system.h"
 
 namespace pshelp {
 namespace {
@@ -156,6 +157,7 @@ TEST_F(HelpRetrievalTest, GetHelp_NamesThatLeaveTheirFolder_AreNotFound) {
 const char kShortReadFile[] = "/sys/devices/system/cpu/online";
 
 TEST_F(HelpRetrievalTest, GetHelp_IndexReadError_PassesToTheCaller_PageFileFoundFirst) {
+    if (!test_support::HasSpecialFiles()) GTEST_SKIP() << test_support::kNoSpecialFiles;
     if (!std::filesystem::exists(kShortReadFile)) GTEST_SKIP() << kShortReadFile << " is absent";
     std::filesystem::remove(m_Root / "VBScript/PSHelp.idx");
     std::filesystem::create_symlink(kShortReadFile, m_Root / "VBScript/PSHelp.idx");

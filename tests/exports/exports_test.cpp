@@ -1,5 +1,4 @@
 // Tests of the four C functions, through the built shared library loaded as a host loads it.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,10 +8,14 @@
 #include "pshelp/types.h"
 #include "support/bytes.h"
 #include "support/data_home.h"
+#include "support/file_system.h"
+#include "support/library.h"
+#include "support/paths.h"
 
 namespace {
 
 using pshelp::String;
+using pshelp::test_support::LoadedLibrary;
 using pshelp::test_support::PrivateDataHome;
 using pshelp::test_support::Utf16LeWithMark;
 using pshelp::test_support::WriteBytes;
@@ -36,22 +39,22 @@ class ExportsTest : public ::testing::Test {
         WriteBytes(store / "PowerShellIndex.idx",
                    "[FILEMAP]\r\nCore.html=1\r\n[IDMAP]\r\n1=Core.html\r\n");
         // Reads of this index stop short of its length, which raises a file error.
-        s_CanThrow = std::filesystem::exists(kShortReadFile);
+        s_CanThrow = pshelp::test_support::HasSpecialFiles() &&
+                     pshelp::test_support::HasSymbolicLinks() &&
+                     std::filesystem::exists(kShortReadFile);
         if (s_CanThrow) {
             std::filesystem::create_directories(content / "VBScript");
             std::filesystem::create_symlink(kShortReadFile, content / "VBScript/PSHelp.idx");
         }
-        s_Library = ::dlopen(PSHELP_LIB_PATH, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(s_Library, nullptr) << ::dlerror();
-        s_Initialize = reinterpret_cast<void (*)()>(::dlsym(s_Library, "Help_Initialize"));
-        s_Release = reinterpret_cast<void (*)()>(::dlsym(s_Library, "Help_Release"));
-        s_GetAboutItems =
-            reinterpret_cast<const char16_t* (*)()>(::dlsym(s_Library, "Help_GetAboutItems"));
-        s_GetHelp = reinterpret_cast<const char16_t* (*)(int, const char16_t*)>(
-            ::dlsym(s_Library, "Help_GetHelp"));
+        s_Library = std::make_unique<LoadedLibrary>(pshelp::test_support::Utf8ToPath(PSHELP_LIB_PATH));
+        ASSERT_TRUE(s_Library->IsLoaded()) << s_Library->Error();
+        s_Initialize = s_Library->Function<void (*)()>("Help_Initialize");
+        s_Release = s_Library->Function<void (*)()>("Help_Release");
+        s_GetAboutItems = s_Library->Function<const char16_t* (*)()>("Help_GetAboutItems");
+        s_GetHelp = s_Library->Function<const char16_t* (*)(int, const char16_t*)>("Help_GetHelp");
     }
     static void TearDownTestSuite() {
-        if (s_Library != nullptr) ::dlclose(s_Library);
+        s_Library.reset();
         s_Home.reset();
     }
     void SetUp() override {
@@ -64,7 +67,7 @@ class ExportsTest : public ::testing::Test {
 
     static std::unique_ptr<PrivateDataHome> s_Home;
     static bool s_CanThrow;
-    static void* s_Library;
+    static std::unique_ptr<LoadedLibrary> s_Library;
     static void (*s_Initialize)();
     static void (*s_Release)();
     static const char16_t* (*s_GetAboutItems)();
@@ -73,7 +76,7 @@ class ExportsTest : public ::testing::Test {
 
 std::unique_ptr<PrivateDataHome> ExportsTest::s_Home;
 bool ExportsTest::s_CanThrow = false;
-void* ExportsTest::s_Library = nullptr;
+std::unique_ptr<LoadedLibrary> ExportsTest::s_Library;
 void (*ExportsTest::s_Initialize)() = nullptr;
 void (*ExportsTest::s_Release)() = nullptr;
 const char16_t* (*ExportsTest::s_GetAboutItems)() = nullptr;
@@ -104,6 +107,8 @@ TEST_F(ExportsTest, GetHelp_TextsReplacedByTheNextCallOfTheSameFunction) {
 }
 
 TEST_F(ExportsTest, GetHelp_Exception_FixedTextThenContentAgain) {
+    if (!pshelp::test_support::HasSpecialFiles())
+        GTEST_SKIP() << pshelp::test_support::kNoSpecialFiles;
     if (!s_CanThrow) GTEST_SKIP() << kShortReadFile << " is absent";
     s_Initialize();
     EXPECT_EQ(String(s_GetHelp(3, u"missing topic")), kExceptionText);

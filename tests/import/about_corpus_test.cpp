@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "support/bytes.h"
 #include "support/data_home.h"
+#include "support/paths.h"
 #include "text/utf8.h"
 #include "textio/text_file.h"
 
@@ -67,7 +68,7 @@ TEST(AboutCorpusTest, Production_EqualsReference_OnEveryCorpusTopic) {
     StringArray names = CorpusCommandNames(corpus / "maml" / "pspy");
     const std::vector<fs::path> files = CorpusAboutFiles(corpus / "about");
     for (const fs::path& file : files) {
-        names.push_back(platform::PathTitle(text::Utf8ToUtf16(file.string())));
+        names.push_back(platform::PathTitle(test_support::WidePath(file)));
     }
     SortKnownNames(names);
     ASSERT_GT(names.size(), 300u);
@@ -79,7 +80,7 @@ TEST(AboutCorpusTest, Production_EqualsReference_OnEveryCorpusTopic) {
     for (const fs::path& file : files) {
         titleFlag = 1 - titleFlag;
         CTextFileRead reader;
-        ASSERT_TRUE(reader.Open(text::Utf8ToUtf16(file.string()))) << file;
+        ASSERT_TRUE(reader.Open(test_support::WidePath(file))) << file;
         String text;
         ASSERT_TRUE(reader.LoadWholeText(text)) << file;
         String production = text;

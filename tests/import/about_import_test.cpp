@@ -11,6 +11,7 @@
 #include "pshelp/PowerShellHelpManager.h"
 #include "support/bytes.h"
 #include "support/data_home.h"
+#include "support/paths.h"
 #include "support/temp_folder.h"
 
 namespace pshelp {
@@ -21,6 +22,8 @@ using test_support::ReadBytes;
 using test_support::TempFolder;
 using test_support::Utf16Le;
 using test_support::Utf8;
+using test_support::Utf8Path;
+using test_support::WidePath;
 using test_support::WriteBytes;
 namespace fs = std::filesystem;
 
@@ -40,7 +43,7 @@ class AboutImportTest : public ::testing::Test {
         std::set<std::string> files;
         if (!fs::is_directory(PowerShellFolder())) return files;
         for (const auto& entry : fs::directory_iterator(PowerShellFolder())) {
-            if (entry.path().extension() == ".html") files.insert(entry.path().filename());
+            if (entry.path().extension() == ".html") files.insert(Utf8Path(entry.path().filename()));
         }
         return files;
     }
@@ -179,7 +182,7 @@ TEST_F(AboutImportTest, PageNotWritten_IsNamedInTheResult) {
     const ImportResult& result = manager.LastImportResult();
     EXPECT_EQ(result.status, ImportStatus::WriteFailed);
     EXPECT_EQ(result.writeFailure, StoreWriteFailure::FolderInTheWay);
-    EXPECT_EQ(Utf8(result.file), (PowerShellFolder() / "about_A.html").string());
+    EXPECT_EQ(result.file, WidePath(PowerShellFolder() / "about_A.html"));
     EXPECT_FALSE(result.Succeeded());
     EXPECT_FALSE(ReadPage("about_B.html").empty());
 

@@ -14,6 +14,7 @@
 #include "support/bytes.h"
 #include "support/data_home.h"
 #include "support/temp_folder.h"
+#include "support/paths.h"
 
 namespace pshelp {
 namespace {
@@ -23,6 +24,7 @@ using test_support::ReadBytes;
 using test_support::TempFolder;
 using test_support::Utf8;
 using test_support::Wide;
+using test_support::WidePath;
 
 const std::filesystem::path kData = std::filesystem::path(PSHELP_TEST_DATA_DIR) / "maml";
 
@@ -119,7 +121,7 @@ class ImportFileTest : public ::testing::Test {
     // The names of a bundle's records, as the store holds them.
     std::string BundleNames(const std::string& title) const {
         std::vector<BundleRecord> records;
-        ReadBundleFile(Wide((Store() / (title + ".html")).string()), records);
+        ReadBundleFile(WidePath(Store() / (title + ".html")), records);
         std::string out;
         for (const BundleRecord& record : records)
             out += (out.empty() ? "" : "|") + Utf8(record.name);
@@ -127,7 +129,7 @@ class ImportFileTest : public ::testing::Test {
     }
     std::string ItemList(const std::string& title) const {
         StringArray names;
-        ReadItemListFile(Wide((Store() / (title + ".index")).string()), names);
+        ReadItemListFile(WidePath(Store() / (title + ".index")), names);
         return Join(names);
     }
     std::string Listed() {
@@ -144,7 +146,7 @@ class ImportFileTest : public ::testing::Test {
         std::vector<std::string> files;
         std::error_code ignored;
         for (const auto& entry : std::filesystem::directory_iterator(Store(), ignored)) {
-            files.push_back(entry.path().filename().string());
+            files.push_back(test_support::Utf8Path(entry.path().filename()));
         }
         std::sort(files.begin(), files.end());
         return files;
@@ -156,12 +158,12 @@ class ImportFileTest : public ::testing::Test {
 };
 
 TEST_F(ImportFileTest, FixtureBecomesBundleAndCatalog) {
-    ASSERT_TRUE(m_Manager->ImportFile(Wide((kData / "sample-help.xml").string()), 0));
+    ASSERT_TRUE(m_Manager->ImportFile(WidePath(kData / "sample-help.xml"), 0));
     EXPECT_EQ(BundleNames("sample-help"), "Get-Sample|Sample");
     EXPECT_EQ(ItemList("sample-help"), "Get-Sample|Sample");
     EXPECT_EQ(Listed(), "Get-Sample|Sample");
     std::vector<BundleRecord> records;
-    ASSERT_TRUE(ReadBundleFile(Wide((Store() / "sample-help.html").string()), records));
+    ASSERT_TRUE(ReadBundleFile(WidePath(Store() / "sample-help.html"), records));
     ASSERT_EQ(records.size(), 2u);
     // A page read back carries one LF more than was written.
     EXPECT_EQ(Utf8(records[0].page), ReadBytes(kData / "Get-Sample.expected.html") + "\n");
@@ -176,7 +178,7 @@ TEST_F(ImportFileTest, ManagerFontAndIndentsReachThePage) {
     const String path = m_Files.Write("a.xml", HelpItems(Command("Get-A")));
     ASSERT_TRUE(m_Manager->ImportFile(path, 0));
     std::vector<BundleRecord> records;
-    ASSERT_TRUE(ReadBundleFile(Wide((Store() / "a.html").string()), records));
+    ASSERT_TRUE(ReadBundleFile(WidePath(Store() / "a.html"), records));
     ASSERT_EQ(records.size(), 1u);
     const std::string page = Utf8(records[0].page);
     EXPECT_NE(page.find("<BASEFONT face=\"Verdana\" size=\"2\">\n"), std::string::npos);
@@ -237,7 +239,7 @@ TEST_F(ImportFileTest, UpdatedFileKeepsPagesOfNamesImportedBefore) {
 // Each import ends with a reload that takes the bundle just written from the writer; the
 // catalog is then what a fresh load of the store gives.
 TEST_F(ImportFileTest, CatalogAfterEachImportEqualsAFreshLoad) {
-    const String sample = Wide((kData / "sample-help.xml").string());
+    const String sample = WidePath(kData / "sample-help.xml");
     const String a = m_Files.Write("A-help.xml", HelpItems(Command("Get-A") + Command("Get-B")));
     const String shared = m_Files.Write("en/M-help.xml", HelpItems(Command("Get-A", "English")));
     const String updated =
@@ -312,7 +314,7 @@ TEST_F(ImportFileTest, StoreFileNotWritten_IsNamedInTheResult) {
     const ImportResult& result = m_Manager->LastImportResult();
     EXPECT_EQ(result.status, ImportStatus::WriteFailed);
     EXPECT_FALSE(result.Succeeded());
-    EXPECT_EQ(Utf8(result.file), (Store() / "blocked.html").string());
+    EXPECT_EQ(result.file, WidePath(Store() / "blocked.html"));
 
     std::filesystem::remove(Store() / "blocked.html");
     EXPECT_TRUE(m_Manager->ImportFile(path, 1));
@@ -361,7 +363,7 @@ TEST_F(ImportFileTest, UnusableFilesReturnFalseAndWriteNothing) {
         ImportStatus status;
     };
     std::vector<Unusable> unusable = {
-        {Wide((m_Files.Path() / "missing.xml").string()), ImportStatus::NotFound},
+        {WidePath(m_Files.Path() / "missing.xml"), ImportStatus::NotFound},
         {m_Files.Wide(), ImportStatus::IsFolder},
     };
     // A file without read permission, unless permissions do not stop this process.
@@ -411,7 +413,7 @@ TEST_F(ImportFileTest, OddButWellFormedFilesImport) {
         ASSERT_TRUE(m_Manager->ImportFile(m_Files.Write(c.name, c.bytes), 0));
         const std::string title = std::filesystem::path(c.name).stem().string();
         std::vector<BundleRecord> records;
-        ASSERT_TRUE(ReadBundleFile(Wide((Store() / (title + ".html")).string()), records));
+        ASSERT_TRUE(ReadBundleFile(WidePath(Store() / (title + ".html")), records));
         ASSERT_EQ(records.size(), 1u);
         const std::string page = Utf8(records[0].page);
         if (c.synopsisHtml) {

@@ -11,6 +11,7 @@
 #include "pshelp/PowerShellHelpManager.h"
 #include "support/bytes.h"
 #include "support/data_home.h"
+#include "support/paths.h"
 
 namespace pshelp {
 namespace {
@@ -18,6 +19,7 @@ namespace {
 using test_support::PrivateDataHome;
 using test_support::Utf8;
 using test_support::Wide;
+using test_support::WidePath;
 
 const std::filesystem::path kCorpus = std::filesystem::path(PSHELP_CORPUS_DIR) / "maml";
 
@@ -169,7 +171,7 @@ TEST(MamlCorpus, EveryFileImportsWithItsNamesAndPages) {
     PrivateDataHome home;
     CPowerShellHelpManager manager;
     for (const auto& file : files) {
-        EXPECT_TRUE(manager.ImportFile(Wide(file.string()), 0)) << file;
+        EXPECT_TRUE(manager.ImportFile(WidePath(file), 0)) << file;
     }
 
     StringArray listed;

@@ -1,15 +1,14 @@
 // directory_test.cpp: listing order, attributes, vanished and unreadable entries, and the
 // local-calendar conversion of file times.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/platform.h"
 #include "support/environment.h"
+#include "support/file_system.h"
 #include "support/temp_folder.h"
 #include "text/utf8.h"
 
@@ -17,6 +16,7 @@ namespace pshelp {
 namespace platform {
 namespace {
 
+namespace fs = std::filesystem;
 using test_support::ScopedEnvironment;
 using test_support::TempFolder;
 
@@ -30,7 +30,7 @@ TEST(Directory, ListsInCaseInsensitiveOrderWithOrdinalTiebreak) {
     TempFolder dir;
     for (const char* name : {"b.txt", "B.TXT", "a.txt", "_z.txt", "C.txt", ".a", "sub"}) {
         if (std::string(name) == "sub")
-            ASSERT_EQ(::mkdir(dir.Path(name).c_str(), 0755), 0);
+            ASSERT_TRUE(fs::create_directory(dir.Path(name)));
         else
             dir.Write(name, "x");
     }
@@ -43,13 +43,17 @@ TEST(Directory, ListsInCaseInsensitiveOrderWithOrdinalTiebreak) {
     String backslashed = dir.Wide();
     std::replace(backslashed.begin(), backslashed.end(), u'/', u'\\');
     EXPECT_EQ(ListDirectory(backslashed, u"a.txt").size(), 1u);
+    // And one given with slashes.
+    String slashed = dir.Wide();
+    std::replace(slashed.begin(), slashed.end(), u'\\', u'/');
+    EXPECT_EQ(ListDirectory(slashed, u"a.txt").size(), 1u);
 }
 
 TEST(Directory, SeveralMasksFromOneListing_EachAsItsOwnListing) {
     TempFolder dir;
     for (const char* name : {"about_b.html", "About_A.HTML", "m.map", "x.txt"})
         dir.Write(name, "x");
-    ASSERT_EQ(::mkdir(dir.Path("about_dir.html").c_str(), 0755), 0);
+    ASSERT_TRUE(fs::create_directory(dir.Path("about_dir.html")));
     const StringArray masks = {u"about*.html", u"*.map", u"*", u"none*"};
     const std::vector<std::vector<DirectoryEntry>> lists = ListDirectoryMasks(dir.Wide(), masks);
     ASSERT_EQ(lists.size(), masks.size());
@@ -69,12 +73,10 @@ TEST(Directory, AttributesSizesAndTimes) {
     TempFolder dir;
     dir.Write("file.txt", "12345");
     dir.Write("ro.txt", "");
-    ASSERT_EQ(::chmod(dir.Path("ro.txt").c_str(), 0444), 0);
-    ASSERT_EQ(::mkdir(dir.Path("folder").c_str(), 0755), 0);
-    ASSERT_EQ(::symlink(dir.Path("folder").c_str(), dir.Path("link").c_str()), 0);
-    ASSERT_EQ(::symlink(dir.Path("missing").c_str(), dir.Path("dangling").c_str()), 0);
-    struct timespec times[2] = {{1000000000, 0}, {1200000000, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, dir.Path("file.txt").c_str(), times, 0), 0);
+    fs::permissions(dir.Path("ro.txt"), fs::perms::owner_read | fs::perms::group_read |
+                                            fs::perms::others_read);
+    ASSERT_TRUE(fs::create_directory(dir.Path("folder")));
+    ASSERT_TRUE(test_support::SetFileTimes(dir.Path("file.txt"), 1000000000, 1200000000));
 
     struct Case {
         String name;
@@ -84,8 +86,6 @@ TEST(Directory, AttributesSizesAndTimes) {
         {u"file.txt", kAttributeNormal, 5},
         {u"ro.txt", kAttributeReadOnly, 0},
         {u"folder", kAttributeDirectory, 0},
-        {u"link", kAttributeDirectory | kAttributeReparsePoint, 0},
-        {u"dangling", kAttributeReparsePoint, 0},
     };
     const std::vector<DirectoryEntry> entries = ListDirectory(dir.Wide(), u"*");
     for (const Case& c : cases) {
@@ -94,9 +94,7 @@ TEST(Directory, AttributesSizesAndTimes) {
                                   [&](const DirectoryEntry& e) { return e.name == c.name; });
         ASSERT_NE(found, entries.end());
         EXPECT_EQ(found->attributes, c.attributes);
-        if (!(c.attributes & kAttributeReparsePoint)) {
-            EXPECT_EQ(found->size, c.size);
-        }
+        EXPECT_EQ(found->size, c.size);
     }
     auto file = std::find_if(entries.begin(), entries.end(),
                              [](const DirectoryEntry& e) { return e.name == u"file.txt"; });
@@ -105,27 +103,52 @@ TEST(Directory, AttributesSizesAndTimes) {
     EXPECT_GT(file->created, 1200000000);  // made just now
 }
 
+TEST(Directory, SymbolicLinksAreReparsePoints) {
+    if (!test_support::HasSymbolicLinks()) GTEST_SKIP() << test_support::kNoSymbolicLinks;
+    TempFolder dir;
+    ASSERT_TRUE(fs::create_directory(dir.Path("folder")));
+    fs::create_directory_symlink(dir.Path("folder"), dir.Path("link"));
+    fs::create_symlink(dir.Path("missing"), dir.Path("dangling"));
+    struct Case {
+        String name;
+        std::uint32_t attributes;
+    } cases[] = {
+        {u"link", kAttributeDirectory | kAttributeReparsePoint},
+        {u"dangling", kAttributeReparsePoint},
+    };
+    const std::vector<DirectoryEntry> entries = ListDirectory(dir.Wide(), u"*");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(text::Utf16ToUtf8(c.name));
+        auto found = std::find_if(entries.begin(), entries.end(),
+                                  [&](const DirectoryEntry& e) { return e.name == c.name; });
+        ASSERT_NE(found, entries.end());
+        EXPECT_EQ(found->attributes, c.attributes);
+    }
+}
+
 TEST(Directory, MissingOrUnreadableFolderGivesNothing) {
     TempFolder dir;
     EXPECT_TRUE(ListDirectory(dir.Wide("absent"), u"*").empty());
     dir.Write("plain", "x");
     EXPECT_TRUE(ListDirectory(dir.Wide("plain"), u"*").empty());
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
-    ASSERT_EQ(::mkdir(dir.Path("locked").c_str(), 0), 0);
+    if (!test_support::PermissionsBind()) GTEST_SKIP() << test_support::kPermissionsDoNotBind;
+    ASSERT_TRUE(fs::create_directory(dir.Path("locked")));
+    fs::permissions(dir.Path("locked"), fs::perms::none);
     EXPECT_TRUE(ListDirectory(dir.Wide("locked"), u"*").empty());
-    ::chmod(dir.Path("locked").c_str(), 0755);
+    fs::permissions(dir.Path("locked"), fs::perms::owner_all);
 }
 
 TEST(Directory, EntriesThatCannotBeExaminedAreLeftOut) {
     // A folder that may be read but not searched: names come back, but no entry can be
     // examined, as when every entry vanishes between reading the folder and examining it.
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    if (!test_support::PermissionsBind()) GTEST_SKIP() << test_support::kPermissionsDoNotBind;
     TempFolder dir;
-    ASSERT_EQ(::mkdir(dir.Path("names").c_str(), 0755), 0);
+    ASSERT_TRUE(fs::create_directory(dir.Path("names")));
     dir.Write("names/a.txt", "x");
-    ASSERT_EQ(::chmod(dir.Path("names").c_str(), 0444), 0);
+    fs::permissions(dir.Path("names"),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     EXPECT_TRUE(ListDirectory(dir.Wide("names"), u"*.txt").empty());
-    ::chmod(dir.Path("names").c_str(), 0755);
+    fs::permissions(dir.Path("names"), fs::perms::owner_all);
 }
 
 // The local time zone `zone` (a TZ value) for as long as the object lives.

@@ -1,12 +1,13 @@
 // files_test.cpp: folders, existence tests, the File class, whole-file reads and the known
 // folders.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include <filesystem>
 
 #include "platform/platform.h"
 #include "support/environment.h"
+#include "support/file_system.h"
+#include "support/paths.h"
 #include "support/temp_folder.h"
 #include "text/utf8.h"
 
@@ -14,6 +15,7 @@ namespace pshelp {
 namespace platform {
 namespace {
 
+using test_support::ProgramFileName;
 using test_support::ScopedEnvironment;
 using test_support::TempFolder;
 
@@ -44,19 +46,15 @@ TEST(Files, StampsOfSeveralFilesAreThoseOfEachAlone) {
     dir.Write("b.index", "b");
     ASSERT_TRUE(MakeDirectory(dir.Wide("sub")));
     dir.Write("sub/c.html", "cc");
-    // A folder whose path stat takes, holding a file whose whole path it refuses.
+    // A folder whose path the system takes, holding a file whose whole path it may refuse
+    // (POSIX: past PATH_MAX; Windows takes it in the long form).
     std::string deep = "sub";
     while (dir.Path(deep).native().size() < 4000) {
         deep += "/" + std::string(200, 'd');
         ASSERT_TRUE(MakeDirectory(dir.Wide(deep)));
     }
     const std::string tooLong = deep + "/" + std::string(200, 'f');
-    const int folder = ::open(dir.Path(deep).c_str(), O_RDONLY | O_DIRECTORY);
-    ASSERT_GE(folder, 0);
-    const int made = ::openat(folder, std::string(200, 'f').c_str(), O_WRONLY | O_CREAT, 0644);
-    EXPECT_GE(made, 0);
-    ::close(made);
-    ::close(folder);
+    ASSERT_TRUE(test_support::MakeFileBelow(dir.Path(deep), std::string(200, 'f')));
     // Folders alternate, one comes back, and some paths name no regular file.
     const StringArray paths = {dir.Wide("a.html"),
                                dir.Wide("sub/c.html"),
@@ -150,9 +148,9 @@ TEST(Files, OpenFailures) {
 
 // A named pipe without a writer would block an open or a read forever.
 TEST(Files, NamedPipeIsRefusedWithoutBlocking) {
+    if (!test_support::HasSpecialFiles()) GTEST_SKIP() << test_support::kNoSpecialFiles;
     TempFolder dir;
-    const std::string fifo = dir.Path("pipe");
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_TRUE(test_support::MakeNamedPipe(dir.Path("pipe")));
     File file;
     EXPECT_FALSE(file.Open(dir.Wide("pipe"), File::Mode::ReadShareRead));
     EXPECT_FALSE(file.Open(dir.Wide("pipe"), File::Mode::WriteCreateExclusive));
@@ -161,11 +159,14 @@ TEST(Files, NamedPipeIsRefusedWithoutBlocking) {
 }
 
 TEST(Files, ReadFileBytesReadsFilesWithoutSize) {
+    if (!test_support::HasSpecialFiles()) GTEST_SKIP() << test_support::kNoSpecialFiles;
     std::string bytes;
     ASSERT_TRUE(ReadFileBytes(u"/proc/self/status", bytes));
     EXPECT_NE(bytes.find("Name:"), std::string::npos);
 }
 
+#ifndef _WIN32
+// POSIX: XDG_DATA_HOME when it is absolute, else HOME's .local/share.
 TEST(KnownFolders, CommonAppDataFolder) {
     TempFolder dir;
     struct Case {
@@ -197,13 +198,36 @@ TEST(KnownFolders, CommonAppDataFolder) {
     }
     EXPECT_EQ(FallbackContentRoot(), u"/Quendra/Folioscope/Content");
 }
+#else
+// Windows: the system's common application data folder, unless PSHELP_COMMON_APPDATA names
+// another.
+TEST(KnownFolders, CommonAppDataFolder) {
+    TempFolder dir;
+    ScopedEnvironment env;
+    env.Set("PSHELP_COMMON_APPDATA", nullptr);
+    String system;
+    ASSERT_TRUE(GetCommonAppDataFolder(system));
+    EXPECT_TRUE(IsAbsolutePath(system));
+    EXPECT_TRUE(IsDirectory(system));
+    env.Set("PSHELP_COMMON_APPDATA", test_support::Utf8Path(dir.Path("data")).c_str());
+    dir.MakeFolder("data");
+    String folder = u"untouched";
+    ASSERT_TRUE(GetCommonAppDataFolder(folder));
+    EXPECT_EQ(folder, dir.Wide("data"));
+    const String fallback = FallbackContentRoot();
+    const String ending = test_support::WithNativeSeparators(u"/Quendra/Folioscope/Content");
+    EXPECT_TRUE(IsAbsolutePath(fallback));
+    ASSERT_GE(fallback.size(), ending.size());
+    EXPECT_EQ(fallback.substr(fallback.size() - ending.size()), ending);
+}
+#endif
 
 TEST(KnownFolders, HostExecutableFolderAndOsVersion) {
     const String folder = HostExecutableFolder();
     ASSERT_FALSE(folder.empty());
-    EXPECT_NE(folder.back(), u'/');
+    EXPECT_FALSE(IsPathSeparator(folder.back()));
     EXPECT_TRUE(IsDirectory(folder));
-    EXPECT_TRUE(FileExists(JoinPath(folder, u"test_platform")));
+    EXPECT_TRUE(FileExists(JoinPath(folder, text::Utf8ToUtf16(ProgramFileName("test_platform")))));
     EXPECT_FALSE(OsVersion().empty());
 }
 

@@ -1,11 +1,12 @@
 // process_test.cpp: starting a program with one argument and a time bound.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <chrono>
+#include <filesystem>
 
 #include "platform/platform.h"
 #include "support/temp_folder.h"
+#include "support/test_helper.h"
 #include "text/utf8.h"
 
 namespace pshelp {
@@ -13,11 +14,14 @@ namespace platform {
 namespace {
 
 using test_support::TempFolder;
+using test_support::TestHelperPath;
 
 TEST(Process, ProgramThatCannotStartGivesFalse) {
     TempFolder dir;
     dir.Write("not-executable", "#!/bin/sh\n");
-    ASSERT_EQ(::chmod(dir.Path("not-executable").c_str(), 0644), 0);
+    std::filesystem::permissions(dir.Path("not-executable"),
+                                 std::filesystem::perms::owner_read |
+                                     std::filesystem::perms::owner_write);
     struct Case {
         String program;
     } cases[] = {{dir.Wide("absent")}, {dir.Wide("not-executable")}, {dir.Wide()}, {u"sleep"}};
@@ -28,10 +32,10 @@ TEST(Process, ProgramThatCannotStartGivesFalse) {
 TEST(Process, ArgumentIsPassedVerbatim) {
     TempFolder dir;
     const std::string name = "with space 'and' \"quotes\" $HOME;*";
-    EXPECT_TRUE(RunAndWait(u"/usr/bin/touch", dir.Wide(name), 10));
+    EXPECT_TRUE(RunAndWait(TestHelperPath(), u"touch=" + dir.Wide(name), 10));
     EXPECT_TRUE(FileExists(dir.Wide(name)));
     // An argument that cannot be passed whole is not passed cut.
-    EXPECT_FALSE(RunAndWait(u"/usr/bin/touch", dir.Wide("cut") + String(1, u'\0') + u"x", 10));
+    EXPECT_FALSE(RunAndWait(TestHelperPath(), u"touch=" + dir.Wide("cut") + String(1, u'\0') + u"x", 10));
     EXPECT_FALSE(FileExists(dir.Wide("cut")));
 }
 
@@ -39,15 +43,14 @@ TEST(Process, ArgumentIsPassedVerbatim) {
 TEST(Process, ProgramOutputGoesNowhere) {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    EXPECT_TRUE(RunAndWait(u"/bin/ls", u"/nonexistent-folder-for-the-test", 10));
-    EXPECT_TRUE(RunAndWait(u"/bin/echo", u"printed", 10));
+    EXPECT_TRUE(RunAndWait(TestHelperPath(), u"print=printed", 10));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST(Process, ProgramThatRunsTooLongIsKilledAtTheBound) {
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(RunAndWait(u"/bin/sleep", u"30", 1));
+    EXPECT_TRUE(RunAndWait(TestHelperPath(), u"sleep=30", 1));
     const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_GE(elapsed, std::chrono::milliseconds(900));
     EXPECT_LT(elapsed, std::chrono::seconds(10));
@@ -55,7 +58,7 @@ TEST(Process, ProgramThatRunsTooLongIsKilledAtTheBound) {
 
 TEST(Process, QuickProgramReturnsWithoutWaitingForTheBound) {
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(RunAndWait(u"/bin/true", u"", 60));
+    EXPECT_TRUE(RunAndWait(TestHelperPath(), u"", 60));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 

@@ -1,10 +1,11 @@
 // profile_test.cpp: reading and writing profile (INI) files.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include <filesystem>
 
 #include "platform/platform.h"
 #include "support/bytes.h"
+#include "support/file_system.h"
 #include "support/temp_folder.h"
 #include "text/utf8.h"
 
@@ -162,19 +163,27 @@ TEST(Profile, FileKeepsItsEncoding) {
     }
 }
 
-TEST(Profile, NewFileIsUtf16LeWithMarkAndKeepsItsMode) {
+TEST(Profile, NewFileIsUtf16LeWithMark) {
     TempFolder dir;
     const String file = dir.Wide("PowerShellIndex.idx");
     ASSERT_TRUE(WriteProfileValue(u"IDMAP", u"1", u"Core.html", file));
     ASSERT_TRUE(WriteProfileValue(u"FILEMAP", u"Core.html", u"1", file));
     EXPECT_EQ(dir.Read("PowerShellIndex.idx"),
               Utf16LeWithMark(u"[IDMAP]\r\n1=Core.html\r\n[FILEMAP]\r\nCore.html=1\r\n"));
-    ASSERT_EQ(::chmod(dir.Path("PowerShellIndex.idx").c_str(), 0640), 0);
-    ASSERT_TRUE(WriteProfileValue(u"IDMAP", u"2", u"Other.html", file));
-    struct stat st;
-    ASSERT_EQ(::stat(dir.Path("PowerShellIndex.idx").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0640u);
     // No temporary file is left behind.
+    EXPECT_EQ(ListDirectory(dir.Wide(), u"*").size(), 3u);
+}
+
+TEST(Profile, RewrittenFileKeepsItsMode) {
+    if (!test_support::HasPermissionBits()) GTEST_SKIP() << test_support::kNoPermissionBits;
+    namespace fs = std::filesystem;
+    TempFolder dir;
+    const String file = dir.Wide("PowerShellIndex.idx");
+    ASSERT_TRUE(WriteProfileValue(u"IDMAP", u"1", u"Core.html", file));
+    const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(dir.Path("PowerShellIndex.idx"), mode);
+    ASSERT_TRUE(WriteProfileValue(u"IDMAP", u"2", u"Other.html", file));
+    EXPECT_EQ(fs::status(dir.Path("PowerShellIndex.idx")).permissions() & fs::perms::all, mode);
     EXPECT_EQ(ListDirectory(dir.Wide(), u"*").size(), 3u);
 }
 
@@ -222,7 +231,7 @@ TEST(Profile, ChangesByOtherWritersAreSeenAtOnce) {
     EXPECT_EQ(ReadProfileString(u"A", u"k", u"", file), u"4");
     ASSERT_TRUE(WriteProfileValue(u"A", u"j", u"5", file));
     EXPECT_EQ(dir.Read("x.ini"), "[A]\r\nk=4\r\nj=5\r\n");
-    ASSERT_EQ(::unlink(dir.Path("x.ini").c_str()), 0);
+    ASSERT_TRUE(std::filesystem::remove(dir.Path("x.ini")));
     EXPECT_EQ(ReadProfileString(u"A", u"k", u"gone", file), u"gone");
 }
 

@@ -8,6 +8,7 @@
 
 #include "pshelp/PowerShellHelpManager.h"
 #include "support/data_home.h"
+#include "support/paths.h"
 #include "text/utf8.h"
 
 namespace pshelp {
@@ -220,7 +221,7 @@ TEST(ManagerLookup, FollowsTheCatalogAcrossImports) {
     const std::filesystem::path samples =
         std::filesystem::path(PSHELP_SOURCE_DIR) / "samples/Larkspur.Inventory/en-US";
     ASSERT_TRUE(manager.ImportFile(
-        text::Utf8ToUtf16((samples / "Larkspur.Inventory.dll-Help.xml").string()), 0));
+        test_support::WidePath(samples / "Larkspur.Inventory.dll-Help.xml"), 0));
     LookupResult found = manager.Lookup(u"get-larkitem", 5);
     ASSERT_FALSE(found.hits.empty());
     EXPECT_EQ(U8(found.hits[0].name), "Get-LarkItem");
@@ -246,7 +247,7 @@ TEST(ManagerLookup, FollowsTheCatalogAcrossImports) {
     }
     EXPECT_EQ(std::filesystem::file_size(file), size);
     // A catalog that changed (the about topics imported) gives a new index, and a new file.
-    ASSERT_TRUE(manager.ImportAboutFiles(text::Utf8ToUtf16(samples.string()), 0));
+    ASSERT_TRUE(manager.ImportAboutFiles(test_support::WidePath(samples), 0));
     EXPECT_EQ(U8(manager.Lookup(u"Larkspur_Bins", 1).hits.at(0).name), "about_Larkspur_Bins");
     CPowerShellHelpManager next;
     next.Init();

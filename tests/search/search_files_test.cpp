@@ -2,7 +2,6 @@
 // result paths, the index rules, and that the byte shortcuts find exactly the files the
 // reader's text gives.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <set>
@@ -11,7 +10,9 @@
 #include "pshelp/SearchFiles.h"
 #include "pshelp/errors.h"
 #include "support/bytes.h"
+#include "support/file_system.h"
 #include "support/temp_folder.h"
+#include "support/paths.h"
 #include "text/case.h"
 #include "text/utf8.h"
 #include "text/words.h"
@@ -26,6 +27,7 @@ using test_support::Utf16BeWithMark;
 using test_support::Utf16Le;
 using test_support::Utf16LeWithMark;
 using test_support::Utf8;
+using test_support::WithNativeSeparators;
 
 // Exposes the protected stristr.
 class SearchFilesProbe : public CSearchFiles {
@@ -36,10 +38,11 @@ class SearchFilesProbe : public CSearchFiles {
 // File names (relative, with '/') of every result, in result order.
 std::vector<std::string> Results(CSearchFiles& search, int count, const TempFolder& tree) {
     std::vector<std::string> names;
-    const std::string root = tree.Path().string();
+    const std::string root = test_support::Utf8Path(tree.Path());
     for (int i = 0; i < count; ++i) {
         std::string path = Utf8(search.GetSearchResultEntry(i));
         if (path.compare(0, root.size(), root) == 0) path = path.substr(root.size());
+        std::replace(path.begin(), path.end(), '\\', '/');
         while (!path.empty() && path[0] == '/') path.erase(0, 1);
         names.push_back(path);
     }
@@ -92,8 +95,10 @@ TEST(SearchFiles, EmptyTextMatchesEveryFileOnlyWithMatchCase) {
     tree.Write("word.txt", "word first");
     tree.Write("blank.txt", " blank first");
     tree.Write("sub/dangling.txt", "");
-    std::filesystem::remove(tree.Path("sub/dangling.txt"));
-    std::filesystem::create_symlink(tree.Path("nowhere"), tree.Path("sub/dangling.txt"));
+    if (test_support::HasSymbolicLinks()) {  // else it stays an empty file, found alike
+        std::filesystem::remove(tree.Path("sub/dangling.txt"));
+        std::filesystem::create_symlink(tree.Path("nowhere"), tree.Path("sub/dangling.txt"));
+    }
     struct Case {
         int matchCase;
         int wholeWord;
@@ -122,11 +127,10 @@ TEST(SearchFiles, SubFoldersComeFirstAndPathsKeepTheFolderAsGiven) {
     ASSERT_EQ(search.Search(u"hit", tree.Wide(), u"*", 1, 0), 3);
     EXPECT_EQ(Results(search, 3, tree),
               (std::vector<std::string>{"sub/deeper/c.txt", "sub/b.txt", "a.txt"}));
-    const std::string root = tree.Path().string();
-    EXPECT_EQ(Utf8(search.GetSearchResultEntry(2)), root + "/a.txt");
+    EXPECT_EQ(search.GetSearchResultEntry(2), WithNativeSeparators(tree.Wide() + u"/a.txt"));
     // A folder given with its trailing separator gets a second one.
     ASSERT_EQ(search.Search(u"hit", tree.Wide() + u"\\", u"a.txt", 1, 0), 1);
-    EXPECT_EQ(Utf8(search.GetSearchResultEntry(0)), root + "//a.txt");
+    EXPECT_EQ(search.GetSearchResultEntry(0), WithNativeSeparators(tree.Wide() + u"//a.txt"));
 }
 
 TEST(SearchFiles, ResultIndexRules) {
@@ -145,8 +149,10 @@ TEST(SearchFiles, ResultIndexRules) {
 TEST(SearchFiles, BadTreesFinishWithoutCrash) {
     TempFolder tree;
     tree.Write("loop/real.txt", "needle");
-    std::filesystem::create_directory_symlink(tree.Path("loop"), tree.Path("loop/again"));
-    std::filesystem::create_directory_symlink(tree.Path(), tree.Path("loop/up"));
+    if (test_support::HasSymbolicLinks()) {
+        std::filesystem::create_directory_symlink(tree.Path("loop"), tree.Path("loop/again"));
+        std::filesystem::create_directory_symlink(tree.Path(), tree.Path("loop/up"));
+    }
     std::string binary;
     for (int i = 0; i < 4096; ++i) binary.push_back(static_cast<char>(i * 7));
     tree.Write("binary.bin", binary + "needle" + binary);
@@ -164,10 +170,14 @@ TEST(SearchFiles, VisitsExactlyTheFilesTheDirectoryListingGives) {
                              "sub/deep/d.txt", "Sub2/e.txt", "sub/.b/f.txt"}) {
         tree.Write(name, "content");
     }
-    std::filesystem::create_symlink(tree.Path("b.txt"), tree.Path("link.txt"));
-    std::filesystem::create_symlink(tree.Path("gone"), tree.Path("dangling.txt"));
-    std::filesystem::create_directory_symlink(tree.Path("sub"), tree.Path("sublink"));
-    ASSERT_EQ(::mkfifo((tree.Path("pipe.txt")).c_str(), 0600), 0);  // must not block the search
+    if (test_support::HasSymbolicLinks()) {
+        std::filesystem::create_symlink(tree.Path("b.txt"), tree.Path("link.txt"));
+        std::filesystem::create_symlink(tree.Path("gone"), tree.Path("dangling.txt"));
+        std::filesystem::create_directory_symlink(tree.Path("sub"), tree.Path("sublink"));
+    }
+    if (test_support::HasSpecialFiles()) {  // must not block the search
+        ASSERT_TRUE(test_support::MakeNamedPipe(tree.Path("pipe.txt")));
+    }
     for (const char16_t* pattern : {u"*", u"*.txt", u"?.txt", u"*.none", u"sub\\*.txt"}) {
         CFileInfoArray listing;
         listing.AddDir(tree.Wide() + u"\\", pattern, true, 0, false);
@@ -207,7 +217,7 @@ TEST(SearchFiles, Stristr) {
 // The answer of the rule on the reader's text, to hold the shortcuts against.
 bool ReferenceMatch(const std::filesystem::path& path, const String& needle, bool matchCase,
                     bool wholeWord) {
-    CTextFileRead reader(text::Utf8ToUtf16(path.string()));
+    CTextFileRead reader(test_support::WidePath(path));
     String text;
     if (!reader.ReadAll(text, u"\r\n")) text.clear();
     std::size_t at = String::npos;

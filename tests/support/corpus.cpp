@@ -1,5 +1,6 @@
 // corpus.cpp: importing the shared corpus into a manager.
 #include "support/corpus.h"
+#include "support/paths.h"
 
 #include <algorithm>
 #include <vector>
@@ -16,10 +17,10 @@ void ImportCorpus(CPowerShellHelpManager& manager, const std::filesystem::path& 
             files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
-    for (const auto& file : files) manager.ImportFile(text::Utf8ToUtf16(file.string()), 0);
+    for (const auto& file : files) manager.ImportFile(test_support::WidePath(file), 0);
     for (const auto& entry : std::filesystem::directory_iterator(corpus / "about")) {
         if (entry.is_directory())
-            manager.ImportAboutFiles(text::Utf8ToUtf16(entry.path().string()), 0);
+            manager.ImportAboutFiles(test_support::WidePath(entry.path()), 0);
     }
 }
 

@@ -1,5 +1,7 @@
-// data_home.h: a private data folder (XDG_DATA_HOME) for as long as an object lives, so
-// that the managers and importers a test makes never touch the user's own content.
+// data_home.h: a private data folder for as long as an object lives, so that the managers
+// and importers a test makes never touch the user's own content: both the POSIX data folder
+// (XDG_DATA_HOME) and the Windows common application data folder (PSHELP_COMMON_APPDATA)
+// point at it, so the engine's content root lies below it on every system.
 //
 //     PrivateDataHome home;         // before the manager is made
 //     CPowerShellHelpManager manager;  // its content root lies below home.Path()
@@ -16,9 +18,9 @@ namespace test_support {
 
 class PrivateDataHome {
   public:
-    // Points XDG_DATA_HOME at a fresh temporary folder.
+    // Points both variables at a fresh temporary folder.
     PrivateDataHome();
-    // Gives XDG_DATA_HOME back the value it had (or unsets it), then removes the folder.
+    // Gives them back the values they had (or unsets them), then removes the folder.
     ~PrivateDataHome() = default;
     PrivateDataHome(const PrivateDataHome&) = delete;
     PrivateDataHome& operator=(const PrivateDataHome&) = delete;

@@ -1,8 +1,10 @@
 // environment.h: environment variables set or removed for as long as an object lives, each
-// given back the value it had before (or removed again) when the object goes.
+// given back the value it had before (or removed again) when the object goes. On Windows
+// both copies of the environment change: the C runtime's (getenv) and the system's
+// (GetEnvironmentVariableW), so that the engine sees the value whichever it reads.
 //
 //     ScopedEnvironment env;
-//     env.Set("HOME", "/tmp/x");
+//     env.Set("HOME", folder.c_str());
 //     env.Set("XDG_DATA_HOME", nullptr);  // removed until env goes
 #pragma once
 
@@ -12,6 +14,9 @@
 namespace pshelp {
 namespace test_support {
 
+// The value of an environment variable (UTF-8); false when it is not set.
+bool GetEnvironment(const char* name, std::string& value);
+
 class ScopedEnvironment {
   public:
     ScopedEnvironment() = default;
@@ -19,7 +24,7 @@ class ScopedEnvironment {
     ScopedEnvironment(const ScopedEnvironment&) = delete;
     ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
 
-    // Sets `name` to `value`, or removes it when `value` is null.
+    // Sets `name` to `value` (UTF-8), or removes it when `value` is null.
     void Set(const char* name, const char* value);
     // Gives every variable changed so far back its earlier value, now.
     void Restore();

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "support/bytes.h"
+#include "support/paths.h"
 
 namespace fs = std::filesystem;
 
@@ -13,15 +14,20 @@ namespace test_support {
 namespace {
 
 // Gives every folder below `folder` (and itself) owner permissions, so that remove_all
-// can list and empty the folders a test locked.
+// can list and empty the folders a test locked, and makes its files writable, which
+// Windows needs before it deletes a read-only file. Links are never followed.
 void MakeRemovable(const fs::path& folder) {
     std::error_code ignored;
     fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ignored);
     std::error_code error;
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
          entry.increment(error)) {
-        if (entry->is_directory(ignored) && !entry->is_symlink(ignored)) {
+        if (entry->is_symlink(ignored)) continue;
+        if (entry->is_directory(ignored)) {
             MakeRemovable(entry->path());
+        } else {
+            fs::permissions(entry->path(), fs::perms::owner_write, fs::perm_options::add,
+                            ignored);
         }
     }
 }
@@ -36,7 +42,7 @@ std::string RandomPart() {
 }  // namespace
 
 TempFolder::TempFolder(const std::string& prefix) {
-    const fs::path base = fs::temp_directory_path();
+    const fs::path base = fs::temp_directory_path().make_preferred();
     do {
         m_Path = base / (prefix + RandomPart());
     } while (!fs::create_directory(m_Path));
@@ -48,11 +54,13 @@ TempFolder::~TempFolder() {
     fs::remove_all(m_Path, ignored);
 }
 
-String TempFolder::Wide() const { return test_support::Wide(m_Path.string()); }
-
-String TempFolder::Wide(const std::string& relative) const {
-    return test_support::Wide(Path(relative).string());
+fs::path TempFolder::Path(const std::string& relative) const {
+    return (m_Path / Utf8ToPath(relative)).make_preferred();
 }
+
+String TempFolder::Wide() const { return WidePath(m_Path); }
+
+String TempFolder::Wide(const std::string& relative) const { return WidePath(Path(relative)); }
 
 String TempFolder::Write(const std::string& relative, const std::string& bytes) const {
     WriteBytes(Path(relative), bytes);

@@ -26,8 +26,9 @@ class TempFolder {
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& Path() const { return m_Path; }
-    // The path of `relative` below the folder; "" gives the folder with a final separator.
-    std::filesystem::path Path(const std::string& relative) const { return m_Path / relative; }
+    // The path of `relative` (UTF-8, '/' or the native separator between its parts) below
+    // the folder, with native separators; "" gives the folder with a final separator.
+    std::filesystem::path Path(const std::string& relative) const;
     // The same paths as UTF-16, as the engine takes them.
     String Wide() const;
     String Wide(const std::string& relative) const;

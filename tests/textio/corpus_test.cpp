@@ -3,6 +3,7 @@
 #include "text/utf8.h"
 #include "textio/text_file.h"
 #include "textio_test_util.h"
+#include "support/paths.h"
 
 namespace pshelp {
 namespace {
@@ -18,7 +19,7 @@ TEST(TextCorpus, EveryFileReadsAsItsUtf8Text) {
         const std::string ext = entry.path().extension().string();
         if (!entry.is_regular_file() || (ext != ".xml" && ext != ".txt")) continue;
         SCOPED_TRACE(entry.path().string());
-        const String path = text::Utf8ToUtf16(entry.path().string());
+        const String path = test_support::WidePath(entry.path());
         std::string bytes;
         ASSERT_TRUE(platform::ReadFileBytes(path, bytes));
         if (bytes.compare(0, 4, std::string("\xFF\xFE\0\0", 4)) == 0) {

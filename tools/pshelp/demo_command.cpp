@@ -170,7 +170,10 @@ bool PrepareDataHome(const ParsedArgs& parsed, DemoPaths& paths) {
         Message("cannot make the folder " + PathToUtf8(paths.dataHome));
         return false;
     }
-    return SetEnvironment("XDG_DATA_HOME", PathToUtf8(paths.dataHome));
+    // The engine takes its data folder from XDG_DATA_HOME on POSIX and from
+    // PSHELP_COMMON_APPDATA on Windows; both are set, so the choice is the engine's own.
+    return SetEnvironment("XDG_DATA_HOME", PathToUtf8(paths.dataHome)) &&
+           SetEnvironment("PSHELP_COMMON_APPDATA", PathToUtf8(paths.dataHome));
 }
 
 bool FindSamples(const ParsedArgs& parsed, DemoPaths& paths) {
@@ -264,7 +267,7 @@ int RunDemo(const Arguments& args) {
     DemoPaths paths;
     if (!FindSamples(parsed, paths) || !PrepareDataHome(parsed, paths)) return kExitFailed;
 
-    // The manager takes its content root from XDG_DATA_HOME, set just above.
+    // The manager takes its content root from the data folder variables set just above.
     pshelp::CPowerShellHelpManager manager;
     const fs::path engineRoot =
         PathFromUtf8(text::Utf16ToUtf8(manager.ContentRoot())).lexically_normal();
@@ -286,7 +289,7 @@ int RunDemo(const Arguments& args) {
     OutLine("Content root: " + rootText);
     OutLine("(a folder of its own: your own help content is not touched)");
     OutLine("Each step shows the command that does the same; to run them on this content,");
-    OutLine("first: export XDG_DATA_HOME=" + Quote(dataHome));
+    OutLine("first: " + SetVariableCommand(DataHomeVariable(), dataHome));
 
     Heading("1. The library");
     ok = CopyLibrary(manager, paths) && ok;
@@ -417,10 +420,11 @@ int RunDemo(const Arguments& args) {
     OutLine("                 and the notes (*.Notes)");
     OutLine("  Manuals/ E-Books/ Quick Guides/ Videos/ Shortcuts/ VBScript/   the library");
     OutLine("Browse it with: ls -R " + Quote(rootText));
-    OutLine("Without XDG_DATA_HOME, pshelp uses your own content root ('pshelp root' shows it).");
+    OutLine(std::string("Without ") + DataHomeVariable() +
+            ", pshelp uses your own content root ('pshelp root' shows it).");
 
     Heading("Try next");
-    OutLine("  export XDG_DATA_HOME=" + Quote(dataHome));
+    OutLine("  " + SetVariableCommand(DataHomeVariable(), dataHome));
     OutLine("  pshelp list about");
     OutLine("  pshelp get alias glk --text");
     OutLine("  pshelp get about about_Larkspur_Stocktake --text");

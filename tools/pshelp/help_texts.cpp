@@ -250,7 +250,8 @@ Examples:
      RunNote},
     {"root", "pshelp root", "print the content root",
      R"(Prints the content root the engine resolved: $XDG_DATA_HOME/Quendra/Folioscope/Content,
-with $HOME/.local/share when XDG_DATA_HOME is not set.
+with $HOME/.local/share when XDG_DATA_HOME is not set. On Windows it is below the
+common application data folder, or below %PSHELP_COMMON_APPDATA% when that is set.
 
 Example:
   XDG_DATA_HOME=/tmp/help-test pshelp root
@@ -261,12 +262,14 @@ Example:
      R"(Imports the bundled samples into a content root of its own and shows what the
 engine does with them: the catalog, a command page and an about page as text, a
 help search, a file search, a note. It never touches your own content: it uses a
-fresh temporary folder, or DIR, as its XDG_DATA_HOME, and keeps it afterwards so
-that you can go on exploring. A DIR that already holds a content root not made by
-the demo is refused; one made by an earlier demo is replaced.
+fresh temporary folder, or DIR, as its XDG_DATA_HOME (PSHELP_COMMON_APPDATA on
+Windows), and keeps it afterwards so that you can go on exploring. A DIR that
+already holds a content root not made by the demo is refused; one made by an
+earlier demo is replaced.
 
 Options:
-  --data-home DIR   use DIR as XDG_DATA_HOME (created if missing)
+  --data-home DIR   use DIR as XDG_DATA_HOME and PSHELP_COMMON_APPDATA (created if
+                    missing)
   --samples DIR     the samples folder (default: the one of the source tree)
 
 Examples:
@@ -305,7 +308,8 @@ std::string OverviewHelp() {
         "\n"
         "The content lives below $XDG_DATA_HOME/Quendra/Folioscope/Content (with\n"
         "$HOME/.local/share when XDG_DATA_HOME is not set); set XDG_DATA_HOME to use\n"
-        "another content root. Text in and out is UTF-8.\n"
+        "another content root. On Windows it lives below the common application data\n"
+        "folder; set PSHELP_COMMON_APPDATA to use another one. Text in and out is UTF-8.\n"
         "\n"
         "Exit status: 0 success, 1 nothing found or the operation failed, 2 usage error.\n"
         "\n"

@@ -1,4 +1,5 @@
-// host_os.cpp: terminal, environment and argument services for the command line.
+// host_os.cpp: terminal, pager, environment, culture and argument services for the command
+// line.
 #include "host_os.h"
 
 #include <cstdlib>
@@ -18,6 +19,24 @@
 
 namespace cli {
 
+#if defined(_WIN32)
+namespace {
+
+std::wstring WideOf(const std::string& utf8) {
+    const pshelp::String text =
+        pshelp::text::Utf8ToUtf16(utf8, pshelp::text::Utf8Errors::kReplaceEachByte);
+    return std::wstring(text.begin(), text.end());
+}
+
+std::string Utf8Of(const wchar_t* wide) {
+    pshelp::String text;
+    for (const wchar_t* p = wide; *p != L'\0'; ++p) text.push_back(static_cast<char16_t>(*p));
+    return pshelp::text::Utf16ToUtf8(text);
+}
+
+}  // namespace
+#endif
+
 void PrepareStandardStreams() {
 #if defined(_WIN32)
     _setmode(_fileno(stdin), _O_BINARY);
@@ -35,12 +54,7 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv) {
     int count = 0;
     LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
     if (wide != nullptr) {
-        for (int i = 1; i < count; ++i) {
-            pshelp::String text;
-            for (const wchar_t* p = wide[i]; *p != L'\0'; ++p)
-                text.push_back(static_cast<char16_t>(*p));
-            args.push_back(pshelp::text::Utf16ToUtf8(text));
-        }
+        for (int i = 1; i < count; ++i) args.push_back(Utf8Of(wide[i]));
         LocalFree(wide);
     }
 #else
@@ -81,17 +95,104 @@ int TerminalColumns() {
     return 80;
 }
 
+namespace {
+
+// True, with its value as UTF-8, when the variable is set (perhaps to "").
+bool FindEnvironment(const char* name, std::string& value) {
+#if defined(_WIN32)
+    const wchar_t* found = _wgetenv(WideOf(name).c_str());
+    if (found == nullptr) return false;
+    value = Utf8Of(found);
+#else
+    const char* found = std::getenv(name);
+    if (found == nullptr) return false;
+    value = found;
+#endif
+    return true;
+}
+
+// The pager command: $PAGER as the user set it (set empty: none), else on POSIX "less -R"
+// when less is on the PATH; else none. Windows has no pager of its own.
+std::string PagerCommand() {
+    std::string pager;
+    if (FindEnvironment("PAGER", pager)) return pager;
+#if !defined(_WIN32)
+    const std::string path = GetEnvironment("PATH");
+    std::size_t at = 0;
+    while (at <= path.size()) {
+        std::size_t end = path.find(':', at);
+        if (end == std::string::npos) end = path.size();
+        const std::string folder = path.substr(at, end - at);
+        if (!folder.empty() && access((folder + "/less").c_str(), X_OK) == 0) return "less -R";
+        at = end + 1;
+    }
+#endif
+    return {};
+}
+
+}  // namespace
+
+bool WriteThroughPager(const std::string& utf8) {
+    const std::string pager = PagerCommand();
+    if (pager.empty()) return false;
+    std::fflush(stdout);
+#if defined(_WIN32)
+    std::FILE* pipe = _wpopen(WideOf(pager).c_str(), L"wb");
+#else
+    std::FILE* pipe = popen(pager.c_str(), "w");
+#endif
+    if (pipe == nullptr) return false;
+    std::fwrite(utf8.data(), 1, utf8.size(), pipe);
+#if defined(_WIN32)
+    _pclose(pipe);
+#else
+    pclose(pipe);
+#endif
+    return true;
+}
+
 bool SetEnvironment(const char* name, const std::string& value) {
 #if defined(_WIN32)
-    return _putenv_s(name, value.c_str()) == 0;
+    return _wputenv_s(WideOf(name).c_str(), WideOf(value).c_str()) == 0;
 #else
     return setenv(name, value.c_str(), 1) == 0;
 #endif
 }
 
 std::string GetEnvironment(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? std::string(value) : std::string();
+    std::string value;
+    FindEnvironment(name, value);
+    return value;
+}
+
+const char* DataHomeVariable() {
+#if defined(_WIN32)
+    return "PSHELP_COMMON_APPDATA";
+#else
+    return "XDG_DATA_HOME";
+#endif
+}
+
+std::string SetVariableCommand(const char* name, const std::string& value) {
+#if defined(_WIN32)
+    return std::string("set \"") + name + "=" + value + "\"";
+#else
+    std::string quoted = value;
+    if (value.empty() || value.find_first_of(" \t'\"\\$`*?[]()&;|<>~#!") != std::string::npos) {
+        quoted = "'";
+        for (const char c : value) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        quoted += "'";
+    }
+    return std::string("export ") + name + "=" + quoted;
+#endif
+}
+
+std::string SystemCulture() {
+#if defined(_WIN32)
+    wchar_t name[LOCALE_NAME_MAX_LENGTH];
+    if (GetUserDefaultLocaleName(name, LOCALE_NAME_MAX_LENGTH) > 0) return Utf8Of(name);
+#endif
+    return {};
 }
 
 }  // namespace cli

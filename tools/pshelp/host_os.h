@@ -1,6 +1,7 @@
 // host_os.h: the few operating-system services the command line needs beside the engine:
-// terminal tests, the environment, and the arguments as UTF-8. One file with a POSIX and
-// a Windows branch, since the host links only the engine's public interface.
+// terminal tests, the pager, the environment, the user's culture and the arguments as
+// UTF-8. One file with a POSIX and a Windows branch, since the host links only the
+// engine's public interface.
 #pragma once
 
 #include <cstdio>
@@ -23,10 +24,27 @@ bool IsTerminal(std::FILE* stream);
 // number, else what the terminal reports, else 80.
 int TerminalColumns();
 
-// Sets an environment variable of this process (and of programs it starts).
+// Writes `utf8` through $PAGER (POSIX: else "less -R" when less is on the PATH) and waits
+// for the pager to end. False, with nothing written, when there is no pager to use.
+bool WriteThroughPager(const std::string& utf8);
+
+// Sets an environment variable of this process (and of programs it starts); the value is
+// UTF-8.
 bool SetEnvironment(const char* name, const std::string& value);
 
-// The value of an environment variable, or empty.
+// The value of an environment variable as UTF-8, or empty.
 std::string GetEnvironment(const char* name);
+
+// The variable that names the engine's data folder on this system: XDG_DATA_HOME on POSIX,
+// PSHELP_COMMON_APPDATA on Windows.
+const char* DataHomeVariable();
+
+// A line of this system's shell that sets a variable: export NAME=VALUE (quoted for sh) on
+// POSIX, set "NAME=VALUE" for cmd on Windows.
+std::string SetVariableCommand(const char* name, const std::string& value);
+
+// The user's culture as the system's settings give it outside the locale variables
+// ("de-AT"): the user's locale on Windows; "" on POSIX, where the locale variables are all.
+std::string SystemCulture();
 
 }  // namespace cli

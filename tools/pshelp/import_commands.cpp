@@ -184,7 +184,8 @@ bool IsCultureName(const std::string& name) {
 }
 
 // The user's culture from the locale (LC_ALL, LC_MESSAGES, LANG): "de_AT.UTF-8" gives
-// "de-AT"; "" for C and POSIX or when none is set.
+// "de-AT"; "" for C and POSIX. When none is set, the system's setting for the user (on
+// Windows), else "".
 std::string LocaleCulture() {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         std::string value = GetEnvironment(name);
@@ -196,7 +197,8 @@ std::string LocaleCulture() {
         }
         return IsCultureName(value) ? value : std::string();
     }
-    return {};
+    const std::string system = SystemCulture();
+    return IsCultureName(system) ? system : std::string();
 }
 
 // The cultures to look for, best first, in lower case: "de-AT" gives de-at, de-de, de,

@@ -16,8 +16,8 @@ void OutLine(std::string_view utf8);
 // Writes engine text to standard output as UTF-8, exactly: no line added.
 void OutText(const pshelp::String& text);
 
-// Writes text meant for reading: through $PAGER (default "less -R" when it is installed)
-// when standard output is a terminal, else straight to standard output.
+// Writes text meant for reading: through $PAGER (on POSIX by default "less -R" when it is
+// installed) when standard output is a terminal, else straight to standard output.
 void OutPaged(const std::string& utf8);
 
 // Writes "pshelp: MESSAGE" and a line feed to standard error.
