@@ -66,5 +66,13 @@ String PathTitle(const String& path) {
     return name;
 }
 
+String ProgramFileName(const String& name) {
+#if defined(_WIN32)
+    return name + u".exe";
+#else
+    return name;
+#endif
+}
+
 }  // namespace platform
 }  // namespace pshelp

@@ -1,6 +1,6 @@
-// platform.h: every operating-system service the engine uses, behind one interface.
-// posix/ implements it now, win32/ later. Portable code calls these functions and never
-// the operating system directly.
+// platform.h: every operating-system service the engine uses, behind one interface,
+// implemented by posix/ and win32/. Portable code calls these functions and never the
+// operating system directly.
 //
 //   String root;
 //   if (platform::GetCommonAppDataFolder(root)) platform::MakeDirectory(root + u"/x");
@@ -10,8 +10,9 @@
 // POSIX backend turns every '\' into '/', so content written on Windows works unchanged.
 //
 // What needs no operating system call is written once for every backend in this folder (the
-// profile file rules, the unmarked UTF-16 test, the hand-written code pages); posix/ holds
-// only what calls the operating system. Pure text helpers are in text/.
+// profile file rules, the unmarked UTF-16 test, the hand-written code pages, the listing
+// order, temporary file names); posix/ and win32/ hold only what calls the operating system.
+// Pure text helpers are in text/.
 #pragma once
 
 #include <cstddef>
@@ -37,8 +38,8 @@ bool IsPathSeparator(char16_t c);
 String JoinPath(const String& a, const String& b);
 // Drive letter and ':' at the start, or a leading separator.
 bool IsAbsolutePath(const String& path);
-// The path as the operating system of this build expects it (POSIX: every '\' becomes '/').
-// Paths handed to a host go through this.
+// The path as the operating system of this build expects it (POSIX: every '\' becomes '/';
+// Windows: every '/' becomes '\'). Paths handed to a host go through this.
 String NativePath(const String& path);
 // File name without folder: the part after the last separator.
 String PathFileName(const String& path);
@@ -46,18 +47,22 @@ String PathFileName(const String& path);
 String PathFolder(const String& path);
 // File name without folder and without its last extension.
 String PathTitle(const String& path);
+// The file name of the program called `name` on this system: ".exe" added on Windows.
+String ProgramFileName(const String& name);
 
 // ---- known folders -----------------------------------------------------------------------
 
-// The common application data folder (POSIX: $XDG_DATA_HOME, else $HOME/.local/share),
-// created when absent. False when it cannot be determined.
+// The common application data folder (POSIX: $XDG_DATA_HOME, else $HOME/.local/share;
+// Windows: $PSHELP_COMMON_APPDATA when set and not empty, else the system's common
+// application data folder), created when absent. False when it cannot be determined.
 bool GetCommonAppDataFolder(String& folder);
 // The fixed content root used when the common data folder cannot be determined.
 String FallbackContentRoot();
-// The folder of the running executable (POSIX: of /proc/self/exe), without a trailing
-// separator; "" when unknown.
+// The folder of the running executable (POSIX: of /proc/self/exe; Windows: of
+// GetModuleFileNameW), without a trailing separator; "" when unknown.
 String HostExecutableFolder();
-// A short description of the operating system and its version (POSIX: from uname).
+// A short description of the operating system and its version (POSIX: from uname;
+// Windows: "Windows major.minor.build").
 String OsVersion();
 
 // ---- files and folders -------------------------------------------------------------------
@@ -127,10 +132,9 @@ class File {
         ReadShareRead,         // read; other readers allowed, other writers denied
         WriteCreateExclusive,  // write; create or truncate; no sharing
         // write a new version: the bytes go to a temporary file beside the path, which Commit
-        // puts in the path's place in one step (POSIX rename, Windows MoveFileEx with
-        // replace); a reader sees the old file or the new one, never a part. A symbolic link
-        // at the path is itself replaced. Close without Commit removes the temporary file and
-        // leaves the old file as it was.
+        // puts in the path's place in one step (as ReplaceFileWith); a reader sees the old
+        // file or the new one, never a part. A symbolic link at the path is itself replaced.
+        // Close without Commit removes the temporary file and leaves the old file as it was.
         WriteReplace,
     };
     File();
@@ -188,7 +192,8 @@ class FileLock {
 
 // What tells one version of a file from another without reading it: size, last write and
 // change times in nanoseconds (as fine as the file system keeps them), and the file's
-// identity on its volume (POSIX: inode and device).
+// identity on its volume (POSIX: inode and device; Windows: file index and volume serial
+// number).
 struct FileStamp {
     std::uint64_t size = 0;
     std::int64_t writtenNs = 0;
@@ -209,8 +214,10 @@ bool GetFileStamp(const String& path, FileStamp& stamp);
 void GetFileStamps(const StringArray& paths, std::vector<FileStamp>& stamps,
                    std::vector<bool>& found);
 
-// Renames a file, replacing a file already at `to` in one step (POSIX rename, Windows
-// MoveFileEx with replace). False when it fails.
+// Renames a file, replacing a file already at `to` in one step (POSIX rename; Windows a
+// rename that replaces, retried briefly while another program holds the target open without
+// sharing it). Readers of this library holding the old file keep reading it. False when it
+// fails.
 bool ReplaceFileWith(const String& from, const String& to);
 // Deletes a file. False when it fails.
 bool DeleteFileAt(const String& path);
@@ -220,8 +227,10 @@ bool ReadFileBytes(const String& path, std::string& bytes);
 
 // ---- code pages --------------------------------------------------------------------------
 
-constexpr std::uint32_t kCodePageAnsi = 0;  // CP_ACP: UTF-8 when valid, else Windows-1252
-constexpr std::uint32_t kCodePageOem = 1;   // CP_OEMCP: IBM 437
+// CP_ACP: UTF-8 when valid, else Windows-1252 (POSIX) or the system's ANSI code page.
+constexpr std::uint32_t kCodePageAnsi = 0;
+// CP_OEMCP: IBM 437 (POSIX); on Windows UTF-8 when valid, else the system's OEM code page.
+constexpr std::uint32_t kCodePageOem = 1;
 constexpr std::uint32_t kCodePageUtf8 = 65001;
 
 // Converts 8-bit text in a code page to UTF-16 (MultiByteToWideChar with flags 0).

@@ -21,11 +21,7 @@ const char16_t kIndexFileName[] = u"PSHelp.idx";
 const char16_t kSeparator[] = u"@@#@@";
 constexpr std::size_t kSeparatorLength = 5;
 
-#if defined(_WIN32)
-const char16_t kToolFileName[] = u"tallowgate.exe";
-#else
-const char16_t kToolFileName[] = u"tallowgate";
-#endif
+const char16_t kToolName[] = u"tallowgate";
 
 std::atomic<int> g_ToolTimeoutSeconds{120};
 
@@ -74,7 +70,7 @@ bool CHTMLIndex::RebuildIndex(const String& folder) {
     if (platform::OsVersion().empty()) return false;
     const String programFolder = platform::HostExecutableFolder();
     if (programFolder.empty()) return false;
-    const String program = platform::JoinPath(programFolder, kToolFileName);
+    const String program = platform::JoinPath(programFolder, platform::ProgramFileName(kToolName));
     return platform::RunAndWait(program, platform::NativePath(folder), ToolTimeoutSeconds());
 }
 
