@@ -135,7 +135,10 @@ TEST(Resources, ProgressDialogTemplate_AsTheLibraryShowsIt) {
 
     const Item& bar = items[1];
     EXPECT_EQ(bar.id, 1371u);
-    EXPECT_EQ(bar.windowClass, L"msctls_progress32");
+    // Class names are compared without regard to case (the resource compiler writes capitals).
+    EXPECT_EQ(::CompareStringOrdinal(bar.windowClass.c_str(), -1, L"msctls_progress32", -1, TRUE),
+              CSTR_EQUAL)
+        << std::string(bar.windowClass.begin(), bar.windowClass.end());
     EXPECT_EQ(bar.style & (WS_CHILD | WS_VISIBLE | WS_BORDER),
               static_cast<DWORD>(WS_CHILD | WS_VISIBLE | WS_BORDER));
     EXPECT_EQ((std::vector<int>{bar.x, bar.y, bar.cx, bar.cy}),
