@@ -116,7 +116,7 @@ class ImportFileTest : public ::testing::Test {
     void SetUp() override { m_Manager = std::make_unique<CPowerShellHelpManager>(); }
 
     std::filesystem::path Store() const {
-        return std::filesystem::path(Utf8(m_Manager->ContentRoot())) / "PowerShell";
+        return test_support::FsPath(m_Manager->ContentRoot()) / "PowerShell";
     }
     // The names of a bundle's records, as the store holds them.
     std::string BundleNames(const std::string& title) const {

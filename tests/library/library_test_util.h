@@ -12,6 +12,7 @@
 #include "support/bytes.h"
 #include "support/data_home.h"
 #include "text/utf8.h"
+#include "support/paths.h"
 
 namespace pshelp {
 namespace test_support {
@@ -21,20 +22,20 @@ class TempContent : public ::testing::Test {
   protected:
     void SetUp() override {
         m_Manager = std::make_unique<CPowerShellHelpManager>();
-        m_Root = Utf8(m_Manager->ContentRoot());
+        m_Root = test_support::FsPath(m_Manager->ContentRoot());
     }
     void TearDown() override { m_Manager.reset(); }
 
     // Writes bytes to a file below the content root (folders made as needed).
     std::filesystem::path Write(const std::string& relative, const std::string& bytes) {
-        const std::filesystem::path path = m_Root / relative;
+        const std::filesystem::path path = (m_Root / test_support::Utf8ToPath(relative)).make_preferred();
         WriteBytes(path, bytes);
         return path;
     }
     void MakeFolder(const std::string& relative) {
-        std::filesystem::create_directories(m_Root / relative);
+        std::filesystem::create_directories(m_Root / test_support::Utf8ToPath(relative));
     }
-    bool Exists(const std::string& relative) { return std::filesystem::exists(m_Root / relative); }
+    bool Exists(const std::string& relative) { return std::filesystem::exists(m_Root / test_support::Utf8ToPath(relative)); }
 
     PrivateDataHome m_DataHome;
     const std::filesystem::path m_Home = m_DataHome.Path();

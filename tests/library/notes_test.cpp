@@ -5,6 +5,7 @@
 #include "library/library_test_util.h"
 #include "platform/platform.h"
 #include "text/utf8.h"
+#include "support/paths.h"
 
 namespace pshelp {
 namespace {
@@ -27,8 +28,8 @@ class Notes : public TempContent {
 };
 
 TEST_F(Notes, EachTypeKeepsItsNoteWhereItBelongs) {
-    const std::string outside = (m_Home / "outside").string();
-    WriteBytes(outside + "/intro.url", "");  // an existing file outside the root
+    const std::string outside = test_support::Utf8Path(m_Home / "outside");
+    WriteBytes(test_support::Utf8ToPath(outside + "/intro.url"), "");  // outside the root
     const std::string existing = outside + "/intro.url";
     struct Case {
         int type;
@@ -54,8 +55,8 @@ TEST_F(Notes, EachTypeKeepsItsNoteWhereItBelongs) {
         const String name = text::Utf8ToUtf16(c.name);
         const String category = text::Utf8ToUtf16(c.category);
         m_Manager->SetNotes(c.type, name, category, note);
-        const std::filesystem::path file =
-            c.file[0] == '/' ? std::filesystem::path(c.file) : m_Root / c.file;
+        const std::filesystem::path given = test_support::Utf8ToPath(c.file);
+        const std::filesystem::path file = given.is_absolute() ? given : m_Root / given;
         EXPECT_TRUE(std::filesystem::exists(file)) << c.type << " " << c.name << " -> " << file;
         EXPECT_EQ(ReadBytes(file), Utf16LeWithMark(note)) << c.type << " " << c.name;
         EXPECT_EQ(Utf8(m_Manager->GetNotes(c.type, name, category)), Utf8(note))

@@ -7,6 +7,8 @@
 
 #include "platform/platform.h"
 #include "support/bytes.h"
+#include "support/file_system.h"
+#include "support/paths.h"
 #include "support/temp_folder.h"
 #include "text/utf8.h"
 
@@ -20,7 +22,7 @@ using test_support::TempFolder;
 std::vector<std::string> Names(const std::filesystem::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
+        names.push_back(test_support::Utf8Path(entry.path().filename()));
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -30,30 +32,17 @@ std::string ReadWhole(const String& path) {
     return ReadFileBytes(path, bytes) ? bytes : std::string("(not read)");
 }
 
-TEST(CasePaths, LookupsFindTheFileInAnotherCase) {
-    TempFolder dir;
-    dir.Write("Notes/Get-ChildItem.Notes", "note");
-    dir.Write("Notes/\xc3\x84rger.txt", "umlaut");  // non-ASCII letters compare without case
-    dir.Write("Pick/A.txt", "upper");
-    dir.Write("Pick/a.txt", "lower");
-    struct Case {
-        const char* path;
-        bool exists;
-        bool directory;
-        const char* bytes;  // what a whole-file read gives; null for no file
-    } cases[] = {
-        {"Notes/Get-ChildItem.Notes", true, false, "note"},
-        {"notes/get-childitem.notes", true, false, "note"},
-        {"NOTES\\GET-CHILDITEM.NOTES", true, false, "note"},
-        {"notes/\xc3\xa4RGER.TXT", true, false, "umlaut"},
-        {"nOtEs", true, true, nullptr},
-        {"Pick/a.txt", true, false, "lower"},  // the exact name wins
-        {"Pick/A.txt", true, false, "upper"},
-        {"pick/a.TXT", true, false, "upper"},  // else the first in listing order
-        {"notes/absent.notes", false, false, nullptr},
-        {"absent/get-childitem.notes", false, false, nullptr},
-    };
-    for (const Case& c : cases) {
+struct Lookup {
+    const char* path;
+    bool exists;
+    bool directory;
+    const char* bytes;  // what a whole-file read gives; null for no file
+};
+
+// Every lookup of the file functions on each path below `dir` gives what its row says.
+template <std::size_t N>
+void ExpectLookups(const TempFolder& dir, const Lookup (&cases)[N]) {
+    for (const Lookup& c : cases) {
         SCOPED_TRACE(c.path);
         const String path = dir.Wide(c.path);
         EXPECT_EQ(FileExists(path), c.exists);
@@ -71,10 +60,41 @@ TEST(CasePaths, LookupsFindTheFileInAnotherCase) {
             EXPECT_EQ(file.Length(), std::string(c.bytes).size());
         }
     }
+}
+
+TEST(CasePaths, LookupsFindTheFileInAnotherCase) {
+    TempFolder dir;
+    dir.Write("Notes/Get-ChildItem.Notes", "note");
+    dir.Write("Notes/\xc3\x84rger.txt", "umlaut");  // non-ASCII letters compare without case
+    const Lookup cases[] = {
+        {"Notes/Get-ChildItem.Notes", true, false, "note"},
+        {"notes/get-childitem.notes", true, false, "note"},
+        {"NOTES\\GET-CHILDITEM.NOTES", true, false, "note"},
+        {"notes/\xc3\xa4RGER.TXT", true, false, "umlaut"},
+        {"nOtEs", true, true, nullptr},
+        {"notes/absent.notes", false, false, nullptr},
+        {"absent/get-childitem.notes", false, false, nullptr},
+    };
+    ExpectLookups(dir, cases);
     EXPECT_EQ(ListDirectory(dir.Wide("NOTES"), u"*.notes").size(), 1u);
     dir.Write("Shortcuts/Cat/b.url", "[InternetShortcut]\r\nURL=https://example.org/b\r\n");
     EXPECT_EQ(ReadProfileString(u"InternetShortcut", u"URL", u"", dir.Wide("shortcuts/cat/B.URL")),
               u"https://example.org/b");
+}
+
+// Where two names differ only in case, each names its own file.
+TEST(CasePaths, ExactNameWinsOverOneInAnotherCase) {
+    if (!test_support::HasCaseSensitiveNames())
+        GTEST_SKIP() << test_support::kNoCaseSensitiveNames;
+    TempFolder dir;
+    dir.Write("Pick/A.txt", "upper");
+    dir.Write("Pick/a.txt", "lower");
+    const Lookup cases[] = {
+        {"Pick/a.txt", true, false, "lower"},  // the exact name wins
+        {"Pick/A.txt", true, false, "upper"},
+        {"pick/a.TXT", true, false, "upper"},  // else the first in listing order
+    };
+    ExpectLookups(dir, cases);
 }
 
 TEST(CasePaths, WritesGoToTheFileInAnotherCase_NewFilesKeepTheirCase) {

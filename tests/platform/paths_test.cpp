@@ -1,7 +1,10 @@
 // paths_test.cpp: splitting and joining paths with either separator.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/platform.h"
+#include "support/paths.h"
 #include "text/utf8.h"
 
 namespace pshelp {
@@ -31,13 +34,18 @@ TEST(Paths, SplittingTreatsBothSeparatorsAlike) {
 }
 
 TEST(Paths, JoinUsesNativeSeparatorWithoutDoubling) {
+    // '%' in `joined` stands for the native separator.
     struct Case {
         String a, b, joined;
     } cases[] = {
-        {u"/a", u"b", u"/a/b"},   {u"/a/", u"b", u"/a/b"}, {u"C:\\a\\", u"b", u"C:\\a\\b"},
-        {u"/a/", u"/b", u"/a/b"}, {u"", u"b", u"b"},       {u"/a", u"", u"/a/"},
+        {u"/a", u"b", u"/a%b"},   {u"/a/", u"b", u"/a/b"}, {u"C:\\a\\", u"b", u"C:\\a\\b"},
+        {u"/a/", u"/b", u"/a/b"}, {u"", u"b", u"b"},       {u"/a", u"", u"/a%"},
     };
-    for (const Case& c : cases) EXPECT_EQ(JoinPath(c.a, c.b), c.joined) << text::Utf16ToUtf8(c.a);
+    for (const Case& c : cases) {
+        String joined = c.joined;
+        std::replace(joined.begin(), joined.end(), u'%', kPathSeparator);
+        EXPECT_EQ(JoinPath(c.a, c.b), joined) << text::Utf16ToUtf8(c.a);
+    }
 }
 
 TEST(Paths, AbsoluteAndNative) {
@@ -50,8 +58,13 @@ TEST(Paths, AbsoluteAndNative) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsAbsolutePath(c.path), c.absolute) << text::Utf16ToUtf8(c.path);
-    EXPECT_EQ(NativePath(u"Guide\\Part1\\Intro.html"), u"Guide/Part1/Intro.html");
+    EXPECT_EQ(NativePath(u"Guide\\Part1/Intro.html"),
+              test_support::WithNativeSeparators(u"Guide/Part1/Intro.html"));
+#ifdef _WIN32
+    EXPECT_EQ(kPathSeparator, u'\\');
+#else
     EXPECT_EQ(kPathSeparator, u'/');
+#endif
 }
 
 }  // namespace

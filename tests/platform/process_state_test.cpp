@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "support/paths.h"
 #include "support/temp_folder.h"
 #include "text/utf8.h"
 
@@ -95,13 +96,13 @@ TEST(ProcessState, ProfileCache_RebuiltFromTheFileAfterAReset) {
 }
 
 // The folder of the exit test; a global, so it outlives the exit handler that reads it.
-std::string g_ExitFolder;
+std::filesystem::path g_ExitFolder;
 
 void UseCachesWhileExiting() {
     String text;
     const bool converted = MultiByteToWide(932, "\x82\xA0", 2, text) && text == u"\u3042";
     const String value =
-        ReadProfileString(u"\u00c4", u"k", u"", text::Utf8ToUtf16(g_ExitFolder + "/x.ini"));
+        ReadProfileString(u"\u00c4", u"k", u"", test_support::WidePath(g_ExitFolder / "x.ini"));
     std::error_code ignored;
     std::filesystem::remove_all(g_ExitFolder, ignored);
     std::fprintf(stderr, "at exit: k=%s, %s\n", text::Utf16ToUtf8(value).c_str(),
@@ -118,7 +119,7 @@ TEST(ProcessStateDeathTest, CachesUsableWhileTheProcessExits) {
             std::atexit(UseCachesWhileExiting);
             // Left to the handler to remove: std::exit destroys no local object.
             test_support::TempFolder dir;
-            g_ExitFolder = dir.Path().string();
+            g_ExitFolder = dir.Path();
             // A section name that needs the case tables, not only ASCII.
             const String file = dir.Write("x.ini", "[\xC3\x84]\r\nk=1\r\n");
             String text;

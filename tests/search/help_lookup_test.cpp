@@ -230,7 +230,7 @@ TEST(ManagerLookup, FollowsTheCatalogAcrossImports) {
 
     // The index file beside the store: a new manager reads it, a damaged one is rebuilt.
     const std::filesystem::path file =
-        std::filesystem::path(text::Utf16ToUtf8(manager.ContentRoot())) / "PowerShell" /
+        test_support::FsPath(manager.ContentRoot()) / "PowerShell" /
         "HelpLookup.idx";
     ASSERT_TRUE(std::filesystem::exists(file));
     const auto size = std::filesystem::file_size(file);

@@ -12,6 +12,7 @@
 #include "support/bytes.h"
 #include "support/data_home.h"
 #include "text/utf8.h"
+#include "support/paths.h"
 
 namespace pshelp {
 namespace {
@@ -58,7 +59,7 @@ class HelpSearch : public ::testing::Test {
   protected:
     void SetUp() override {
         m_Manager = std::make_unique<CatalogManager>();
-        m_Root = Utf8(m_Manager->ContentRoot());
+        m_Root = test_support::FsPath(m_Manager->ContentRoot());
         SetProgressPresenter(&m_Presenter);
     }
     void TearDown() override {
@@ -67,7 +68,7 @@ class HelpSearch : public ::testing::Test {
     }
 
     std::filesystem::path Write(const std::string& relative, const std::string& bytes) {
-        const std::filesystem::path path = std::filesystem::path(m_Root) / relative;
+        const std::filesystem::path path = (m_Root / test_support::Utf8ToPath(relative)).make_preferred();
         WriteBytes(path, bytes);
         return path;
     }
@@ -93,7 +94,7 @@ class HelpSearch : public ::testing::Test {
 
     PrivateDataHome m_Home;
     std::unique_ptr<CatalogManager> m_Manager;
-    std::string m_Root;
+    std::filesystem::path m_Root;
     RecordingPresenter m_Presenter;
 };
 
@@ -186,7 +187,7 @@ TEST_F(HelpSearch, NoIndexMeansNoHitsNoWindowAndNoTool) {
     Write("VBScript/abs.htm", "<p>value</p>");
     EXPECT_EQ(m_Manager->Search(u"value", 0, 0, 1, 1, 1, 1), 0);
     EXPECT_TRUE(m_Presenter.calls.empty());
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(m_Root) / "VBScript/PSHelp.idx"));
+    EXPECT_FALSE(std::filesystem::exists(m_Root / "VBScript/PSHelp.idx"));
 }
 
 TEST_F(HelpSearch, ManualChaptersByKeyWithEveryBackslashReplaced) {

@@ -3,14 +3,17 @@
 #include "search/html_index.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 
 #include "support/bytes.h"
+#include "support/environment.h"
+#include "support/paths.h"
+#include "support/run_program.h"
 #include "support/temp_folder.h"
+#include "support/test_helper.h"
 
 namespace pshelp {
 namespace {
@@ -93,65 +96,73 @@ const char kChildMode[] = "PSHELP_ENGINE_TOOL_CHILD";
 
 // Disabled in normal runs; the ToolBound tests run it in the copy.
 TEST(HtmlIndexToolChild, DISABLED_RebuildIndex) {
-    const char* mode = ::getenv(kChildMode);
-    if (mode == nullptr) GTEST_SKIP() << "runs only as the child of ToolBound tests";
+    std::string mode, folder;
+    if (!test_support::GetEnvironment(kChildMode, mode))
+        GTEST_SKIP() << "runs only as the child of ToolBound tests";
+    ASSERT_TRUE(test_support::GetEnvironment("PSHELP_ENGINE_TOOL_FOLDER", folder));
     CHTMLIndex::SetToolTimeoutSeconds(1);
     CHTMLIndex index;
     const auto start = std::chrono::steady_clock::now();
-    const bool started = index.RebuildIndex(Wide(::getenv("PSHELP_ENGINE_TOOL_FOLDER")));
+    const bool started = index.RebuildIndex(Wide(folder));
     const auto seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_EQ(started, std::string(mode) != "missing" && std::string(mode) != "nofolder");
+    EXPECT_EQ(started, mode != "missing" && mode != "nofolder");
     EXPECT_LT(seconds, 10.0);
     EXPECT_TRUE(index.Titles().empty());
-    WriteBytes(std::string(::getenv("PSHELP_ENGINE_TOOL_FOLDER")) + ".ran", "ran");
+    WriteBytes(test_support::Utf8ToPath(folder + ".ran"), "ran");
 }
 
 class ToolBoundTest : public TempFolderTest {
   protected:
-    // Runs the copied program's child test with the given tool script (none when empty).
-    int RunChild(const std::string& mode, const std::string& script) {
-        if (mode != "nofolder") std::filesystem::create_directories(m_Temp.Path("folder"));
-        const std::filesystem::path bin = m_Temp.Path("bin");
-        std::filesystem::create_directories(bin);
-        char self[4096];
-        const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-        if (n <= 0) return -1;
-        self[n] = '\0';
-        std::filesystem::copy_file(self, bin / "test_copy",
-                                   std::filesystem::copy_options::overwrite_existing);
-        if (!script.empty()) {
-            WriteBytes(bin / "tallowgate", script);
-            std::filesystem::permissions(bin / "tallowgate", std::filesystem::perms::owner_all);
+    // Runs the copied program's child test; with `tool`, the helper program stands in for
+    // the index tool beside it, set up by the helper's variables in `helper`.
+    int RunChild(const std::string& mode, bool tool,
+                 const std::map<std::string, std::string>& helper = {}) {
+        namespace fs = std::filesystem;
+        if (mode != "nofolder") fs::create_directories(m_Temp.Path("folder"));
+        const fs::path bin = m_Temp.Path("bin");
+        fs::create_directories(bin);
+        const fs::path copy = bin / test_support::ProgramFileName("test_copy");
+        fs::copy_file(test_support::ThisProgramPath(), copy, fs::copy_options::overwrite_existing);
+        if (tool) {
+            fs::copy_file(test_support::FsPath(test_support::TestHelperPath()),
+                          bin / test_support::ProgramFileName("tallowgate"),
+                          fs::copy_options::overwrite_existing);
         }
-        const std::string command =
-            std::string(kChildMode) + "=" + mode + " PSHELP_ENGINE_TOOL_FOLDER='" +
-            m_Temp.Path("folder").string() + "' '" + (bin / "test_copy").string() +
-            "' --gtest_also_run_disabled_tests --gtest_filter=HtmlIndexToolChild.* >/dev/null 2>&1";
-        const int status = std::system(command.c_str());
-        return std::filesystem::exists(m_Temp.Path("folder.ran")) ? status : -1;
+        test_support::ProgramCall call;
+        call.program = test_support::Utf8Path(copy);
+        call.args = {"--gtest_also_run_disabled_tests", "--gtest_filter=HtmlIndexToolChild.*"};
+        call.set = helper;
+        call.set[kChildMode] = mode;
+        call.set["PSHELP_ENGINE_TOOL_FOLDER"] = test_support::Utf8Path(m_Temp.Path("folder"));
+        call.timeoutSeconds = 60;
+        const test_support::ProgramResult run = test_support::RunProgram(call);
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        return std::filesystem::exists(m_Temp.Path("folder.ran")) ? run.status : -1;
     }
 };
 
-TEST_F(ToolBoundTest, MissingTool_NotStarted) { EXPECT_EQ(RunChild("missing", ""), 0); }
+TEST_F(ToolBoundTest, MissingTool_NotStarted) { EXPECT_EQ(RunChild("missing", false), 0); }
 
 // A folder that does not exist could only make the tool fail: it is not started.
 TEST_F(ToolBoundTest, MissingFolder_ToolNotStarted) {
     const std::filesystem::path record = m_Temp.Path("started");
-    EXPECT_EQ(RunChild("nofolder", "#!/bin/sh\n: > '" + record.string() + "'\n"), 0);
+    EXPECT_EQ(RunChild("nofolder", true,
+                       {{"PSHELP_TEST_HELPER_RECORD", test_support::Utf8Path(record)}}),
+              0);
     EXPECT_FALSE(std::filesystem::exists(record));
 }
 
 TEST_F(ToolBoundTest, ToolThatNeverEnds_StoppedAtTheBound) {
-    EXPECT_EQ(RunChild("hangs", "#!/bin/sh\nexec sleep 60\n"), 0);
+    EXPECT_EQ(RunChild("hangs", true, {{"PSHELP_TEST_HELPER_SLEEP", "60"}}), 0);
 }
 
 TEST_F(ToolBoundTest, ToolGetsTheFolderAsItsOnlyArgument) {
     const std::filesystem::path record = m_Temp.Path("args");
-    EXPECT_EQ(
-        RunChild("records", "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" + record.string() + "'\n"),
-        0);
-    EXPECT_EQ(ReadBytes(record), "1|" + m_Temp.Path("folder").string() + "|");
+    EXPECT_EQ(RunChild("records", true,
+                       {{"PSHELP_TEST_HELPER_RECORD", test_support::Utf8Path(record)}}),
+              0);
+    EXPECT_EQ(ReadBytes(record), "1|" + test_support::Utf8Path(m_Temp.Path("folder")) + "|");
 }
 
 }  // namespace

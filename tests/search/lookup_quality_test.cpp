@@ -11,6 +11,7 @@
 #include "support/corpus.h"
 #include "support/data_home.h"
 #include "text/utf8.h"
+#include "support/paths.h"
 
 namespace pshelp {
 namespace {
@@ -29,7 +30,7 @@ TEST(LookupQuality, CorpusQueriesFindTheirItem) {
     CPowerShellHelpManager manager;
     test_support::ImportCorpus(manager, corpus);
     {
-        std::ofstream aliases(std::filesystem::path(text::Utf16ToUtf8(manager.ContentRoot())) /
+        std::ofstream aliases(test_support::FsPath(manager.ContentRoot()) /
                                   "PowerShell" / "Alias.table",
                               std::ios::binary);
         aliases << kAliasTable;

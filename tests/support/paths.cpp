@@ -3,6 +3,10 @@
 
 #include <algorithm>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "platform/platform.h"
 #include "text/utf8.h"
 
@@ -47,6 +51,24 @@ std::string Utf8Path(const fs::path& path) {
 String WithNativeSeparators(String path) {
     std::replace(path.begin(), path.end(), u'/', platform::kPathSeparator);
     return path;
+}
+
+fs::path ThisProgramPath() {
+#ifdef _WIN32
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = ::GetModuleFileNameW(nullptr, &buffer[0], static_cast<DWORD>(buffer.size()));
+        if (n == 0) return fs::path();
+        if (n < buffer.size()) {
+            buffer.resize(n);
+            return fs::path(buffer);
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+#else
+    std::error_code error;
+    return fs::read_symlink("/proc/self/exe", error);
+#endif
 }
 
 std::string ProgramFileName(const std::string& name) {

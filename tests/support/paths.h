@@ -23,6 +23,8 @@ String WidePath(const std::filesystem::path& path);
 std::string Utf8Path(const std::filesystem::path& path);
 // `path` with every '/' made the native separator ('\' on Windows).
 String WithNativeSeparators(String path);
+// The path of the program this process runs.
+std::filesystem::path ThisProgramPath();
 // The file name of the program `name` on this system ("name.exe" on Windows).
 std::string ProgramFileName(const std::string& name);
 

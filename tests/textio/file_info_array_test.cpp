@@ -2,6 +2,10 @@
 // flag and counter, sorted insertion, links and folders that cannot be listed.
 #include "textio/file_info_array.h"
 
+#include <algorithm>
+
+#include "platform/platform.h"
+#include "support/file_system.h"
 #include "text/utf8.h"
 #include "textio/text_file.h"
 #include "textio_test_util.h"
@@ -13,14 +17,16 @@ using test_support::TempFolderTest;
 
 class FileInfoArray : public TempFolderTest {
   protected:
-    // The paths of the records, relative to the test folder.
+    // The paths of the records, relative to the test folder, with '/' between folders.
     std::vector<String> Names(const CFileInfoArray& files) {
         std::vector<String> names;
         const String prefix = m_Temp.Wide("");
         for (int i = 0; i < files.GetSize(); ++i) {
             const String& path = files[i].GetFilePath();
             EXPECT_EQ(path.compare(0, prefix.size(), prefix), 0) << text::Utf16ToUtf8(path);
-            names.push_back(path.substr(prefix.size()));
+            String name = path.substr(prefix.size());
+            std::replace(name.begin(), name.end(), platform::kPathSeparator, u'/');
+            names.push_back(name);
         }
         return names;
     }
@@ -124,6 +130,7 @@ TEST_F(FileInfoArray, AddDir_StopFlagEndsBothPasses) {
 }
 
 TEST_F(FileInfoArray, AddDir_LinksToFoldersAreListedNotEntered) {
+    if (!test_support::HasSymbolicLinks()) GTEST_SKIP() << test_support::kNoSymbolicLinks;
     m_Temp.Write("real/file.txt", "x");
     std::filesystem::create_directory_symlink(m_Temp.Path(), m_Temp.Path("loop"));
     std::filesystem::create_directory_symlink(m_Temp.Path("real"), m_Temp.Path("link"));
@@ -133,6 +140,7 @@ TEST_F(FileInfoArray, AddDir_LinksToFoldersAreListedNotEntered) {
 }
 
 TEST_F(FileInfoArray, AddDir_FoldersThatCannotBeListedAddNothing) {
+    if (!test_support::HasPermissionBits()) GTEST_SKIP() << test_support::kNoPermissionBits;
     m_Temp.Write("locked/secret.txt", "x");
     m_Temp.Write("open.txt", "x");
     std::filesystem::permissions(m_Temp.Path("locked"), std::filesystem::perms::none);

@@ -1,5 +1,6 @@
 // text_file_write_test.cpp: CTextFileWrite: bytes per encoding, the byte order mark,
 // surrogate pairs in UTF-8, buffering, reuse, and writers that cannot write.
+#include "support/file_system.h"
 #include "textio/text_file.h"
 #include "textio_test_util.h"
 
@@ -106,6 +107,7 @@ TEST_F(TextFileWrite, FileThatCannotBeCreated_AcceptsWritesWithoutEffect) {
 }
 
 TEST_F(TextFileWrite, FailingWrite_IsReported) {
+    if (!test_support::HasSpecialFiles()) GTEST_SKIP() << test_support::kNoSpecialFiles;
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     CTextFileWrite writer;
     ASSERT_TRUE(writer.Open(u"/dev/full"));
