@@ -3,7 +3,6 @@
 // checks that the pages are equal, and prints the ratio of their times.
 #include "import/about_linking.h"
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +15,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "bench_system.h"
 #include "import/about_converter.h"
 #include "import/about_import.h"
 #include "import/help_importer.h"
@@ -81,15 +81,15 @@ double Seconds(std::chrono::steady_clock::duration d) {
 int main() {
     const fs::path corpus = PSHELP_CORPUS_DIR;
     if (!fs::is_directory(corpus / "about") || !fs::is_directory(corpus / "maml")) {
-        std::printf("skipped: no corpus at %s\n", corpus.string().c_str());
+        std::printf("skipped: no corpus at %s\n", bench::PathText(corpus).c_str());
         return 0;
     }
 
     // A private content root: the importer creates its folders there.
     const fs::path home =
-        fs::temp_directory_path() / ("pshelp_bench_about_" + std::to_string(::getpid()));
+        fs::temp_directory_path() / ("pshelp_bench_about_" + bench::ProcessId());
     fs::create_directories(home);
-    ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+    bench::UseDataHome(home);
 
     std::vector<fs::path> files;
     for (const auto& entry : fs::recursive_directory_iterator(corpus / "about")) {
@@ -102,7 +102,7 @@ int main() {
     StringArray names = CommandNames(corpus / "maml");
     StringArray texts;
     for (const fs::path& file : files) {
-        const String path = pshelp::text::Utf8ToUtf16(file.string());
+        const String path = bench::WidePath(file);
         names.push_back(pshelp::platform::PathTitle(path));
         pshelp::CTextFileRead reader;
         String text;
@@ -137,7 +137,7 @@ int main() {
     int differing = 0;
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (production[i] != reference[i]) {
-            std::printf("pages differ: %s\n", files[i].string().c_str());
+            std::printf("pages differ: %s\n", bench::PathText(files[i]).c_str());
             ++differing;
         }
     }

@@ -3,7 +3,6 @@
 // the same process. The first search makes the page texts; the second and later ones are
 // measured. Skips with a message when the corpus or the imports are not available.
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_system.h"
 #include "pshelp/PowerShellHelpManager.h"
 #include "text/utf8.h"
 
@@ -44,13 +44,13 @@ double Best(int runs, F&& f) {
 int main() {
     const fs::path corpus = fs::path(PSHELP_CORPUS_DIR) / "maml";
     if (!fs::is_directory(corpus)) {
-        std::printf("skipped: no corpus at %s\n", corpus.c_str());
+        std::printf("skipped: no corpus at %s\n", bench::PathText(corpus).c_str());
         return 0;
     }
     const fs::path home =
-        fs::temp_directory_path() / ("pshelp_bench_help_" + std::to_string(::getpid()));
+        fs::temp_directory_path() / ("pshelp_bench_help_" + bench::ProcessId());
     fs::create_directories(home);
-    ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+    bench::UseDataHome(home);
     int pages = 0;
     {
         BenchManager manager;
@@ -61,7 +61,7 @@ int main() {
         }
         std::sort(files.begin(), files.end());
         for (const fs::path& file : files)
-            manager.ImportFile(pshelp::text::Utf8ToUtf16(file.string()), 0);
+            manager.ImportFile(bench::WidePath(file), 0);
         manager.Init();
         pages = static_cast<int>(manager.m_ItemPages.size());
         if (pages == 0) {

@@ -5,7 +5,6 @@
 // text, and a cold `pshelp search` against `pshelp list commands`. Skips with a message
 // when the corpus is not there.
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_system.h"
 #include "htmlpage/html_text.h"
 #include "median.h"
 #include "pshelp/PowerShellHelpManager.h"
@@ -160,12 +160,16 @@ std::size_t ResidentBytes() {
     std::ifstream statm("/proc/self/statm");
     std::size_t size = 0, resident = 0;
     statm >> size >> resident;
+#ifdef _WIN32
+    return 0;
+#else
     return resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+#endif
 }
 
 double RunCommand(const std::string& command) {
     return Time([&] {
-        if (std::system((command + " >/dev/null 2>&1").c_str()) == -1) std::perror("system");
+        if (std::system((command + bench::kQuiet).c_str()) == -1) std::perror("system");
     });
 }
 
@@ -177,7 +181,7 @@ void Measure(const char* label, double maxP95Ms) {
     for (int round = 0; round < 3; ++round) {
         BenchManager manager;
         inits.push_back(Time([&] { manager.Init(); }));
-        const fs::path file = fs::path(pshelp::text::Utf16ToUtf8(manager.ContentRoot())) /
+        const fs::path file = fs::path(pshelp::text::Utf16ToUtf8(manager.ContentRoot())).make_preferred() /
                               "PowerShell" / "HelpLookup.idx";
         fs::remove(file);  // built from the catalog, not read from its file
         const std::size_t before = ResidentBytes();
@@ -235,14 +239,14 @@ void Measure(const char* label, double maxP95Ms) {
 int main() {
     const fs::path corpus = fs::path(PSHELP_CORPUS_DIR);
     if (!fs::is_directory(corpus / "maml")) {
-        std::printf("skipped: no corpus at %s\n", corpus.c_str());
+        std::printf("skipped: no corpus at %s\n", bench::PathText(corpus).c_str());
         return 0;
     }
     const fs::path home =
-        fs::temp_directory_path() / ("pshelp_bench_lookup_" + std::to_string(::getpid()));
+        fs::temp_directory_path() / ("pshelp_bench_lookup_" + bench::ProcessId());
     fs::create_directories(home);
-    ::setenv("XDG_DATA_HOME", home.c_str(), 1);
-    const std::string pshelp = std::string(PSHELP_BIN_DIR) + "/pshelp";
+    bench::UseDataHome(home);
+    const std::string pshelp = bench::ProgramPath(PSHELP_BIN_DIR, "pshelp");
     fs::path store;
     {
         BenchManager manager;
@@ -253,12 +257,12 @@ int main() {
         }
         std::sort(files.begin(), files.end());
         for (const fs::path& file : files)
-            manager.ImportFile(pshelp::text::Utf8ToUtf16(file.string()), 0);
+            manager.ImportFile(bench::WidePath(file), 0);
         for (const auto& entry : fs::directory_iterator(corpus / "about")) {
             if (entry.is_directory())
-                manager.ImportAboutFiles(pshelp::text::Utf8ToUtf16(entry.path().string()), 0);
+                manager.ImportAboutFiles(bench::WidePath(entry.path()), 0);
         }
-        store = fs::path(pshelp::text::Utf16ToUtf8(manager.ContentRoot())) / "PowerShell";
+        store = fs::path(pshelp::text::Utf16ToUtf8(manager.ContentRoot())).make_preferred() / "PowerShell";
         if (manager.m_ItemPages.empty()) {
             std::printf("skipped: the import gave no pages\n");
             fs::remove_all(home);
@@ -291,11 +295,11 @@ int main() {
         corpusPages = manager.m_ItemPages.size();
     }
     const int copies = static_cast<int>((10000 + corpusPages - 1) / corpusPages);
-    ::setenv("XDG_DATA_HOME", bigHome.c_str(), 1);
+    bench::UseDataHome(bigHome);
     {
         BenchManager manager;  // creates the content root
         ReplicateStore(store,
-                       fs::path(pshelp::text::Utf16ToUtf8(manager.ContentRoot())) / "PowerShell",
+                       fs::path(pshelp::text::Utf16ToUtf8(manager.ContentRoot())).make_preferred() / "PowerShell",
                        copies);
     }
     Measure("10,000 pages", 10);

@@ -14,12 +14,11 @@
 
 #include "cli_runner.h"
 #include "support/bytes.h"
+#include "support/file_size_limit.h"
 #include "support/temp_folder.h"
 
 #if !defined(_WIN32)
 #include <unistd.h>
-
-#include "support/file_size_limit.h"
 #endif
 
 namespace fs = std::filesystem;
@@ -234,9 +233,7 @@ TEST_F(StoreSafety, KilledAtEveryWriteCall_TheStoreShowsOldOrNew) {
 // A disk that fills up during a re-import or an about import leaves the old store as it was;
 // pshelp names the cause and exits 1.
 TEST_F(StoreSafety, FullDisk_KeepsTheOldStore_AndSaysWhy) {
-#if defined(_WIN32)
-    GTEST_SKIP() << "Windows has no per-process file size limit to stand for a full disk";
-#else
+    if (!test_support::CanLimitFileSize()) GTEST_SKIP() << test_support::kNoFileSizeLimit;
     const std::string changedAbout = m_Folder.Path("about").string();
     fs::create_directories(changedAbout);
     WriteBytes(
@@ -264,7 +261,6 @@ TEST_F(StoreSafety, FullDisk_KeepsTheOldStore_AndSaysWhy) {
         EXPECT_EQ(LostItems(Show(m_Old, "about", "about"), about, about), 0);
         EXPECT_EQ(TemporaryFiles(m_Old), std::vector<std::string>());
     }
-#endif
 }
 
 // Eight imports of different files into one store at once, twenty rounds: every bundle is

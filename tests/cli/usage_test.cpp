@@ -53,7 +53,10 @@ TEST(CliUsage, FaultsGiveOneLineAndAHint_Exit2) {
         {{"note", "get", "thing", "x"}, "unknown item type 'thing'", "try 'pshelp note --help'"},
         {{"root", "extra"}, "unexpected argument 'extra'", "try 'pshelp root --help'"},
         {{"demo", "--data-home"}, "needs a value", "try 'pshelp demo --help'"},
+#if !defined(_WIN32)
+        // Windows passes arguments as UTF-16: bytes that are not UTF-8 cannot reach pshelp.
         {{"get", "2", "\xC3("}, "not valid UTF-8", "try 'pshelp get --help'"},
+#endif
         {{"get", "8", "x"}, "unknown item type '8'", "try 'pshelp get --help'"},
         {{"get", "2", "x", "-Text"}, "did you mean '--text'?", "try 'pshelp get --help'"},
         {{"show", "x", "-examples"}, "did you mean '--examples'?", "try 'pshelp show --help'"},
@@ -121,6 +124,20 @@ TEST(CliUsage, DoubleDashEndsOptions) {
     EXPECT_NE(named.err.find("'--text'"), std::string::npos);
     const RunResult dash = Pshelp({"search", "-Bin", "--pages"}, home.Path().string());
     EXPECT_EQ(dash.status, 1) << dash.err;
+}
+
+// Arguments reach pshelp as they were given, blanks, quotes and backslashes included: the
+// way a child's command line is built on Windows must not change them.
+TEST(CliUsage, ArgumentsArriveUnchanged) {
+    TempFolder home;
+    for (const std::string arg : {"two words", "say \"hi\"", "end\\", "dir\\ with\\\\\"quote",
+                                  "\\\\server\\share", "tab\there", "caf\xC3\xA9"}) {
+        SCOPED_TRACE(arg);
+        const RunResult run = Pshelp({"root", arg}, home.Path().string());
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.ErrLines().at(0),
+                  "pshelp: unexpected argument '" + arg + "' for 'pshelp root'");
+    }
 }
 
 }  // namespace

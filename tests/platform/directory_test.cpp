@@ -168,6 +168,9 @@ class LocalTimeZone {
 };
 
 TEST(Directory, LocalCalendarSeconds) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a Windows process takes its time zone from the system, not from TZ";
+#endif
     struct Case {
         const char* zone;
         std::int64_t utc, local;

@@ -209,11 +209,23 @@ TEST(KnownFolders, CommonAppDataFolder) {
     ASSERT_TRUE(GetCommonAppDataFolder(system));
     EXPECT_TRUE(IsAbsolutePath(system));
     EXPECT_TRUE(IsDirectory(system));
-    env.Set("PSHELP_COMMON_APPDATA", test_support::Utf8Path(dir.Path("data")).c_str());
+    struct Case {
+        const char* what;
+        std::string given, folder;
+    } cases[] = {
+        {"an existing folder", "data", "data"},
+        {"created with parents", "deep/er", "deep/er"},
+        {"trailing separator dropped", "trail/", "trail"},
+    };
     dir.MakeFolder("data");
-    String folder = u"untouched";
-    ASSERT_TRUE(GetCommonAppDataFolder(folder));
-    EXPECT_EQ(folder, dir.Wide("data"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        env.Set("PSHELP_COMMON_APPDATA", test_support::Utf8Path(dir.Path(c.given)).c_str());
+        String folder = u"untouched";
+        ASSERT_TRUE(GetCommonAppDataFolder(folder));
+        EXPECT_EQ(folder, dir.Wide(c.folder));
+        EXPECT_TRUE(IsDirectory(folder));
+    }
     const String fallback = FallbackContentRoot();
     const String ending = test_support::WithNativeSeparators(u"/Quendra/Folioscope/Content");
     EXPECT_TRUE(IsAbsolutePath(fallback));

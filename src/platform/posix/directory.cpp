@@ -13,7 +13,6 @@
 #include "platform/platform.h"
 #include "platform/posix/directory_stream.h"
 #include "platform/posix/os_path.h"
-#include "text/wildcard.h"
 
 namespace pshelp {
 namespace platform {
@@ -63,18 +62,9 @@ std::vector<std::vector<DirectoryEntry>> ListDirectoryMasks(const String& folder
     if (!dir) return lists;
     const int fd = ::dirfd(dir);
     while (struct dirent* item = ::readdir(dir)) {
-        const String name = posix::FromOs(item->d_name);
-        DirectoryEntry entry;
-        bool examined = false;
-        for (std::size_t i = 0; i < masks.size(); ++i) {
-            if (!text::MatchesMask(name, masks[i])) continue;
-            if (!examined) {
-                entry.name = name;
-                if (!StatEntry(fd, item->d_name, entry)) break;
-                examined = true;
-            }
-            lists[i].push_back(entry);
-        }
+        detail::AddToMatchingLists(
+            posix::FromOs(item->d_name), masks, lists,
+            [&](DirectoryEntry& entry) { return StatEntry(fd, item->d_name, entry); });
     }
     ::closedir(dir);
     detail::SortListings(lists);

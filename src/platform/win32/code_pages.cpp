@@ -49,11 +49,10 @@ bool SystemToWide(std::uint32_t requested, const char* bytes, std::size_t size, 
     CPINFO info;
     if (::GetCPInfo(codePage, &info) && info.MaxCharSize <= 2) {
         for (std::size_t i = 0; i < size;) {
-            const int length =
-                info.MaxCharSize == 2 && i + 1 < size &&
-                        ::IsDBCSLeadByteEx(codePage, static_cast<BYTE>(bytes[i]))
-                    ? 2
-                    : 1;
+            const int length = info.MaxCharSize == 2 && i + 1 < size &&
+                                       ::IsDBCSLeadByteEx(codePage, static_cast<BYTE>(bytes[i]))
+                                   ? 2
+                                   : 1;
             if (AppendValid(codePage, bytes + i, length, out)) {
                 i += static_cast<std::size_t>(length);
             } else {
@@ -94,8 +93,8 @@ bool SystemFromWide(std::uint32_t codePage, const String& text, std::string& out
     if (bytes <= 0) return false;
     const std::size_t base = out.size();
     out.resize(base + static_cast<std::size_t>(bytes));
-    const int written = ::WideCharToMultiByte(codePage, flags, units, length, &out[base], bytes,
-                                              nullptr, nullptr);
+    const int written =
+        ::WideCharToMultiByte(codePage, flags, units, length, &out[base], bytes, nullptr, nullptr);
     out.resize(base + static_cast<std::size_t>(written > 0 ? written : 0));
     return written > 0;
 }

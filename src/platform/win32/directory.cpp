@@ -9,7 +9,6 @@
 #include "platform/win32/file_calls.h"
 #include "platform/win32/folder_entries.h"
 #include "platform/win32/windows_api.h"
-#include "text/wildcard.h"
 
 namespace pshelp {
 namespace platform {
@@ -19,8 +18,8 @@ namespace {
 // The portable attributes of a directory entry: the bits the POSIX backend gives too, and
 // hidden; a file with none of them is normal.
 std::uint32_t EntryAttributes(const WIN32_FIND_DATAW& data) {
-    std::uint32_t attributes = data.dwFileAttributes & (kAttributeReadOnly | kAttributeHidden |
-                                                        kAttributeDirectory);
+    std::uint32_t attributes =
+        data.dwFileAttributes & (kAttributeReadOnly | kAttributeHidden | kAttributeDirectory);
     if (win32::IsLink(data.dwFileAttributes, data.dwReserved0))
         attributes |= kAttributeReparsePoint;
     return attributes == 0 ? kAttributeNormal : attributes;
@@ -32,24 +31,17 @@ std::vector<std::vector<DirectoryEntry>> ListDirectoryMasks(const String& folder
                                                             const StringArray& masks) {
     std::vector<std::vector<DirectoryEntry>> lists(masks.size());
     win32::ForEachFolderEntry(folder, [&](const WIN32_FIND_DATAW& data) {
-        const String name = win32::EntryName(data);
-        DirectoryEntry entry;
-        bool examined = false;
-        for (std::size_t i = 0; i < masks.size(); ++i) {
-            if (!text::MatchesMask(name, masks[i])) continue;
-            if (!examined) {
-                entry.name = name;
+        detail::AddToMatchingLists(
+            win32::EntryName(data), masks, lists, [&](DirectoryEntry& entry) {
                 entry.attributes = EntryAttributes(data);
                 if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                    entry.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) |
-                                 data.nFileSizeLow;
+                    entry.size =
+                        (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
                 entry.created = win32::UnixSeconds(win32::FileTimeValue(data.ftCreationTime));
                 entry.accessed = win32::UnixSeconds(win32::FileTimeValue(data.ftLastAccessTime));
                 entry.written = win32::UnixSeconds(win32::FileTimeValue(data.ftLastWriteTime));
-                examined = true;
-            }
-            lists[i].push_back(entry);
-        }
+                return true;
+            });
     });
     detail::SortListings(lists);
     return lists;

@@ -71,10 +71,9 @@ bool StampOfHandle(HANDLE file, FileStamp& stamp) {
     stamp.writtenNs = UnixNanoseconds(FileTimeValue(info.ftLastWriteTime));
     // The change time (metadata included) where the file system keeps one.
     FILE_BASIC_INFO basic;
-    stamp.changedNs =
-        ::GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic)
-            ? UnixNanoseconds(static_cast<std::uint64_t>(basic.ChangeTime.QuadPart))
-            : stamp.writtenNs;
+    stamp.changedNs = ::GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic)
+                          ? UnixNanoseconds(static_cast<std::uint64_t>(basic.ChangeTime.QuadPart))
+                          : stamp.writtenNs;
     stamp.fileId = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
     stamp.volumeId = info.dwVolumeSerialNumber;
     return true;
@@ -129,10 +128,9 @@ std::wstring SystemPath(const std::wstring& path) {
 bool RenameReplacingOpenTarget(const std::wstring& from, const std::wstring& to) {
     const std::wstring target = SystemPath(to);
     if (target.empty()) return false;
-    const HANDLE file = ::CreateFileW(from.c_str(), DELETE | SYNCHRONIZE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT,
-                                      nullptr);
+    const HANDLE file = ::CreateFileW(
+        from.c_str(), DELETE | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     const std::size_t size = offsetof(RenameInfo, fileName) + (target.size() + 1) * sizeof(WCHAR);
     std::string storage(size + alignof(RenameInfo), '\0');
@@ -143,8 +141,8 @@ bool RenameReplacingOpenTarget(const std::wstring& from, const std::wstring& to)
     info->rootDirectory = nullptr;
     info->fileNameLength = static_cast<DWORD>(target.size() * sizeof(WCHAR));
     std::memcpy(info->fileName, target.c_str(), (target.size() + 1) * sizeof(WCHAR));
-    const BOOL ok = ::SetFileInformationByHandle(file, kFileRenameInfoEx, info,
-                                                 static_cast<DWORD>(size));
+    const BOOL ok =
+        ::SetFileInformationByHandle(file, kFileRenameInfoEx, info, static_cast<DWORD>(size));
     const DWORD error = ::GetLastError();
     ::CloseHandle(file);
     ::SetLastError(error);
@@ -196,10 +194,10 @@ bool MoveReplacing(const std::wstring& from, const std::wstring& to) {
                              (target & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY));
         if (busy && !lasting && ReplaceSteppingAside(from, to)) return true;
         if (!busy || lasting || attempt == sizeof kRetryPauses / sizeof kRetryPauses[0]) {
-            SetLastFileFailure((target != INVALID_FILE_ATTRIBUTES &&
-                                (target & FILE_ATTRIBUTE_DIRECTORY))
-                                   ? FileFailure::FolderInTheWay
-                                   : FailureOfError(error));
+            SetLastFileFailure(
+                (target != INVALID_FILE_ATTRIBUTES && (target & FILE_ATTRIBUTE_DIRECTORY))
+                    ? FileFailure::FolderInTheWay
+                    : FailureOfError(error));
             ::SetLastError(error);
             return false;
         }
@@ -210,4 +208,3 @@ bool MoveReplacing(const std::wstring& from, const std::wstring& to) {
 }  // namespace win32
 }  // namespace platform
 }  // namespace pshelp
-

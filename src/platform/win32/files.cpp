@@ -51,8 +51,8 @@ bool TargetAttributes(const std::wstring& path, DWORD& attributes) {
 }
 
 bool IsFolderAt(const std::wstring& path) {
-    const DWORD attributes = path.empty() ? INVALID_FILE_ATTRIBUTES
-                                          : ::GetFileAttributesW(path.c_str());
+    const DWORD attributes =
+        path.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
@@ -68,10 +68,10 @@ HANDLE CreateReplacement(const String& target, String& temporary) {
         const String name = TemporaryFileName(PathFileName(target));
         temporary = folder.empty() ? name : JoinPath(folder, name);
         const std::wstring path = win32::WinPath(temporary);
-        const HANDLE file =
-            path.empty() ? INVALID_HANDLE_VALUE
-                         : ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                         FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE file = path.empty()
+                                ? INVALID_HANDLE_VALUE
+                                : ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                                FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE) return file;
         if (::GetLastError() != ERROR_FILE_EXISTS) break;
     }
@@ -121,8 +121,8 @@ bool File::Open(const String& path, Mode mode) {
     } else {
         const std::wstring wide = win32::WinPath(path);
         file = wide.empty() ? INVALID_HANDLE_VALUE
-                            : ::CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr,
-                                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+                            : ::CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
             if (IsFolderAt(wide))
                 SetLastFileFailure(FileFailure::FolderInTheWay);
@@ -177,8 +177,7 @@ std::size_t File::Read(void* buffer, std::size_t size) {
     while (total < size) {
         const std::size_t want = size - total < kChunkBytes ? size - total : kChunkBytes;
         DWORD got = 0;
-        if (!::ReadFile(AsHandle(m_Handle), dst + total, static_cast<DWORD>(want), &got,
-                        nullptr) ||
+        if (!::ReadFile(AsHandle(m_Handle), dst + total, static_cast<DWORD>(want), &got, nullptr) ||
             got == 0)
             break;
         total += got;
@@ -217,13 +216,12 @@ std::uint64_t File::Length() const {
 
 bool ReadFileBytes(const String& path, std::string& bytes) {
     bytes.clear();
-    const HANDLE file =
-        OpenForReading(win32::WinPath(path), FILE_SHARE_READ | FILE_SHARE_DELETE);
+    const HANDLE file = OpenForReading(win32::WinPath(path), FILE_SHARE_READ | FILE_SHARE_DELETE);
     if (file == INVALID_HANDLE_VALUE) return false;
     LARGE_INTEGER size;
-    const std::size_t expected =
-        ::GetFileSizeEx(file, &size) && size.QuadPart > 0 ? static_cast<std::size_t>(size.QuadPart)
-                                                          : 0;
+    const std::size_t expected = ::GetFileSizeEx(file, &size) && size.QuadPart > 0
+                                     ? static_cast<std::size_t>(size.QuadPart)
+                                     : 0;
     // Read to the end rather than to the reported size: a file may grow while it is read.
     bytes.resize(expected > 0 ? expected + 1 : 65536);
     std::size_t used = 0;
@@ -232,8 +230,9 @@ bool ReadFileBytes(const String& path, std::string& bytes) {
         if (used == bytes.size()) bytes.resize(bytes.size() * 2);
         const std::size_t room = bytes.size() - used;
         DWORD got = 0;
-        if (!::ReadFile(file, &bytes[used], static_cast<DWORD>(room < kChunkBytes ? room : kChunkBytes),
-                        &got, nullptr)) {
+        if (!::ReadFile(file, &bytes[used],
+                        static_cast<DWORD>(room < kChunkBytes ? room : kChunkBytes), &got,
+                        nullptr)) {
             ok = false;
             break;
         }

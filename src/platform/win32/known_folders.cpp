@@ -1,6 +1,8 @@
 // known_folders.cpp: the common data folder (SHGetFolderPathW, or the PSHELP_COMMON_APPDATA
 // override), the fallback content root, the executable's folder (GetModuleFileNameW) and
 // the version of Windows (RtlGetVersion).
+#include <shlobj.h>
+
 #include <cwchar>
 #include <string>
 
@@ -8,8 +10,6 @@
 #include "platform/win32/system_version.h"
 #include "platform/win32/win_path.h"
 #include "platform/win32/windows_api.h"
-
-#include <shlobj.h>
 
 namespace pshelp {
 namespace platform {
@@ -44,7 +44,8 @@ String StripTrailingSeparators(String path) {
 String EnvironmentValue(const wchar_t* name) {
     std::wstring value(256, L'\0');
     for (;;) {
-        const DWORD n = ::GetEnvironmentVariableW(name, &value[0], static_cast<DWORD>(value.size()));
+        const DWORD n =
+            ::GetEnvironmentVariableW(name, &value[0], static_cast<DWORD>(value.size()));
         if (n == 0) return String();
         if (n < value.size()) return win32::FromWide(value.data(), n);
         value.resize(n);

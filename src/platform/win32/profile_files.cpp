@@ -19,8 +19,7 @@ FILETIME PreciseNow() {
         const HMODULE kernel = ::GetModuleHandleW(L"kernel32.dll");
         const FARPROC found =
             kernel ? ::GetProcAddress(kernel, "GetSystemTimePreciseAsFileTime") : nullptr;
-        return found ? reinterpret_cast<PreciseCall>(reinterpret_cast<void (*)()>(found))
-                     : nullptr;
+        return found ? reinterpret_cast<PreciseCall>(reinterpret_cast<void (*)()>(found)) : nullptr;
     }();
     FILETIME now;
     if (precise)
@@ -75,9 +74,9 @@ bool ReplaceProfileFile(const String& path, const std::string& bytes, FileStamp&
     for (int attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
         const String name = TemporaryFileName(PathFileName(path));
         temporary = win32::WinPath(folder.empty() ? name : JoinPath(folder, name));
-        file = ::CreateFileW(temporary.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES |
-                                                    FILE_WRITE_ATTRIBUTES,
-                             0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        file = ::CreateFileW(temporary.c_str(),
+                             GENERIC_WRITE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, 0,
+                             nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS) break;
     }
     if (file == INVALID_HANDLE_VALUE) {
@@ -90,9 +89,10 @@ bool ReplaceProfileFile(const String& path, const std::string& bytes, FileStamp&
     // gets a time of its own, so the stamp taken below tells this version from any other.
     const FILETIME now = PreciseNow();
     FileStamp temporaryStamp;
-    const bool known = ok && ::SetFileTime(file, nullptr, nullptr, &now) &&
-                       win32::StampOfHandle(file, temporaryStamp) &&
-                       temporaryStamp.writtenNs == win32::UnixNanoseconds(win32::FileTimeValue(now));
+    const bool known =
+        ok && ::SetFileTime(file, nullptr, nullptr, &now) &&
+        win32::StampOfHandle(file, temporaryStamp) &&
+        temporaryStamp.writtenNs == win32::UnixNanoseconds(win32::FileTimeValue(now));
     if (!::CloseHandle(file) && ok) {
         win32::NoteLastError();
         ok = false;

@@ -50,8 +50,7 @@ bool ReadFileInto(const String& path, std::string& buffer, std::size_t& size) {
         const std::size_t room = buffer.size() - size;
         DWORD got = 0;
         if (!::ReadFile(file, &buffer[size],
-                        static_cast<DWORD>(room < (1u << 30) ? room : (1u << 30)), &got,
-                        nullptr) ||
+                        static_cast<DWORD>(room < (1u << 30) ? room : (1u << 30)), &got, nullptr) ||
             got == 0)
             break;
         size += got;
