@@ -5,18 +5,17 @@
  *   host_program.exe PATH\PowerShellHelp.dll
  *
  * Exit status 0 when every check passed; each failed check is printed. */
+#include <shellapi.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <wchar.h>
 #include <windows.h>
 
-#include <shellapi.h>
-
-typedef void(__cdecl *InitializeCall)(void);
-typedef void(__cdecl *ReleaseCall)(void);
-typedef const wchar_t *(__cdecl *GetAboutItemsCall)(void);
-typedef const wchar_t *(__cdecl *GetHelpCall)(int, const wchar_t *);
+typedef void(__cdecl* InitializeCall)(void);
+typedef void(__cdecl* ReleaseCall)(void);
+typedef const wchar_t*(__cdecl* GetAboutItemsCall)(void);
+typedef const wchar_t*(__cdecl* GetHelpCall)(int, const wchar_t*);
 
 static const wchar_t kExceptionText[] = L"An exception occured while retrieving help content";
 
@@ -35,7 +34,7 @@ static void RemoveBase(void) {
     SHFileOperationW(&operation);
 }
 
-static void Expect(const wchar_t *got, const wchar_t *expected, const char *what) {
+static void Expect(const wchar_t* got, const wchar_t* expected, const char* what) {
     if (got != NULL && wcscmp(got, expected) == 0) return;
     ++g_Failures;
     fprintf(stderr, "FAILED: %s: got \"%ls\", expected \"%ls\"\n", what,
@@ -43,8 +42,7 @@ static void Expect(const wchar_t *got, const wchar_t *expected, const char *what
 }
 
 /* Writes the bytes to folder\name; the program stops when it cannot. */
-static void WriteFileIn(const wchar_t *folder, const wchar_t *name, const void *bytes,
-                        DWORD size) {
+static void WriteFileIn(const wchar_t* folder, const wchar_t* name, const void* bytes, DWORD size) {
     wchar_t path[MAX_PATH];
     DWORD written = 0;
     HANDLE file;
@@ -59,14 +57,14 @@ static void WriteFileIn(const wchar_t *folder, const wchar_t *name, const void *
 }
 
 /* A page as the store keeps it: UTF-16LE with a byte-order mark. */
-static void WritePage(const wchar_t *folder, const wchar_t *name, const wchar_t *text) {
+static void WritePage(const wchar_t* folder, const wchar_t* name, const wchar_t* text) {
     static wchar_t buffer[256];
     buffer[0] = 0xFEFF;
     wcscpy(buffer + 1, text);
     WriteFileIn(folder, name, buffer, (DWORD)((wcslen(buffer)) * sizeof(wchar_t)));
 }
 
-static void MakeFolder(const wchar_t *path) {
+static void MakeFolder(const wchar_t* path) {
     if (!CreateDirectoryW(path, NULL) && GetLastError() != ERROR_ALREADY_EXISTS) {
         fprintf(stderr, "cannot create %ls\n", path);
         exit(2);
@@ -99,14 +97,14 @@ static void MakeContentRoot(void) {
     WriteFileIn(store, L"PowerShellIndex.idx", kMap, (DWORD)strlen(kMap));
 }
 
-int wmain(int argc, wchar_t **argv) {
+int wmain(int argc, wchar_t** argv) {
     HMODULE library;
     InitializeCall initialize;
     ReleaseCall release;
     GetAboutItemsCall getAboutItems;
     GetHelpCall getHelp;
-    const wchar_t *first;
-    wchar_t *longName;
+    const wchar_t* first;
+    wchar_t* longName;
     int i;
 
     if (argc != 2) {
@@ -119,10 +117,10 @@ int wmain(int argc, wchar_t **argv) {
         fprintf(stderr, "LoadLibraryW failed: error %lu\n", GetLastError());
         return 1;
     }
-    initialize = (InitializeCall)(void *)GetProcAddress(library, "Help_Initialize");
-    release = (ReleaseCall)(void *)GetProcAddress(library, "Help_Release");
-    getAboutItems = (GetAboutItemsCall)(void *)GetProcAddress(library, "Help_GetAboutItems");
-    getHelp = (GetHelpCall)(void *)GetProcAddress(library, "Help_GetHelp");
+    initialize = (InitializeCall)(void*)GetProcAddress(library, "Help_Initialize");
+    release = (ReleaseCall)(void*)GetProcAddress(library, "Help_Release");
+    getAboutItems = (GetAboutItemsCall)(void*)GetProcAddress(library, "Help_GetAboutItems");
+    getHelp = (GetHelpCall)(void*)GetProcAddress(library, "Help_GetHelp");
     if (!initialize || !release || !getAboutItems || !getHelp) {
         fprintf(stderr, "an export is missing\n");
         return 1;
@@ -141,7 +139,7 @@ int wmain(int argc, wchar_t **argv) {
     Expect(first, L"page b", "the text of the first call, replaced by the second");
     Expect(getHelp(9, L"Get-Foo"), L"", "an unknown type code");
     Expect(getHelp(2, NULL), L"", "a null name");
-    longName = (wchar_t *)malloc(100001 * sizeof(wchar_t));
+    longName = (wchar_t*)malloc(100001 * sizeof(wchar_t));
     for (i = 0; i < 100000; ++i) longName[i] = L'x';
     longName[100000] = 0;
     Expect(getHelp(2, longName), L"", "a name of 100,000 characters");

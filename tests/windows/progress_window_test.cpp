@@ -129,10 +129,10 @@ LRESULT CALLBACK RecordBarMessages(int code, WPARAM wParam, LPARAM lParam) {
     const CWPSTRUCT& sent = *reinterpret_cast<CWPSTRUCT*>(lParam);
     if (code == HC_ACTION && ClassOf(sent.hwnd) == L"msctls_progress32") {
         if (sent.message == PBM_SETRANGE32 || sent.message == PBM_SETRANGE) {
-            const long low = sent.message == PBM_SETRANGE ? LOWORD(sent.lParam)
-                                                          : static_cast<long>(sent.wParam);
-            const long high = sent.message == PBM_SETRANGE ? HIWORD(sent.lParam)
-                                                           : static_cast<long>(sent.lParam);
+            const long low =
+                sent.message == PBM_SETRANGE ? LOWORD(sent.lParam) : static_cast<long>(sent.wParam);
+            const long high =
+                sent.message == PBM_SETRANGE ? HIWORD(sent.lParam) : static_cast<long>(sent.lParam);
             g_Record->bar.push_back("range " + std::to_string(low) + ".." + std::to_string(high));
         } else if (sent.message == PBM_SETPOS) {
             g_Record->bar.push_back("pos " + std::to_string(sent.wParam));
@@ -159,8 +159,8 @@ class ScanHooks {
   public:
     explicit ScanHooks(ScanRecord& record) {
         g_Record = &record;
-        m_Messages = ::SetWindowsHookExW(WH_CALLWNDPROC, RecordBarMessages, nullptr,
-                                         ::GetCurrentThreadId());
+        m_Messages =
+            ::SetWindowsHookExW(WH_CALLWNDPROC, RecordBarMessages, nullptr, ::GetCurrentThreadId());
         m_Windows = ::SetWindowsHookExW(WH_CBT, RecordDialogs, nullptr, ::GetCurrentThreadId());
     }
     ~ScanHooks() {

@@ -141,8 +141,7 @@ TEST(Resources, ProgressDialogTemplate_AsTheLibraryShowsIt) {
         << std::string(bar.windowClass.begin(), bar.windowClass.end());
     EXPECT_EQ(bar.style & (WS_CHILD | WS_VISIBLE | WS_BORDER),
               static_cast<DWORD>(WS_CHILD | WS_VISIBLE | WS_BORDER));
-    EXPECT_EQ((std::vector<int>{bar.x, bar.y, bar.cx, bar.cy}),
-              (std::vector<int>{7, 51, 172, 14}));
+    EXPECT_EQ((std::vector<int>{bar.x, bar.y, bar.cx, bar.cy}), (std::vector<int>{7, 51, 172, 14}));
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 // clang-format on
 
 #include "platform/win32/shell_start.h"
-#include "platform/win32/system_version.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +14,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/win32/system_version.h"
 #include "search/html_index.h"
 #include "support/bytes.h"
 #include "support/temp_folder.h"
@@ -78,7 +78,7 @@ TEST_F(ShellStartTest, OnlyAnExistingExeIsStarted) {
         const char* name;
         bool startable;
     } cases[] = {
-        {"tool.EXE", true},   {"tool.bat", false},   {"tool.exe.txt", false},
+        {"tool.EXE", true},    {"tool.bat", false},    {"tool.exe.txt", false},
         {"folder.exe", false}, {"missing.exe", false}, {".exe", false},
     };
     for (const Case& c : cases) {

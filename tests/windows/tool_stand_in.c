@@ -5,11 +5,11 @@
 #include <wchar.h>
 #include <windows.h>
 
-int wmain(int argc, wchar_t **argv) {
+int wmain(int argc, wchar_t** argv) {
     wchar_t folder[MAX_PATH];
     wchar_t path[MAX_PATH];
-    wchar_t *slash;
-    FILE *file;
+    wchar_t* slash;
+    FILE* file;
     int i;
     GetModuleFileNameW(NULL, folder, MAX_PATH);
     slash = wcsrchr(folder, L'\\');

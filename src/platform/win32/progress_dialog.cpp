@@ -30,9 +30,8 @@ void CentreOnOwner(HWND window, HWND owner) {
     ::GetWindowRect(window, &own);
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
-    ::GetMonitorInfoW(::MonitorFromWindow(owner != nullptr ? owner : window,
-                                          MONITOR_DEFAULTTOPRIMARY),
-                      &monitor);
+    ::GetMonitorInfoW(
+        ::MonitorFromWindow(owner != nullptr ? owner : window, MONITOR_DEFAULTTOPRIMARY), &monitor);
     const RECT area = monitor.rcWork;
     RECT around = area;
     if (owner != nullptr) ::GetWindowRect(owner, &around);
@@ -44,8 +43,7 @@ void CentreOnOwner(HWND window, HWND owner) {
     if (top + height > area.bottom) top = area.bottom - height;
     if (left < area.left) left = area.left;
     if (top < area.top) top = area.top;
-    ::SetWindowPos(window, nullptr, left, top, 0, 0,
-                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetWindowPos(window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 class ProgressDialog : public ProgressPresenter {
@@ -62,9 +60,9 @@ class ProgressDialog : public ProgressPresenter {
         ::InitCommonControlsEx(&controls);
         HWND ownerWindow = static_cast<HWND>(owner);
         if (ownerWindow != nullptr && !::IsWindow(ownerWindow)) ownerWindow = nullptr;
-        m_Window = ::CreateDialogParamW(win32::LibraryModule(),
-                                        MAKEINTRESOURCEW(IDD_HELP_INDEX_PROGRESS), ownerWindow,
-                                        ProgressDialogProc, 0);
+        m_Window =
+            ::CreateDialogParamW(win32::LibraryModule(), MAKEINTRESOURCEW(IDD_HELP_INDEX_PROGRESS),
+                                 ownerWindow, ProgressDialogProc, 0);
         if (m_Window == nullptr) return;
         ::SetWindowTextW(m_Window, Wide(caption));
         ::SetDlgItemTextW(m_Window, IDC_PROGRESS_MESSAGE, Wide(message));
@@ -84,8 +82,8 @@ class ProgressDialog : public ProgressPresenter {
 
     void SetPosition(int position) override {
         if (m_Window == nullptr) return;
-        ::SendDlgItemMessageW(m_Window, IDC_PROGRESS_BAR, PBM_SETPOS,
-                              static_cast<WPARAM>(position), 0);
+        ::SendDlgItemMessageW(m_Window, IDC_PROGRESS_BAR, PBM_SETPOS, static_cast<WPARAM>(position),
+                              0);
         ::UpdateWindow(m_Window);
     }
 

@@ -56,8 +56,7 @@ bool IsStartableProgram(const String& program) {
 
 bool RunAndWait(const String& program, const String& argument, int timeoutSeconds) {
     // An argument with a NUL cannot be passed whole, and a cut one could name another folder.
-    if (argument.find(u'\0') != String::npos || !win32::IsStartableProgram(program))
-        return false;
+    if (argument.find(u'\0') != String::npos || !win32::IsStartableProgram(program)) return false;
     RTL_OSVERSIONINFOW version;
     if (!win32::SystemVersion(version)) return false;
     const std::wstring file = win32::WinPath(program);
