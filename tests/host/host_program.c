@@ -5,12 +5,14 @@
  *   host_program.exe PATH\PowerShellHelp.dll
  *
  * Exit status 0 when every check passed; each failed check is printed. */
-#include <shellapi.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <wchar.h>
+/* clang-format off */
 #include <windows.h>
+#include <shellapi.h>
+/* clang-format on */
 
 typedef void(__cdecl* InitializeCall)(void);
 typedef void(__cdecl* ReleaseCall)(void);
