@@ -3,7 +3,6 @@
 // checks that the pages are equal, and prints the ratio of their times.
 #include "import/about_linking.h"
 
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -86,8 +85,7 @@ int main() {
     }
 
     // A private content root: the importer creates its folders there.
-    const fs::path home =
-        fs::temp_directory_path() / ("pshelp_bench_about_" + bench::ProcessId());
+    const fs::path home = fs::temp_directory_path() / ("pshelp_bench_about_" + bench::ProcessId());
     fs::create_directories(home);
     bench::UseDataHome(home);
 

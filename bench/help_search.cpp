@@ -47,8 +47,7 @@ int main() {
         std::printf("skipped: no corpus at %s\n", bench::PathText(corpus).c_str());
         return 0;
     }
-    const fs::path home =
-        fs::temp_directory_path() / ("pshelp_bench_help_" + bench::ProcessId());
+    const fs::path home = fs::temp_directory_path() / ("pshelp_bench_help_" + bench::ProcessId());
     fs::create_directories(home);
     bench::UseDataHome(home);
     int pages = 0;
@@ -60,8 +59,7 @@ int main() {
                 files.push_back(entry.path());
         }
         std::sort(files.begin(), files.end());
-        for (const fs::path& file : files)
-            manager.ImportFile(bench::WidePath(file), 0);
+        for (const fs::path& file : files) manager.ImportFile(bench::WidePath(file), 0);
         manager.Init();
         pages = static_cast<int>(manager.m_ItemPages.size());
         if (pages == 0) {

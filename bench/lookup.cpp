@@ -181,8 +181,9 @@ void Measure(const char* label, double maxP95Ms) {
     for (int round = 0; round < 3; ++round) {
         BenchManager manager;
         inits.push_back(Time([&] { manager.Init(); }));
-        const fs::path file = fs::path(pshelp::text::Utf16ToUtf8(manager.ContentRoot())).make_preferred() /
-                              "PowerShell" / "HelpLookup.idx";
+        const fs::path file =
+            fs::path(pshelp::text::Utf16ToUtf8(manager.ContentRoot())).make_preferred() /
+            "PowerShell" / "HelpLookup.idx";
         fs::remove(file);  // built from the catalog, not read from its file
         const std::size_t before = ResidentBytes();
         builds.push_back(Time([&] { manager.Lookup(u"x", 1); }));
@@ -242,8 +243,7 @@ int main() {
         std::printf("skipped: no corpus at %s\n", bench::PathText(corpus).c_str());
         return 0;
     }
-    const fs::path home =
-        fs::temp_directory_path() / ("pshelp_bench_lookup_" + bench::ProcessId());
+    const fs::path home = fs::temp_directory_path() / ("pshelp_bench_lookup_" + bench::ProcessId());
     fs::create_directories(home);
     bench::UseDataHome(home);
     const std::string pshelp = bench::ProgramPath(PSHELP_BIN_DIR, "pshelp");
@@ -256,13 +256,12 @@ int main() {
                 files.push_back(entry.path());
         }
         std::sort(files.begin(), files.end());
-        for (const fs::path& file : files)
-            manager.ImportFile(bench::WidePath(file), 0);
+        for (const fs::path& file : files) manager.ImportFile(bench::WidePath(file), 0);
         for (const auto& entry : fs::directory_iterator(corpus / "about")) {
-            if (entry.is_directory())
-                manager.ImportAboutFiles(bench::WidePath(entry.path()), 0);
+            if (entry.is_directory()) manager.ImportAboutFiles(bench::WidePath(entry.path()), 0);
         }
-        store = fs::path(pshelp::text::Utf16ToUtf8(manager.ContentRoot())).make_preferred() / "PowerShell";
+        store = fs::path(pshelp::text::Utf16ToUtf8(manager.ContentRoot())).make_preferred() /
+                "PowerShell";
         if (manager.m_ItemPages.empty()) {
             std::printf("skipped: the import gave no pages\n");
             fs::remove_all(home);
@@ -299,7 +298,8 @@ int main() {
     {
         BenchManager manager;  // creates the content root
         ReplicateStore(store,
-                       fs::path(pshelp::text::Utf16ToUtf8(manager.ContentRoot())).make_preferred() / "PowerShell",
+                       fs::path(pshelp::text::Utf16ToUtf8(manager.ContentRoot())).make_preferred() /
+                           "PowerShell",
                        copies);
     }
     Measure("10,000 pages", 10);

@@ -288,10 +288,9 @@ TEST_F(ContentStoreTest, AboutPageWriter_WritesMarkedPages_ReportsOnesThatCannot
     std::filesystem::create_directories(m_Store / "about_Blocked.help.html");
     String failedFile;
     platform::FileFailure failure = platform::FileFailure::None;
-    EXPECT_FALSE(
-        WriteAboutPages(WidePath(m_Store),
-                        {u"about_A.help.html", u"about_Blocked.help.html", u"about_B.help.html"},
-                        {u"A\r\npage", u"blocked", u""}, &failedFile, &failure));
+    EXPECT_FALSE(WriteAboutPages(
+        WidePath(m_Store), {u"about_A.help.html", u"about_Blocked.help.html", u"about_B.help.html"},
+        {u"A\r\npage", u"blocked", u""}, &failedFile, &failure));
     EXPECT_EQ(failedFile, StorePath("about_Blocked.help.html"));
     EXPECT_EQ(failure, platform::FileFailure::FolderInTheWay);
     EXPECT_EQ(ReadBytes(m_Store / "about_A.help.html"), Utf16LeWithMark(u"A\r\npage"));

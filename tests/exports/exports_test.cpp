@@ -46,7 +46,8 @@ class ExportsTest : public ::testing::Test {
             std::filesystem::create_directories(content / "VBScript");
             std::filesystem::create_symlink(kShortReadFile, content / "VBScript/PSHelp.idx");
         }
-        s_Library = std::make_unique<LoadedLibrary>(pshelp::test_support::Utf8ToPath(PSHELP_LIB_PATH));
+        s_Library =
+            std::make_unique<LoadedLibrary>(pshelp::test_support::Utf8ToPath(PSHELP_LIB_PATH));
         ASSERT_TRUE(s_Library->IsLoaded()) << s_Library->Error();
         s_Initialize = s_Library->Function<void (*)()>("Help_Initialize");
         s_Release = s_Library->Function<void (*)()>("Help_Release");

@@ -43,7 +43,8 @@ class AboutImportTest : public ::testing::Test {
         std::set<std::string> files;
         if (!fs::is_directory(PowerShellFolder())) return files;
         for (const auto& entry : fs::directory_iterator(PowerShellFolder())) {
-            if (entry.path().extension() == ".html") files.insert(Utf8Path(entry.path().filename()));
+            if (entry.path().extension() == ".html")
+                files.insert(Utf8Path(entry.path().filename()));
         }
         return files;
     }

@@ -13,8 +13,8 @@
 #include "pshelp/PowerShellHelpManager.h"
 #include "support/bytes.h"
 #include "support/data_home.h"
-#include "support/temp_folder.h"
 #include "support/paths.h"
+#include "support/temp_folder.h"
 
 namespace pshelp {
 namespace {

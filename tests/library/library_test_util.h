@@ -11,8 +11,8 @@
 #include "pshelp/PowerShellHelpManager.h"
 #include "support/bytes.h"
 #include "support/data_home.h"
-#include "text/utf8.h"
 #include "support/paths.h"
+#include "text/utf8.h"
 
 namespace pshelp {
 namespace test_support {
@@ -28,14 +28,17 @@ class TempContent : public ::testing::Test {
 
     // Writes bytes to a file below the content root (folders made as needed).
     std::filesystem::path Write(const std::string& relative, const std::string& bytes) {
-        const std::filesystem::path path = (m_Root / test_support::Utf8ToPath(relative)).make_preferred();
+        const std::filesystem::path path =
+            (m_Root / test_support::Utf8ToPath(relative)).make_preferred();
         WriteBytes(path, bytes);
         return path;
     }
     void MakeFolder(const std::string& relative) {
         std::filesystem::create_directories(m_Root / test_support::Utf8ToPath(relative));
     }
-    bool Exists(const std::string& relative) { return std::filesystem::exists(m_Root / test_support::Utf8ToPath(relative)); }
+    bool Exists(const std::string& relative) {
+        return std::filesystem::exists(m_Root / test_support::Utf8ToPath(relative));
+    }
 
     PrivateDataHome m_DataHome;
     const std::filesystem::path m_Home = m_DataHome.Path();

@@ -4,8 +4,8 @@
 
 #include "library/library_test_util.h"
 #include "platform/platform.h"
-#include "text/utf8.h"
 #include "support/paths.h"
+#include "text/utf8.h"
 
 namespace pshelp {
 namespace {

@@ -84,8 +84,7 @@ TEST(CasePaths, LookupsFindTheFileInAnotherCase) {
 
 // Where two names differ only in case, each names its own file.
 TEST(CasePaths, ExactNameWinsOverOneInAnotherCase) {
-    if (!test_support::HasCaseSensitiveNames())
-        GTEST_SKIP() << test_support::kNoCaseSensitiveNames;
+    if (!test_support::HasCaseSensitiveNames()) GTEST_SKIP() << test_support::kNoCaseSensitiveNames;
     TempFolder dir;
     dir.Write("Pick/A.txt", "upper");
     dir.Write("Pick/a.txt", "lower");

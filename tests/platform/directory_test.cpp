@@ -26,19 +26,51 @@ StringArray Names(const std::vector<DirectoryEntry>& entries) {
     return names;
 }
 
+// The entry named `name`; null when there is none.
+const DirectoryEntry* Find(const std::vector<DirectoryEntry>& entries, const String& name) {
+    for (const DirectoryEntry& e : entries)
+        if (e.name == name) return &e;
+    return nullptr;
+}
+
+struct Expected {
+    String name;
+    std::uint32_t attributes;
+    std::int64_t size;  // -1: not compared (the size of a link)
+};
+
+// Each row's entry is in the listing with the row's attributes and size.
+void ExpectEntries(const std::vector<DirectoryEntry>& entries, const std::vector<Expected>& rows) {
+    for (const Expected& row : rows) {
+        SCOPED_TRACE(text::Utf16ToUtf8(row.name));
+        const DirectoryEntry* found = Find(entries, row.name);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->attributes, row.attributes);
+        if (row.size >= 0) {
+            EXPECT_EQ(found->size, static_cast<std::uint64_t>(row.size));
+        }
+    }
+}
+
 TEST(Directory, ListsInCaseInsensitiveOrderWithOrdinalTiebreak) {
     TempFolder dir;
+    // Two names that differ only in case are two files where the system keeps them apart.
+    const bool twoInCase = test_support::HasCaseSensitiveNames();
     for (const char* name : {"b.txt", "B.TXT", "a.txt", "_z.txt", "C.txt", ".a", "sub"}) {
         if (std::string(name) == "sub")
             ASSERT_TRUE(fs::create_directory(dir.Path(name)));
-        else
+        else if (twoInCase || std::string(name) != "B.TXT")
             dir.Write(name, "x");
     }
-    EXPECT_EQ(Names(ListDirectory(dir.Wide(), u"*")),
-              (StringArray{u".", u"..", u".a", u"a.txt", u"B.TXT", u"b.txt", u"C.txt", u"sub",
-                           u"_z.txt"}));
-    EXPECT_EQ(Names(ListDirectory(dir.Wide(), u"*.TXT")),
-              (StringArray{u"a.txt", u"B.TXT", u"b.txt", u"C.txt", u"_z.txt"}));
+    StringArray all = {u".",     u"..",    u".a",  u"a.txt", u"B.TXT",
+                       u"b.txt", u"C.txt", u"sub", u"_z.txt"};
+    StringArray txt = {u"a.txt", u"B.TXT", u"b.txt", u"C.txt", u"_z.txt"};
+    if (!twoInCase) {
+        all.erase(std::find(all.begin(), all.end(), u"B.TXT"));
+        txt.erase(std::find(txt.begin(), txt.end(), u"B.TXT"));
+    }
+    EXPECT_EQ(Names(ListDirectory(dir.Wide(), u"*")), all);
+    EXPECT_EQ(Names(ListDirectory(dir.Wide(), u"*.TXT")), txt);
     // A folder given with backslashes is found as well.
     String backslashed = dir.Wide();
     std::replace(backslashed.begin(), backslashed.end(), u'/', u'\\');
@@ -73,34 +105,23 @@ TEST(Directory, AttributesSizesAndTimes) {
     TempFolder dir;
     dir.Write("file.txt", "12345");
     dir.Write("ro.txt", "");
-    fs::permissions(dir.Path("ro.txt"), fs::perms::owner_read | fs::perms::group_read |
-                                            fs::perms::others_read);
+    fs::permissions(dir.Path("ro.txt"),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     ASSERT_TRUE(fs::create_directory(dir.Path("folder")));
     ASSERT_TRUE(test_support::SetFileTimes(dir.Path("file.txt"), 1000000000, 1200000000));
 
-    struct Case {
-        String name;
-        std::uint32_t attributes;
-        std::uint64_t size;
-    } cases[] = {
-        {u"file.txt", kAttributeNormal, 5},
-        {u"ro.txt", kAttributeReadOnly, 0},
-        {u"folder", kAttributeDirectory, 0},
-    };
     const std::vector<DirectoryEntry> entries = ListDirectory(dir.Wide(), u"*");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(text::Utf16ToUtf8(c.name));
-        auto found = std::find_if(entries.begin(), entries.end(),
-                                  [&](const DirectoryEntry& e) { return e.name == c.name; });
-        ASSERT_NE(found, entries.end());
-        EXPECT_EQ(found->attributes, c.attributes);
-        EXPECT_EQ(found->size, c.size);
-    }
-    auto file = std::find_if(entries.begin(), entries.end(),
-                             [](const DirectoryEntry& e) { return e.name == u"file.txt"; });
+    ExpectEntries(entries, {
+                               {u"file.txt", kAttributeNormal, 5},
+                               {u"ro.txt", kAttributeReadOnly, 0},
+                               {u"folder", kAttributeDirectory, 0},
+                           });
+    const DirectoryEntry* file = Find(entries, u"file.txt");
+    ASSERT_NE(file, nullptr);
     EXPECT_EQ(file->accessed, 1000000000);
     EXPECT_EQ(file->written, 1200000000);
-    EXPECT_GT(file->created, 1200000000);  // made just now
+    // Made just now; Wine gives the last write time as the creation time.
+    EXPECT_GE(file->created, 1200000000);
 }
 
 TEST(Directory, SymbolicLinksAreReparsePoints) {
@@ -109,21 +130,11 @@ TEST(Directory, SymbolicLinksAreReparsePoints) {
     ASSERT_TRUE(fs::create_directory(dir.Path("folder")));
     fs::create_directory_symlink(dir.Path("folder"), dir.Path("link"));
     fs::create_symlink(dir.Path("missing"), dir.Path("dangling"));
-    struct Case {
-        String name;
-        std::uint32_t attributes;
-    } cases[] = {
-        {u"link", kAttributeDirectory | kAttributeReparsePoint},
-        {u"dangling", kAttributeReparsePoint},
-    };
-    const std::vector<DirectoryEntry> entries = ListDirectory(dir.Wide(), u"*");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(text::Utf16ToUtf8(c.name));
-        auto found = std::find_if(entries.begin(), entries.end(),
-                                  [&](const DirectoryEntry& e) { return e.name == c.name; });
-        ASSERT_NE(found, entries.end());
-        EXPECT_EQ(found->attributes, c.attributes);
-    }
+    ExpectEntries(ListDirectory(dir.Wide(), u"*"),
+                  {
+                      {u"link", kAttributeDirectory | kAttributeReparsePoint, -1},
+                      {u"dangling", kAttributeReparsePoint, -1},
+                  });
 }
 
 TEST(Directory, MissingOrUnreadableFolderGivesNothing) {

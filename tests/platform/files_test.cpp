@@ -48,8 +48,14 @@ TEST(Files, StampsOfSeveralFilesAreThoseOfEachAlone) {
     dir.Write("sub/c.html", "cc");
     // A folder whose path the system takes, holding a file whose whole path it may refuse
     // (POSIX: past PATH_MAX; Windows takes it in the long form).
+    // Under Wine the folder's POSIX path is longer still, and that may not pass 4096 bytes.
+#ifdef _WIN32
+    const std::size_t length = 3000;
+#else
+    const std::size_t length = 4000;
+#endif
     std::string deep = "sub";
-    while (dir.Path(deep).native().size() < 4000) {
+    while (dir.Path(deep).native().size() < length) {
         deep += "/" + std::string(200, 'd');
         ASSERT_TRUE(MakeDirectory(dir.Wide(deep)));
     }

@@ -1,10 +1,11 @@
 // paths_test.cpp: splitting and joining paths with either separator.
+#include "support/paths.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "platform/platform.h"
-#include "support/paths.h"
 #include "text/utf8.h"
 
 namespace pshelp {

@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "platform/platform.h"
+#include "support/environment.h"
+#include "support/paths.h"
 #include "support/temp_folder.h"
 #include "support/test_helper.h"
 #include "text/utf8.h"
@@ -19,9 +21,9 @@ using test_support::TestHelperPath;
 TEST(Process, ProgramThatCannotStartGivesFalse) {
     TempFolder dir;
     dir.Write("not-executable", "#!/bin/sh\n");
-    std::filesystem::permissions(dir.Path("not-executable"),
-                                 std::filesystem::perms::owner_read |
-                                     std::filesystem::perms::owner_write);
+    std::filesystem::permissions(
+        dir.Path("not-executable"),
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     struct Case {
         String program;
     } cases[] = {{dir.Wide("absent")}, {dir.Wide("not-executable")}, {dir.Wide()}, {u"sleep"}};
@@ -31,11 +33,14 @@ TEST(Process, ProgramThatCannotStartGivesFalse) {
 
 TEST(Process, ArgumentIsPassedVerbatim) {
     TempFolder dir;
-    const std::string name = "with space 'and' \"quotes\" $HOME;*";
-    EXPECT_TRUE(RunAndWait(TestHelperPath(), u"touch=" + dir.Wide(name), 10));
-    EXPECT_TRUE(FileExists(dir.Wide(name)));
+    test_support::ScopedEnvironment env;  // the helper records its arguments there
+    env.Set("PSHELP_TEST_HELPER_RECORD", test_support::Utf8Path(dir.Path("args")).c_str());
+    const String argument = u"with space 'and' \"quotes\" $HOME;* back\\slash\\\" caf\u00e9 end\\";
+    EXPECT_TRUE(RunAndWait(TestHelperPath(), argument, 10));
+    EXPECT_EQ(dir.Read("args"), "1|" + text::Utf16ToUtf8(argument) + "|");
     // An argument that cannot be passed whole is not passed cut.
-    EXPECT_FALSE(RunAndWait(TestHelperPath(), u"touch=" + dir.Wide("cut") + String(1, u'\0') + u"x", 10));
+    env.Set("PSHELP_TEST_HELPER_RECORD", test_support::Utf8Path(dir.Path("cut")).c_str());
+    EXPECT_FALSE(RunAndWait(TestHelperPath(), u"cut" + String(1, u'\0') + u"x", 10));
     EXPECT_FALSE(FileExists(dir.Wide("cut")));
 }
 

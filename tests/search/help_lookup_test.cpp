@@ -220,8 +220,8 @@ TEST(ManagerLookup, FollowsTheCatalogAcrossImports) {
     EXPECT_TRUE(manager.Lookup(u"Get-LarkItem", 5).hits.empty());
     const std::filesystem::path samples =
         std::filesystem::path(PSHELP_SOURCE_DIR) / "samples/Larkspur.Inventory/en-US";
-    ASSERT_TRUE(manager.ImportFile(
-        test_support::WidePath(samples / "Larkspur.Inventory.dll-Help.xml"), 0));
+    ASSERT_TRUE(
+        manager.ImportFile(test_support::WidePath(samples / "Larkspur.Inventory.dll-Help.xml"), 0));
     LookupResult found = manager.Lookup(u"get-larkitem", 5);
     ASSERT_FALSE(found.hits.empty());
     EXPECT_EQ(U8(found.hits[0].name), "Get-LarkItem");
@@ -230,8 +230,7 @@ TEST(ManagerLookup, FollowsTheCatalogAcrossImports) {
 
     // The index file beside the store: a new manager reads it, a damaged one is rebuilt.
     const std::filesystem::path file =
-        test_support::FsPath(manager.ContentRoot()) / "PowerShell" /
-        "HelpLookup.idx";
+        test_support::FsPath(manager.ContentRoot()) / "PowerShell" / "HelpLookup.idx";
     ASSERT_TRUE(std::filesystem::exists(file));
     const auto size = std::filesystem::file_size(file);
     {

@@ -11,8 +11,8 @@
 #include "search/html_index.h"
 #include "support/bytes.h"
 #include "support/data_home.h"
-#include "text/utf8.h"
 #include "support/paths.h"
+#include "text/utf8.h"
 
 namespace pshelp {
 namespace {
@@ -68,7 +68,8 @@ class HelpSearch : public ::testing::Test {
     }
 
     std::filesystem::path Write(const std::string& relative, const std::string& bytes) {
-        const std::filesystem::path path = (m_Root / test_support::Utf8ToPath(relative)).make_preferred();
+        const std::filesystem::path path =
+            (m_Root / test_support::Utf8ToPath(relative)).make_preferred();
         WriteBytes(path, bytes);
         return path;
     }

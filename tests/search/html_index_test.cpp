@@ -147,9 +147,9 @@ TEST_F(ToolBoundTest, MissingTool_NotStarted) { EXPECT_EQ(RunChild("missing", fa
 // A folder that does not exist could only make the tool fail: it is not started.
 TEST_F(ToolBoundTest, MissingFolder_ToolNotStarted) {
     const std::filesystem::path record = m_Temp.Path("started");
-    EXPECT_EQ(RunChild("nofolder", true,
-                       {{"PSHELP_TEST_HELPER_RECORD", test_support::Utf8Path(record)}}),
-              0);
+    EXPECT_EQ(
+        RunChild("nofolder", true, {{"PSHELP_TEST_HELPER_RECORD", test_support::Utf8Path(record)}}),
+        0);
     EXPECT_FALSE(std::filesystem::exists(record));
 }
 
@@ -159,9 +159,9 @@ TEST_F(ToolBoundTest, ToolThatNeverEnds_StoppedAtTheBound) {
 
 TEST_F(ToolBoundTest, ToolGetsTheFolderAsItsOnlyArgument) {
     const std::filesystem::path record = m_Temp.Path("args");
-    EXPECT_EQ(RunChild("records", true,
-                       {{"PSHELP_TEST_HELPER_RECORD", test_support::Utf8Path(record)}}),
-              0);
+    EXPECT_EQ(
+        RunChild("records", true, {{"PSHELP_TEST_HELPER_RECORD", test_support::Utf8Path(record)}}),
+        0);
     EXPECT_EQ(ReadBytes(record), "1|" + test_support::Utf8Path(m_Temp.Path("folder")) + "|");
 }
 

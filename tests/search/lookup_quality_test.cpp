@@ -10,8 +10,9 @@
 #include "pshelp/PowerShellHelpManager.h"
 #include "support/corpus.h"
 #include "support/data_home.h"
-#include "text/utf8.h"
 #include "support/paths.h"
+#include "text/case.h"
+#include "text/utf8.h"
 
 namespace pshelp {
 namespace {
@@ -30,9 +31,9 @@ TEST(LookupQuality, CorpusQueriesFindTheirItem) {
     CPowerShellHelpManager manager;
     test_support::ImportCorpus(manager, corpus);
     {
-        std::ofstream aliases(test_support::FsPath(manager.ContentRoot()) /
-                                  "PowerShell" / "Alias.table",
-                              std::ios::binary);
+        std::ofstream aliases(
+            test_support::FsPath(manager.ContentRoot()) / "PowerShell" / "Alias.table",
+            std::ios::binary);
         aliases << kAliasTable;
     }
     manager.Init();
@@ -112,8 +113,11 @@ TEST(LookupQuality, CorpusQueriesFindTheirItem) {
     for (const Row& row : rows) {
         const LookupResult found = manager.Lookup(row.query, row.within);
         const bool ok =
-            std::any_of(found.hits.begin(), found.hits.end(),
-                        [&](const LookupHit& hit) { return hit.name == String(row.item); });
+            std::any_of(found.hits.begin(), found.hits.end(), [&](const LookupHit& hit) {
+                // Names differing only in case name one item (one file on
+                // Windows), and which spelling an import keeps is not the point.
+                return text::ToUpper(hit.name) == text::ToUpper(String(row.item));
+            });
         met += ok ? 1 : 0;
         if (row.within == 1) {
             ++firstRows;

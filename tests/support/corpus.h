@@ -13,7 +13,7 @@ namespace pshelp {
 namespace test_support {
 
 // Imports every MAML file below corpus/maml (in sorted path order), then every folder of
-// corpus/about as about topics.
+// corpus/about (in sorted order) as about topics.
 void ImportCorpus(CPowerShellHelpManager& manager, const std::filesystem::path& corpus);
 
 }  // namespace test_support

@@ -32,7 +32,8 @@ bool MakeNamedPipe(const std::filesystem::path&) { return false; }
 
 bool MakeFileBelow(const std::filesystem::path& folder, const std::string& name) {
     // The long form takes an absolute path of up to 32767 characters with '\' only.
-    std::wstring path = std::filesystem::absolute(folder / Utf8ToPath(name)).make_preferred().native();
+    std::wstring path =
+        std::filesystem::absolute(folder / Utf8ToPath(name)).make_preferred().native();
     if (path.compare(0, 4, L"\\\\?\\") != 0) path = L"\\\\?\\" + path;
     HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -44,7 +45,8 @@ bool MakeFileBelow(const std::filesystem::path& folder, const std::string& name)
 bool SetFileTimes(const std::filesystem::path& path, std::int64_t accessed, std::int64_t written) {
     // FILETIME counts 100 ns steps since 1601.
     const auto fileTime = [](std::int64_t seconds) {
-        const std::uint64_t ticks = static_cast<std::uint64_t>(seconds + 11644473600LL) * 10000000ULL;
+        const std::uint64_t ticks =
+            static_cast<std::uint64_t>(seconds + 11644473600LL) * 10000000ULL;
         FILETIME time;
         time.dwLowDateTime = static_cast<DWORD>(ticks);
         time.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
@@ -69,9 +71,7 @@ bool HasSpecialFiles() { return true; }
 bool HasPermissionBits() { return true; }
 bool PermissionsBind() { return ::geteuid() != 0; }
 bool HasCaseSensitiveNames() { return true; }
-bool MakeNamedPipe(const std::filesystem::path& path) {
-    return ::mkfifo(path.c_str(), 0600) == 0;
-}
+bool MakeNamedPipe(const std::filesystem::path& path) { return ::mkfifo(path.c_str(), 0600) == 0; }
 
 bool MakeFileBelow(const std::filesystem::path& folder, const std::string& name) {
     const int opened = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);

@@ -13,7 +13,8 @@ namespace test_support {
 LoadedLibrary::LoadedLibrary(const std::filesystem::path& path) {
 #ifdef _WIN32
     m_Handle = reinterpret_cast<void*>(::LoadLibraryW(path.c_str()));
-    if (m_Handle == nullptr) m_Error = "LoadLibraryW failed, error " + std::to_string(::GetLastError());
+    if (m_Handle == nullptr)
+        m_Error = "LoadLibraryW failed, error " + std::to_string(::GetLastError());
 #else
     m_Handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (m_Handle == nullptr) m_Error = ::dlerror();

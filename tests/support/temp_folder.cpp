@@ -26,8 +26,7 @@ void MakeRemovable(const fs::path& folder) {
         if (entry->is_directory(ignored)) {
             MakeRemovable(entry->path());
         } else {
-            fs::permissions(entry->path(), fs::perms::owner_write, fs::perm_options::add,
-                            ignored);
+            fs::permissions(entry->path(), fs::perms::owner_write, fs::perm_options::add, ignored);
         }
     }
 }

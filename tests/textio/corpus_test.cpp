@@ -1,9 +1,9 @@
 // corpus_test.cpp: the loaders and ReadAll on real help files (UTF-8 with and without a
 // mark, CR LF and LF line ends, long lines, one UTF-32 file).
+#include "support/paths.h"
 #include "text/utf8.h"
 #include "textio/text_file.h"
 #include "textio_test_util.h"
-#include "support/paths.h"
 
 namespace pshelp {
 namespace {

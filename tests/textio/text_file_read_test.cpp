@@ -262,11 +262,14 @@ TEST_F(TextFileRead, Open_AgainAfterCloseStartsFresh) {
 
 TEST_F(TextFileRead, FileRemovedAfterOpening_StillReads) {
     const String path = m_Temp.Write("gone.txt", "a\nb");
-    CTextFileRead reader(path);
-    std::filesystem::remove(m_Temp.Path("gone.txt"));
-    String text;
-    EXPECT_TRUE(reader.ReadAll(text, u"\r\n"));
-    EXPECT_EQ(text, u"a\r\nb");
+    {
+        CTextFileRead reader(path);
+        std::filesystem::remove(m_Temp.Path("gone.txt"));
+        String text;
+        EXPECT_TRUE(reader.ReadAll(text, u"\r\n"));
+        EXPECT_EQ(text, u"a\r\nb");
+    }
+    // Windows keeps the name of a file removed while open until its last reader closes it.
     CTextFileRead after(path);
     EXPECT_FALSE(after.IsOpen());
 }

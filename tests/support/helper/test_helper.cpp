@@ -3,14 +3,13 @@
 //
 //   sleep=N       sleeps N seconds
 //   print=TEXT    writes TEXT to its standard output and standard error
-//   touch=PATH    creates (or empties) the file PATH
 //   any other argument is taken as it is and does nothing
 //
 //   PSHELP_TEST_HELPER_RECORD=FILE  first writes the number of its arguments and each
 //                                   argument to FILE (UTF-8), each followed by '|'
 //   PSHELP_TEST_HELPER_SLEEP=N      then sleeps N seconds
 //
-// It exits 0 when it did all it was told, 1 when a file could not be written.
+// It exits 0 when it did all it was told, 1 when the record could not be written.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -85,15 +84,12 @@ int Run(const std::vector<NativeString>& arguments) {
     for (const NativeString& argument : arguments) {
         const NativeString sleep = HELPER_TEXT("sleep=");
         const NativeString print = HELPER_TEXT("print=");
-        const NativeString touch = HELPER_TEXT("touch=");
         if (StartsWith(argument, sleep)) {
             SleepSeconds(argument.substr(sleep.size()));
         } else if (StartsWith(argument, print)) {
             const std::string text = Utf8(argument.substr(print.size()));
             std::fprintf(stdout, "%s\n", text.c_str());
             std::fprintf(stderr, "%s\n", text.c_str());
-        } else if (StartsWith(argument, touch)) {
-            if (!WriteFile(argument.substr(touch.size()), "")) return 1;
         }
     }
     return 0;
