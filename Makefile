@@ -1,5 +1,5 @@
 # The two commands a newcomer runs: `make demo` and `make test`.
-.PHONY: all deps build demo test test-release test-asan windows test-windows bench fuzz clean
+.PHONY: all deps build demo test test-release test-asan windows test-windows bench bench-windows fuzz clean
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -42,6 +42,11 @@ test-windows: windows
 
 bench: build
 	@bench/run build
+
+# The benchmarks that have a Windows form, run under Wine.
+bench-windows: windows
+	@status=0; bench/run build-windows scripts/wine-run || status=$$?; \
+		scripts/wine-run --stop; exit $$status
 
 # Each fuzz target runs FUZZ_SECONDS (default 30) from an empty corpus in build-fuzz/corpus.
 FUZZ_SECONDS ?= 30
