@@ -34,9 +34,11 @@ windows:
 	cmake --preset windows
 	cmake --build --preset windows -j $(JOBS)
 
+# On a virtual display of its own, which Wine's server and desktop keep for the whole run: the
+# progress window's tests create windows.
 test-windows: windows
-	@status=0; ctest --preset windows -j $(JOBS) || status=$$?; \
-		scripts/wine-run --stop; exit $$status
+	@scripts/wine-run --stop; xvfb-run -a sh -c \
+		'status=0; ctest --preset windows -j $(JOBS) || status=$$?; scripts/wine-run --stop; exit $$status'
 
 bench: build
 	@bench/run build

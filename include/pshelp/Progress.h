@@ -1,5 +1,6 @@
-// Progress.h: how the engine shows progress during a long search. The engine never draws:
-// it talks to the presenter the host installed; with none installed nothing is shown.
+// Progress.h: how the engine shows progress during a long search. It talks to the presenter
+// the host installed; with none installed it shows the system's own progress window on
+// Windows (a small dialog owned by the host's main window) and nothing elsewhere.
 //
 //   class Bar : public pshelp::ProgressPresenter { ... };
 //   Bar bar;

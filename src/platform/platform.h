@@ -24,6 +24,9 @@
 #include "pshelp/types.h"
 
 namespace pshelp {
+
+class ProgressPresenter;
+
 namespace platform {
 
 // ---- paths -------------------------------------------------------------------------------
@@ -271,10 +274,21 @@ bool DeleteProfileKey(const String& section, const String& key, const String& fi
 
 // ---- processes ---------------------------------------------------------------------------
 
-// Starts `program` with one argument (no shell; Windows: quoted as the program's start-up
-// code takes it apart, so it arrives unchanged) and waits until it ends or
-// `timeoutSeconds` pass (then it is killed). True when the program was started.
+// Starts `program` with one argument and waits until it ends or `timeoutSeconds` pass (then
+// it is killed). True when the program was started. POSIX: no shell, no quoting. Windows:
+// through the shell (ShellExecuteExW), elevated ("runas") from Windows 6 on, hidden, owned
+// by the host's main window, the argument in double quotes; only an existing .exe file.
 bool RunAndWait(const String& program, const String& argument, int timeoutSeconds);
+
+// ---- user interface ----------------------------------------------------------------------
+
+// The host's main window, as an opaque handle: the calling thread's top-level window that
+// has no owner (Windows); null when there is none, and always on POSIX.
+void* HostMainWindow();
+// The progress window shown when the host installed no presenter: on Windows the modeless
+// dialog of the library's resources with the wait cursor; null on POSIX (nothing is shown).
+// Not owned by the caller.
+ProgressPresenter* DefaultProgressPresenter();
 
 }  // namespace platform
 }  // namespace pshelp

@@ -1,6 +1,8 @@
 // html_index_scan.cpp: scanning the pages of the VBScript help index for a text, with a
-// progress window (the presenter the host installed) that advances once per page.
+// progress window that advances once per page: the presenter the host installed, else the
+// platform's own window (Windows' dialog; none on POSIX).
 #include "htmlpage/html_file.h"
+#include "platform/platform.h"
 #include "pshelp/Progress.h"
 #include "search/html_index.h"
 
@@ -15,8 +17,9 @@ const char16_t kProgressMessage[] = u"Scanning helpfiles...";
 class ProgressWindow {
   public:
     ProgressWindow() : m_Presenter(GetProgressPresenter()) {
+        if (m_Presenter == nullptr) m_Presenter = platform::DefaultProgressPresenter();
         if (m_Presenter != nullptr)
-            m_Presenter->Create(kProgressCaption, kProgressMessage, nullptr);
+            m_Presenter->Create(kProgressCaption, kProgressMessage, platform::HostMainWindow());
     }
     ~ProgressWindow() {
         if (m_Presenter == nullptr) return;

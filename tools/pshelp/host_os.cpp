@@ -37,31 +37,58 @@ std::string Utf8Of(const wchar_t* wide) {
 }  // namespace
 #endif
 
+#if defined(_WIN32)
+namespace {
+
+UINT g_ConsoleOutputCodePage = 0;
+UINT g_ConsoleInputCodePage = 0;
+
+// The console's code pages as they were before the program changed them.
+void RestoreConsoleCodePages() {
+    if (g_ConsoleOutputCodePage != 0) SetConsoleOutputCP(g_ConsoleOutputCodePage);
+    if (g_ConsoleInputCodePage != 0) SetConsoleCP(g_ConsoleInputCodePage);
+}
+
+bool IsConsole(std::FILE* stream) {
+    DWORD mode;
+    return GetConsoleMode(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))), &mode) != 0;
+}
+
+}  // namespace
+#endif
+
 void PrepareStandardStreams() {
 #if defined(_WIN32)
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
+    // Pipes and files get UTF-8 as it is. A console shows the bytes in its code page and
+    // hands typed text over in it: both become UTF-8 while the program runs, so every
+    // character is shown and a note typed in arrives as UTF-8.
+    if (IsConsole(stdout) || IsConsole(stderr)) {
+        g_ConsoleOutputCodePage = GetConsoleOutputCP();
+        SetConsoleOutputCP(CP_UTF8);
+    }
+    if (IsConsole(stdin)) {
+        g_ConsoleInputCodePage = GetConsoleCP();
+        SetConsoleCP(CP_UTF8);
+    }
+    if (g_ConsoleOutputCodePage != 0 || g_ConsoleInputCodePage != 0)
+        std::atexit(RestoreConsoleCodePages);
 #endif
 }
 
-std::vector<std::string> CommandLineArguments(int argc, char** argv) {
-    std::vector<std::string> args;
 #if defined(_WIN32)
-    // argv holds the arguments in the ANSI code page; the wide command line holds them all.
-    (void)argc;
-    (void)argv;
-    int count = 0;
-    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (wide != nullptr) {
-        for (int i = 1; i < count; ++i) args.push_back(Utf8Of(wide[i]));
-        LocalFree(wide);
-    }
-#else
-    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-#endif
+std::vector<std::string> CommandLineArguments(int argc, wchar_t** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.push_back(Utf8Of(argv[i]));
     return args;
 }
+#else
+std::vector<std::string> CommandLineArguments(int argc, char** argv) {
+    return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+#endif
 
 bool IsTerminal(std::FILE* stream) {
 #if defined(_WIN32)

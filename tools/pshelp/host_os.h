@@ -11,11 +11,17 @@
 namespace cli {
 
 // Puts the standard streams in binary mode where the platform translates line ends, so
-// that page text leaves the program byte for byte.
+// that page text leaves the program byte for byte. On Windows a console is switched to
+// UTF-8 until the program ends.
 void PrepareStandardStreams();
 
-// The program's arguments after its name, as UTF-8.
+// The program's arguments after its name, as UTF-8 (Windows: from wmain's wide arguments,
+// so characters outside the ANSI code page arrive whole).
+#if defined(_WIN32)
+std::vector<std::string> CommandLineArguments(int argc, wchar_t** argv);
+#else
 std::vector<std::string> CommandLineArguments(int argc, char** argv);
+#endif
 
 // True when `stream` is an interactive terminal.
 bool IsTerminal(std::FILE* stream);

@@ -79,7 +79,11 @@ int Run(const cli::Arguments& args) {
 
 }  // namespace
 
+#if defined(_WIN32)
+int wmain(int argc, wchar_t** argv) {
+#else
 int main(int argc, char** argv) {
+#endif
     cli::PrepareStandardStreams();
     int status;
     try {

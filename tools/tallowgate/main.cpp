@@ -59,18 +59,12 @@ int Fail(const std::string& message) {
     return 1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc != 2 || argv[1][0] == '\0') {
-        std::fprintf(stderr,
-                     "usage: tallowgate FOLDER\n"
-                     "writes FOLDER/PSHelp.idx for the .htm and .html pages below FOLDER\n");
-        return 2;
-    }
-    String folder = text::Utf8ToUtf16(argv[1]);
+// Writes the index of `argument`, the folder as given on the command line.
+int Run(const String& argument) {
+    const std::string shown = text::Utf16ToUtf8(argument);
+    String folder = argument;
     while (folder.size() > 1 && platform::IsPathSeparator(folder.back())) folder.pop_back();
-    if (!platform::IsDirectory(folder)) return Fail("not a folder: " + std::string(argv[1]));
+    if (!platform::IsDirectory(folder)) return Fail("not a folder: " + shown);
 
     String listed = folder;
     listed += platform::kPathSeparator;
@@ -83,7 +77,7 @@ int main(int argc, char** argv) {
     pshelp::CStdioTextFile index;
     if (!index.Open(platform::JoinPath(folder, kIndexFileName),
                     pshelp::CStdioTextFile::Mode::WriteReplace)) {
-        return Fail("cannot write in " + std::string(argv[1]) + ": " +
+        return Fail("cannot write in " + shown + ": " +
                     platform::DescribeFileFailure(platform::LastFileFailure()));
     }
     bool written = true;
@@ -105,8 +99,30 @@ int main(int argc, char** argv) {
     }
     if (!written || !index.Commit()) {
         index.Close();
-        return Fail("cannot write the index in " + std::string(argv[1]) + ": " +
+        return Fail("cannot write the index in " + shown + ": " +
                     platform::DescribeFileFailure(platform::LastFileFailure()));
     }
     return 0;
 }
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: tallowgate FOLDER\n"
+                 "writes FOLDER/PSHelp.idx for the .htm and .html pages below FOLDER\n");
+    return 2;
+}
+
+}  // namespace
+
+// Wide arguments on Windows: a folder named outside the ANSI code page arrives whole.
+#if defined(_WIN32)
+int wmain(int argc, wchar_t** argv) {
+    if (argc != 2 || argv[1][0] == L'\0') return Usage();
+    return Run(String(argv[1], argv[1] + std::char_traits<wchar_t>::length(argv[1])));
+}
+#else
+int main(int argc, char** argv) {
+    if (argc != 2 || argv[1][0] == '\0') return Usage();
+    return Run(text::Utf8ToUtf16(argv[1]));
+}
+#endif

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/win32/system_version.h"
 #include "platform/win32/win_path.h"
 #include "platform/win32/windows_api.h"
 
@@ -88,14 +89,8 @@ String HostExecutableFolder() {
 }
 
 String OsVersion() {
-    using GetVersionCall = LONG(WINAPI*)(RTL_OSVERSIONINFOW*);
-    // RtlGetVersion tells the real version; GetVersionExW would answer as the manifest says.
-    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
-    const FARPROC found = ntdll ? ::GetProcAddress(ntdll, "RtlGetVersion") : nullptr;
-    RTL_OSVERSIONINFOW info{};
-    info.dwOSVersionInfoSize = sizeof info;
-    if (!found || reinterpret_cast<GetVersionCall>(reinterpret_cast<void (*)()>(found))(&info) != 0)
-        return u"Windows";
+    RTL_OSVERSIONINFOW info;
+    if (!win32::SystemVersion(info)) return u"Windows";
     const std::string version = "Windows " + std::to_string(info.dwMajorVersion) + "." +
                                 std::to_string(info.dwMinorVersion) + "." +
                                 std::to_string(info.dwBuildNumber);
