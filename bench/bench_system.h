@@ -3,6 +3,7 @@
 // lies below, paths as UTF-8 text, and a shell command's output thrown away.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -10,9 +11,12 @@
 #include <process.h>
 #include <stdlib.h>
 #include <windows.h>
+#include <psapi.h>
 #else
 #include <stdlib.h>
 #include <unistd.h>
+
+#include <fstream>
 #endif
 
 #include "text/utf8.h"
@@ -54,6 +58,21 @@ inline std::string ProgramPath(const std::string& folder, const std::string& nam
     return path;
 #else
     return folder + "/" + name;
+#endif
+}
+
+// Resident memory of this process in bytes (the working set on Windows); 0 when unknown.
+inline std::size_t ResidentBytes() {
+#ifdef _WIN32
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof(counters);
+    if (!::K32GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof(counters))) return 0;
+    return counters.WorkingSetSize;
+#else
+    std::ifstream statm("/proc/self/statm");
+    std::size_t size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
 #endif
 }
 

@@ -155,18 +155,6 @@ void ReplicateStore(const fs::path& source, const fs::path& target, int copies) 
     }
 }
 
-// Resident memory of the process, in bytes (0 where /proc is not there).
-std::size_t ResidentBytes() {
-    std::ifstream statm("/proc/self/statm");
-    std::size_t size = 0, resident = 0;
-    statm >> size >> resident;
-#ifdef _WIN32
-    return 0;
-#else
-    return resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-#endif
-}
-
 double RunCommand(const std::string& command) {
     return Time([&] {
         if (std::system((command + bench::kQuiet).c_str()) == -1) std::perror("system");
@@ -185,9 +173,9 @@ void Measure(const char* label, double maxP95Ms) {
             fs::path(pshelp::text::Utf16ToUtf8(manager.ContentRoot())).make_preferred() /
             "PowerShell" / "HelpLookup.idx";
         fs::remove(file);  // built from the catalog, not read from its file
-        const std::size_t before = ResidentBytes();
+        const std::size_t before = bench::ResidentBytes();
         builds.push_back(Time([&] { manager.Lookup(u"x", 1); }));
-        const std::size_t after = ResidentBytes();
+        const std::size_t after = bench::ResidentBytes();
         BenchManager reader;
         reader.Init();
         loads.push_back(Time([&] { reader.Lookup(u"x", 1); }));
