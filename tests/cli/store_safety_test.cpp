@@ -13,7 +13,10 @@
 #include <vector>
 
 #include "cli_runner.h"
+#include "platform/process_state.h"
+#include "pshelp/PowerShellHelpManager.h"
 #include "support/bytes.h"
+#include "support/environment.h"
 #include "support/file_size_limit.h"
 #include "support/temp_folder.h"
 
@@ -95,6 +98,25 @@ Shown Show(const std::string& home, const std::string& kind, const std::string& 
         const std::string name = line.substr(0, line.find(": "));
         shown.names.push_back(name);
         shown.pages[name] = Pshelp({"get", getType, name}, home).out;
+    }
+    return shown;
+}
+
+// The same, with the list from one pshelp process and the pages read through the engine in
+// this process: one process per round instead of one per item.
+Shown ShowCommandsInProcess(const std::string& home) {
+    Shown shown;
+    shown.names = Pshelp({"list", "commands", "--raw"}, home).OutLines();
+    test_support::ScopedEnvironment environment;
+    environment.Set("XDG_DATA_HOME", home.c_str());
+    environment.Set("PSHELP_COMMON_APPDATA", home.c_str());
+    // Nothing this process read of an earlier store stands in for the files of this one.
+    platform::ResetProcessCaches();
+    CPowerShellHelpManager manager;
+    manager.Init();
+    for (const std::string& name : shown.names) {
+        shown.pages[name] = test_support::Utf8(
+            manager.GetHelp(static_cast<int>(ItemType::Command), test_support::Wide(name)));
     }
     return shown;
 }
@@ -280,6 +302,8 @@ TEST_F(StoreSafety, ParallelWriters_LoseNothing) {
     for (const std::string& file : files) ASSERT_EQ(Pshelp({"import", file}, serial).status, 0);
     const Shown expected = Show(serial, "commands", "command");
     ASSERT_EQ(expected.names.size(), kFiles * 9u);
+    // The pages the engine reads in this process are the pages pshelp prints.
+    ASSERT_EQ(ShowCommandsInProcess(serial).pages, expected.pages);
 
     int lostBundles = 0;
     for (int round = 0; round < kRounds; ++round) {
@@ -290,7 +314,7 @@ TEST_F(StoreSafety, ParallelWriters_LoseNothing) {
             writers.emplace_back([&, i] { status[i] = Pshelp({"import", files[i]}, home).status; });
         for (std::thread& writer : writers) writer.join();
         EXPECT_EQ(status, std::vector<int>(kFiles, 0));
-        const Shown now = Show(home, "commands", "command");
+        const Shown now = ShowCommandsInProcess(home);
         std::set<std::string> sorted(now.names.begin(), now.names.end());
         EXPECT_EQ(sorted, std::set<std::string>(expected.names.begin(), expected.names.end()));
         EXPECT_EQ(LostItems(now, expected, expected), 0);
