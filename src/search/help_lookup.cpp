@@ -151,11 +151,16 @@ void ForEachPageWord(const char16_t* html, std::size_t size, std::size_t begin, 
         const char16_t c = html[i];
         if (c < 0x80) {
             switch (kAscii.kind[c]) {
-                case kWord:
-                    if (length < kMaxTokenLength) token[length] = kAscii.upper[c];
-                    ++length;
-                    ++i;
+                case kWord: {
+                    // The rest of an ASCII run in one loop: most of a page's words are ASCII.
+                    char16_t d = c;
+                    do {
+                        if (length < kMaxTokenLength) token[length] = kAscii.upper[d];
+                        ++length;
+                        ++i;
+                    } while (i < end && (d = html[i]) < 0x80 && kAscii.kind[d] == kWord);
                     continue;
+                }
                 case kOther:
                     flush();
                     ++i;
