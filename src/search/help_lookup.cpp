@@ -73,7 +73,13 @@ std::size_t FindNoCase(const char16_t* text, const char16_t* needle, std::size_t
     // Every needle here starts with '<', which only '<' matches.
     const bool exactFirst = needle[0] == u'<';
     for (std::size_t i = from; i + size <= end; ++i) {
-        if (exactFirst && text[i] != u'<') continue;
+        if (exactFirst && text[i] != u'<') {
+            // The next '<' by the vector search: pages are long between tags.
+            const char16_t* last = text + end - size + 1;
+            const char16_t* at = text::FindUnit(text + i, last, u'<');
+            if (at == last) return String::npos;
+            i = static_cast<std::size_t>(at - text);
+        }
         std::size_t k = 0;
         while (k < size && text::SameNoCase(text[i + k], needle[k])) ++k;
         if (k == size) return i;
@@ -145,11 +151,16 @@ void ForEachPageWord(const char16_t* html, std::size_t size, std::size_t begin, 
         const char16_t c = html[i];
         if (c < 0x80) {
             switch (kAscii.kind[c]) {
-                case kWord:
-                    if (length < kMaxTokenLength) token[length] = kAscii.upper[c];
-                    ++length;
-                    ++i;
+                case kWord: {
+                    // The rest of an ASCII run in one loop: most of a page's words are ASCII.
+                    char16_t d = c;
+                    do {
+                        if (length < kMaxTokenLength) token[length] = kAscii.upper[d];
+                        ++length;
+                        ++i;
+                    } while (i < end && (d = html[i]) < 0x80 && kAscii.kind[d] == kWord);
                     continue;
+                }
                 case kOther:
                     flush();
                     ++i;

@@ -33,8 +33,11 @@ class LookupVocabulary {
             hash ^= hash >> 32;
         }
         if (i < size) {
+            // The last one to three units as a little-endian copy would place them, by
+            // shifts: a copy of a size known only here is a library call.
             std::uint64_t word = 0;
-            std::memcpy(&word, text + i, (size - i) * sizeof(char16_t));
+            for (std::size_t k = 0; i + k < size; ++k)
+                word |= static_cast<std::uint64_t>(text[i + k]) << (16 * k);
             hash = (hash ^ word) * kMultiplier;
         }
         hash ^= hash >> 29;
