@@ -16,6 +16,9 @@
 #include <windows.h>
 
 #include <cwctype>
+
+#include "platform/win32/shell_start.h"
+#include "text/utf8.h"
 #else
 #include <fcntl.h>
 #include <signal.h>
@@ -56,24 +59,11 @@ std::wstring WideOf(const std::string& utf8) {
     return wide;
 }
 
-// One argument as the C runtime's command-line parser reads it back: quoted when it is
-// empty or holds a blank or a quote; backslashes doubled only before a quote.
-std::wstring QuoteArgument(const std::wstring& arg) {
-    if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos) return arg;
-    std::wstring quoted = L"\"";
-    std::size_t backslashes = 0;
-    for (const wchar_t c : arg) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        if (c == L'"') backslashes = backslashes * 2 + 1;
-        quoted.append(backslashes, L'\\');
-        backslashes = 0;
-        quoted += c;
-    }
-    quoted.append(backslashes * 2, L'\\');
-    return quoted + L"\"";
+// One argument as the C runtime's command-line parser reads it back, quoted the way the
+// engine quotes the index tool's argument.
+std::wstring QuoteArgument(const std::string& utf8) {
+    const String quoted = platform::win32::QuotedArgument(text::Utf8ToUtf16(utf8));
+    return std::wstring(quoted.begin(), quoted.end());
 }
 
 // Windows compares variable names without regard to case.
@@ -135,8 +125,8 @@ void Spawn(const ProgramCall& call, const std::string& inPath, const std::string
         HANDLE in = OpenInherited(inPath, false);
         HANDLE out = OpenInherited(outPath, true);
         HANDLE err = OpenInherited(errPath, true);
-        std::wstring commandLine = QuoteArgument(WideOf(call.program));
-        for (const std::string& arg : call.args) commandLine += L" " + QuoteArgument(WideOf(arg));
+        std::wstring commandLine = QuoteArgument(call.program);
+        for (const std::string& arg : call.args) commandLine += L" " + QuoteArgument(arg);
         std::wstring environment = EnvironmentBlock(call);
         const std::wstring workDir = WideOf(call.workDir);
         STARTUPINFOW startup{};
