@@ -3,9 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <exception>
 #include <limits>
-#include <system_error>
 #include <thread>
 
 #include "htmlpage/html_entities.h"
@@ -332,35 +330,6 @@ std::size_t ThreadsAtMost() {
     return std::max<std::size_t>(1, std::min<std::size_t>(kMostThreads, cores));
 }
 
-// Calls run(0) .. run(count - 1), each on a thread of its own (the first on this one), and
-// returns once all have; the first exception any of them threw is thrown again here.
-template <typename Run>
-void RunParallel(std::size_t count, Run run) {
-    if (count == 0) return;
-    std::vector<std::exception_ptr> errors(count);
-    auto guarded = [&](std::size_t i) {
-        try {
-            run(i);
-        } catch (...) {
-            errors[i] = std::current_exception();
-        }
-    };
-    std::vector<std::thread> threads;
-    std::vector<std::size_t> here{0};  // what no thread could be started for
-    for (std::size_t i = 1; i < count; ++i) {
-        try {
-            threads.emplace_back(guarded, i);
-        } catch (const std::system_error&) {
-            here.push_back(i);
-        }
-    }
-    for (std::size_t i : here) guarded(i);
-    for (std::thread& thread : threads) thread.join();
-    for (const std::exception_ptr& error : errors) {
-        if (error) std::rethrow_exception(error);
-    }
-}
-
 }  // namespace
 
 String HelpLookupIndex::PageTitle(const String& html) {
@@ -415,7 +384,8 @@ struct HelpLookupIndex::Part {
     std::vector<std::uint8_t> namePart;  // per token of this part
     struct LastSeen {
         std::uint32_t doc;
-        std::uint32_t pending;  // its posting there
+        std::uint32_t pending;   // its posting there
+        std::uint32_t postings;  // pages of this part that hold the token
     };
     std::vector<LastSeen> lastSeen;  // per token
     struct Pending {
@@ -424,6 +394,7 @@ struct HelpLookupIndex::Part {
     };
     std::vector<Pending> pending;        // in page order
     std::vector<std::uint32_t> toIndex;  // per token: the index's token, set by Finish
+    std::vector<std::uint32_t> next;     // per token: where its next posting goes, by Finish
 
     void AddToken(const char16_t* text, std::size_t size, std::uint32_t doc, std::uint8_t field) {
         // Counts and fields are gathered per page: the posting of a token seen before on this
@@ -432,7 +403,7 @@ struct HelpLookupIndex::Part {
         const std::uint32_t id = words.Add(text, size, LookupVocabulary::Hash(text, size), added);
         if (added) {
             namePart.push_back(0);
-            lastSeen.push_back(LastSeen{LookupVocabulary::kNone, 0});
+            lastSeen.push_back(LastSeen{LookupVocabulary::kNone, 0, 0});
         }
         if (field == kNamePart) namePart[id] = 1;
         LastSeen& last = lastSeen[id];
@@ -444,9 +415,23 @@ struct HelpLookupIndex::Part {
         }
         last.doc = doc;
         last.pending = static_cast<std::uint32_t>(pending.size());
+        ++last.postings;
         pending.push_back(Pending{id, Posting{doc, field, 1, 0}});
     }
 };
+
+void HelpLookupIndex::RunParallel(std::size_t count, const std::function<void(std::size_t)>& task) {
+    if (count <= 1) {
+        if (count == 1) task(0);
+        return;
+    }
+    // The threads stay from the first parallel step of a build to the end of its Finish.
+    if (!m_Team || m_Team->Stopped()) {
+        m_Team.reset();
+        m_Team = std::make_unique<ThreadTeam>(ThreadsAtMost());
+    }
+    m_Team->Run(count, task);
+}
 
 HelpLookupIndex::HelpLookupIndex() = default;
 HelpLookupIndex::~HelpLookupIndex() = default;
@@ -573,6 +558,7 @@ void HelpLookupIndex::Finish() {
     }
     m_PendingAliases.clear();
     if (m_Parts.empty()) {
+        if (m_Team) m_Team->Stop();
         IndexLengths();
         return;
     }
@@ -595,6 +581,12 @@ void HelpLookupIndex::Finish() {
         for (std::uint32_t id = 0; id < part.words.Size(); ++id)
             part.toIndex[id] = m_Words.Find(part.words.Text(id), part.words.HashOf(id));
     });
+    std::size_t most = m_Words.Size(), units = m_Words.AllText().size();
+    for (std::size_t p = merged; p < m_Parts.size(); ++p) {
+        most += m_Parts[p]->words.Size();
+        units += m_Parts[p]->words.AllText().size();
+    }
+    m_Words.Reserve(most, units);
     for (std::size_t p = merged; p < m_Parts.size(); ++p) {
         Part& part = *m_Parts[p];
         for (std::uint32_t id = 0; id < part.words.Size(); ++id) {
@@ -608,36 +600,40 @@ void HelpLookupIndex::Finish() {
             m_WordIsNamePart[to] |= part.namePart[id];
         }
     }
-    // The postings sorted by token, each token's in page order: counted per part, then each
-    // part's put in place from where its share of every token begins.
+    // The postings sorted by token, each token's in page order: a part's share of a token
+    // follows the shares of the parts before it.
     const std::size_t tokens = m_Words.Size();
-    const std::size_t parts = m_Parts.size();
-    std::vector<std::vector<std::uint32_t>> at(parts);
-    RunParallel(parts, [&](std::size_t p) {
-        at[p].assign(tokens, 0);
-        const Part& part = *m_Parts[p];
-        for (const Part::Pending& pending : part.pending) ++at[p][part.toIndex[pending.token]];
-    });
     m_PostingStart.assign(tokens + 1, 0);
+    for (const auto& part : m_Parts) {
+        for (std::uint32_t id = 0; id < part->toIndex.size(); ++id)
+            m_PostingStart[part->toIndex[id]] += part->lastSeen[id].postings;
+    }
     std::uint32_t total = 0;
     for (std::size_t t = 0; t < tokens; ++t) {
+        const std::uint32_t count = m_PostingStart[t];
         m_PostingStart[t] = total;
-        for (std::size_t p = 0; p < parts; ++p) {
-            const std::uint32_t count = at[p][t];
-            at[p][t] = total;
-            total += count;
-        }
+        total += count;
     }
     m_PostingStart[tokens] = total;
+    std::vector<std::uint32_t> next(m_PostingStart.begin(), m_PostingStart.end() - 1);
+    for (const auto& part : m_Parts) {
+        part->next.resize(part->toIndex.size());
+        for (std::uint32_t id = 0; id < part->toIndex.size(); ++id) {
+            std::uint32_t& at = next[part->toIndex[id]];
+            part->next[id] = at;
+            at += part->lastSeen[id].postings;
+        }
+    }
     m_PostingList.resize(total);
-    RunParallel(parts, [&](std::size_t p) {
+    RunParallel(m_Parts.size(), [&](std::size_t p) {
         Part& part = *m_Parts[p];
-        std::vector<std::uint32_t>& next = at[p];
         for (const Part::Pending& pending : part.pending)
-            m_PostingList[next[part.toIndex[pending.token]]++] = pending.posting;
+            m_PostingList[part.next[pending.token]++] = pending.posting;
         part = Part();
     });
     m_Parts.clear();
+    // The threads end on their own; waiting for them is left to the destructor.
+    if (m_Team) m_Team->Stop();
     IndexLengths();
 }
 

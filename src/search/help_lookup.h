@@ -21,6 +21,7 @@
 #include "pshelp/HelpLookup.h"
 #include "pshelp/types.h"
 #include "search/lookup_vocabulary.h"
+#include "search/thread_team.h"
 
 namespace pshelp {
 
@@ -84,7 +85,7 @@ class HelpLookupIndex {
     // The plain text of a page's TITLE element, or empty.
     static String PageTitle(const String& html);
     // PageTitle of each page, on several threads when there are many.
-    static StringArray PageTitles(const std::vector<const String*>& pages);
+    StringArray PageTitles(const std::vector<const String*>& pages);
 
   private:
     struct Doc {
@@ -121,6 +122,8 @@ class HelpLookupIndex {
     void AddPostings(std::uint32_t token, bool near, std::vector<int>& points,
                      bool* namePartFound) const;
     LookupHit MakeHit(std::uint32_t doc) const;
+    // Calls task(0) .. task(count - 1) on the build's threads (started at the first call).
+    void RunParallel(std::size_t count, const std::function<void(std::size_t)>& task);
 
     std::vector<Doc> m_Docs;
     LookupVocabulary m_Words;
@@ -132,6 +135,7 @@ class HelpLookupIndex {
     std::unordered_map<String, std::vector<std::uint32_t>> m_Aliases;
     std::vector<std::pair<String, String>> m_PendingAliases;
     std::vector<std::unique_ptr<Part>> m_Parts;  // pages added since the last Finish
+    std::unique_ptr<ThreadTeam> m_Team;          // from the first parallel step to Finish
     // Vocabulary by length, for near matches: all tokens, and name-part tokens alone.
     std::vector<std::vector<std::uint32_t>> m_WordsByLength;
     std::vector<std::vector<std::uint32_t>> m_NamePartsByLength;

@@ -1,6 +1,7 @@
 // lookup_vocabulary.cpp: the lookup index's token table.
 #include "search/lookup_vocabulary.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace pshelp {
@@ -33,9 +34,16 @@ std::uint32_t LookupVocabulary::Append(const char16_t* text, std::size_t size, s
     return id;
 }
 
-bool LookupVocabulary::RebuildSlots() {
+void LookupVocabulary::Reserve(std::size_t tokens, std::size_t units) {
+    m_Text.reserve(units);
+    m_Starts.reserve(tokens + 1);
+    m_Hashes.reserve(tokens);
+    if (m_Slots.size() < 2 * tokens) RebuildSlots(tokens);
+}
+
+bool LookupVocabulary::RebuildSlots(std::size_t room) {
     std::size_t size = 1024;
-    while (size < 2 * m_Hashes.size()) size *= 2;
+    while (size < 2 * std::max(room, m_Hashes.size())) size *= 2;
     m_Slots.assign(size, Slot{0, 0});
     const std::size_t mask = size - 1;
     for (std::uint32_t id = 0; id < m_Hashes.size(); ++id) {

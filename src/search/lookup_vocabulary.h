@@ -69,6 +69,9 @@ class LookupVocabulary {
         return Append(text, size, hash);
     }
 
+    // Room for `tokens` tokens of `units` units in all, so that adding them moves nothing.
+    void Reserve(std::size_t tokens, std::size_t units);
+
     std::size_t Size() const { return m_Hashes.size(); }
     std::uint64_t HashOf(std::uint32_t id) const { return m_Hashes[id]; }
     std::u16string_view Text(std::uint32_t id) const {
@@ -100,8 +103,9 @@ class LookupVocabulary {
     }
     // Adds a token known to be new.
     std::uint32_t Append(const char16_t* text, std::size_t size, std::uint64_t hash);
-    // Slots for the tokens there are; false when a token is there twice.
-    bool RebuildSlots();
+    // Slots for the tokens there are, or for `room` tokens when more; false when a token is
+    // there twice.
+    bool RebuildSlots(std::size_t room = 0);
 
     std::u16string m_Text;
     std::vector<std::uint32_t> m_Starts{0};
