@@ -121,6 +121,15 @@ class BundleCache {
     // Ends a reload: forgets what the load did not take back, records the list sizes.
     void EndLoad(const BundleCatalog& catalog, const StringArray& aboutPages);
     bool Loading() const { return m_Loading; }
+    // Calls note(path, key) for the item list and the bundle file of each of the first `kept`
+    // bundles of the load, as BeginLoad found them.
+    template <typename Note>
+    void ForKeptFiles(std::size_t kept, Note note) const {
+        for (std::size_t i = 0; i < kept && i < m_Bundles.size(); ++i) {
+            note(m_Bundles[i].listPath, m_Bundles[i].listKey);
+            note(m_Bundles[i].path, m_Bundles[i].key);
+        }
+    }
     // Drops everything.
     void Clear();
 

@@ -86,7 +86,10 @@ void ReadModuleMapFile(const String& path, ModuleMapLists& lists) {
 bool CPowerShellHelpManager::Init() {
     BundleCache& cache = m_Cache->bundles;
     const String folder = platform::JoinPath(m_ContentRoot, kPowerShellFolder);
-    StringArray bundleFiles = ReadStoreIndex(platform::JoinPath(folder, kStoreIndexFileName));
+    const String storeIndex = platform::JoinPath(folder, kStoreIndexFileName);
+    FileKey storeIndexKey;
+    bool storeIndexKeyed = false;
+    StringArray bundleFiles = ReadStoreIndex(storeIndex, &storeIndexKey, &storeIndexKeyed);
     std::vector<BundleFilePaths> bundles;
     bundles.reserve(bundleFiles.size());
     for (const String& bundle : bundleFiles) {
@@ -101,6 +104,11 @@ bool CPowerShellHelpManager::Init() {
         BundleCatalog{m_CmdLets, m_ProviderHelp, m_ItemPages, m_ItemIndex}, m_AboutPages, bundles);
     m_Cache->pageTexts.Clear();
     m_Cache->lookup.reset();
+    m_Cache->BeginStoreFiles();
+    m_Cache->NoteStoreFile(storeIndex, storeIndexKeyed ? &storeIndexKey : nullptr);
+    cache.ForKeptFiles(kept, [this](const String& path, const FileKey& key) {
+        m_Cache->NoteStoreFile(path, &key);
+    });
 
     m_BundleFiles = std::move(bundleFiles);
     m_AboutItems.clear();
@@ -130,6 +138,7 @@ bool CPowerShellHelpManager::Init() {
         const String title = platform::PathTitle(path);
         FileKey key;
         const bool keyed = CurrentFileKey(path, key);
+        m_Cache->NoteStoreFile(path, keyed ? &key : nullptr);
         AboutPageEntry entry;
         if (!keyed || !cache.TakeAboutPage(path, key, entry)) {
             if (!reader.Open(path)) continue;
@@ -163,6 +172,7 @@ void CPowerShellHelpManager::ReadIndexFile(const String& path) {
     KeyedFileCache<StringArray>& lists = m_Cache->bundles.itemLists;
     FileKey key;
     const bool keyed = CurrentFileKey(path, key);
+    m_Cache->NoteStoreFile(path, keyed ? &key : nullptr);
     if (m_Cache->bundles.Loading()) m_Cache->bundles.NoteItemListLoaded(path, key, keyed);
     const StringArray* lines = keyed ? lists.Find(path, key) : nullptr;
     StringArray read;
@@ -186,6 +196,7 @@ void CPowerShellHelpManager::ReadContent(const String& path) {
     BundleCache& cache = m_Cache->bundles;
     FileKey key;
     const bool keyed = CurrentFileKey(path, key);
+    m_Cache->NoteStoreFile(path, keyed ? &key : nullptr);
     const std::size_t first = m_ItemPages.size();
     StringArray pages;
     StringArray upperNames;
@@ -222,6 +233,7 @@ void CPowerShellHelpManager::ReadAliasFile(const String& path) {
     KeyedFileCache<StringArray>& tables = m_Cache->bundles.aliasTables;
     FileKey key;
     const bool keyed = CurrentFileKey(path, key);
+    m_Cache->NoteStoreFile(path, keyed ? &key : nullptr);
     if (const StringArray* cached = keyed ? tables.Find(path, key) : nullptr) {
         m_AliasItems.insert(m_AliasItems.end(), cached->begin(), cached->end());
         return;
@@ -240,6 +252,7 @@ void CPowerShellHelpManager::ReadMap(int /*index*/, const String& name, const St
     KeyedFileCache<ModuleMapLists>& maps = m_Cache->bundles.moduleMaps;
     FileKey key;
     const bool keyed = CurrentFileKey(path, key);
+    m_Cache->NoteStoreFile(path, keyed ? &key : nullptr);
     ModuleMapLists read;
     const ModuleMapLists* lists = keyed ? maps.Find(path, key) : nullptr;
     if (lists == nullptr) {

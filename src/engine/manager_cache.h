@@ -2,6 +2,7 @@
 // import and repeated searches stay cheap. Never visible to a host.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/bundle_cache.h"
@@ -11,9 +12,27 @@
 namespace pshelp {
 
 struct ManagerCache {
-    BundleCache bundles;      // parsed bundle files, reused by Init while unchanged
-    PageTextCache pageTexts;  // searchable text of the catalog's item pages
+    BundleCache bundles;                      // parsed bundle files, reused by Init while unchanged
+    PageTextCache pageTexts;                  // searchable text of the catalog's item pages
     std::unique_ptr<HelpLookupIndex> lookup;  // the ranked lookup's index; null until used
+    // The store files the last Init read, as one number: each one's path and stamp (or that
+    // there was no file) in the order read. Equal numbers mean the same versions of the same
+    // files, in any process, whether Init read a file or took it from the cache.
+    std::uint64_t storeFiles = 0;
+
+    void BeginStoreFiles() { storeFiles = 0x53544F5245464C53ull; }
+    void NoteStoreFile(const String& path, const FileKey* key) {
+        storeFiles = HelpLookupIndex::HashText(path, storeFiles);
+        if (key == nullptr) {
+            storeFiles = HelpLookupIndex::HashBytes("", 0, storeFiles);
+            return;
+        }
+        const platform::FileStamp& stamp = key->stamp;
+        const std::uint64_t fields[] = {stamp.size, static_cast<std::uint64_t>(stamp.writtenNs),
+                                        static_cast<std::uint64_t>(stamp.changedNs), stamp.fileId,
+                                        stamp.volumeId};
+        storeFiles = HelpLookupIndex::HashBytes(fields, sizeof(fields), storeFiles);
+    }
 };
 
 }  // namespace pshelp

@@ -35,32 +35,14 @@ void ReplaceFileWithIndex(const String& path, const HelpLookupIndex& index, std:
         file.Commit(false);
 }
 
-// What tells whether a saved index still fits the catalog: the store's files by their stamps
-// (a rewritten file is a new file, whose stamp moved; the lookup's own file and temporary
-// files left out), the sizes of the pages, and the lists the index takes in whole.
-std::uint64_t CatalogKey(const String& folder, const LookupSources& sources,
+// What tells whether a saved index still fits the catalog: the store files the catalog was
+// read from, by their stamps (a rewritten file is a new file, whose stamp moved), the sizes
+// of the pages, and the lists the index takes in whole.
+std::uint64_t CatalogKey(std::uint64_t storeFiles, const LookupSources& sources,
                          std::initializer_list<const StringArray*> lists,
                          const StringArray& aboutPages) {
-    std::uint64_t key = 0x5053484C4B555032ull;
-    StringArray paths;
-    for (const platform::DirectoryEntry& entry : platform::ListDirectory(folder, u"*")) {
-        if ((entry.attributes & platform::kAttributeDirectory) || entry.name.empty() ||
-            entry.name[0] == u'.' || entry.name == kLookupFileName)
-            continue;
-        paths.push_back(platform::JoinPath(folder, entry.name));
-    }
-    std::vector<platform::FileStamp> stamps;
-    std::vector<bool> found;
-    platform::GetFileStamps(paths, stamps, found);
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        key = HelpLookupIndex::HashText(paths[i], key);
-        if (!found[i]) continue;
-        const platform::FileStamp& stamp = stamps[i];
-        const std::uint64_t fields[] = {stamp.size, static_cast<std::uint64_t>(stamp.writtenNs),
-                                        static_cast<std::uint64_t>(stamp.changedNs), stamp.fileId,
-                                        stamp.volumeId};
-        key = HelpLookupIndex::HashBytes(fields, sizeof(fields), key);
-    }
+    std::uint64_t key =
+        HelpLookupIndex::HashBytes(&storeFiles, sizeof(storeFiles), 0x5053484C4B555033ull);
     std::vector<std::uint64_t> sizes;
     sizes.reserve(sources.itemPages.size() + aboutPages.size() + 1);
     for (const String* page : sources.itemPages) sizes.push_back(page->size());
@@ -103,8 +85,8 @@ const HelpLookupIndex& CPowerShellHelpManager::LookupIndex() {
     }
 
     const String folder = platform::JoinPath(m_ContentRoot, kPowerShellFolder);
-    const std::uint64_t key =
-        CatalogKey(folder, sources, {&m_AboutNames, &m_AboutItems, &m_AliasItems}, m_AboutPages);
+    const std::uint64_t key = CatalogKey(
+        m_Cache->storeFiles, sources, {&m_AboutNames, &m_AboutItems, &m_AliasItems}, m_AboutPages);
 
     auto index = std::make_unique<HelpLookupIndex>();
     const String path = platform::JoinPath(folder, kLookupFileName);
@@ -118,7 +100,7 @@ const HelpLookupIndex& CPowerShellHelpManager::LookupIndex() {
     std::vector<HelpLookupIndex::PageSource> pages;
     pages.reserve(sources.itemPages.size() + m_AboutNames.size() + sources.vbscript.size() +
                   sources.chapters.size());
-    StringArray titles = HelpLookupIndex::PageTitles(sources.itemPages);
+    StringArray titles = index->PageTitles(sources.itemPages);
     for (std::size_t i = 0; i < sources.itemPages.size(); ++i) {
         String& name = titles[i];
         if (name.empty()) continue;

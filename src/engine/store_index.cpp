@@ -65,9 +65,12 @@ StringArray ReadIdMapRun(const String& storeIndexPath) {
 
 }  // namespace
 
-StringArray ReadStoreIndex(const String& storeIndexPath) {
+StringArray ReadStoreIndex(const String& storeIndexPath, FileKey* keyOut, bool* keyed) {
     FileKey key;
-    if (!CurrentFileKey(storeIndexPath, key)) return ReadIdMapRun(storeIndexPath);
+    const bool found = CurrentFileKey(storeIndexPath, key);
+    if (keyed != nullptr) *keyed = found;
+    if (!found) return ReadIdMapRun(storeIndexPath);
+    if (keyOut != nullptr) *keyOut = key;
     StoreIndexSnapshots& snapshots = Snapshots();
     {
         std::lock_guard<std::mutex> guard(snapshots.lock);

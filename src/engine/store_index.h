@@ -9,12 +9,16 @@
 
 namespace pshelp {
 
+struct FileKey;
+
 // Name of the store index inside the PowerShell folder.
 extern const char16_t kStoreIndexFileName[];
 
 // The bundle file names of the store index, IDMAP 1, 2, 3 ... up to the first empty value.
-// The run last read is kept per file while the file stays as it was.
-StringArray ReadStoreIndex(const String& storeIndexPath);
+// The run last read is kept per file while the file stays as it was. `key`, when given, is
+// set to the key of the file the names come from, and `keyed` tells whether there was one.
+StringArray ReadStoreIndex(const String& storeIndexPath, FileKey* key = nullptr,
+                           bool* keyed = nullptr);
 
 // Enters the bundle in the store index: its FILEMAP number when it has a sound one (1 or
 // more, and its IDMAP entry empty or naming this bundle), else the lowest free number.

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "pshelp/PowerShellHelpManager.h"
+#include "support/bytes.h"
 #include "support/data_home.h"
 #include "support/paths.h"
 #include "text/utf8.h"
@@ -288,6 +289,52 @@ TEST(ManagerLookup, FollowsTheCatalogAcrossImports) {
     next.Init();
     EXPECT_EQ(U8(next.Lookup(u"Larkspur_Bins", 1).hits.at(0).name), "about_Larkspur_Bins");
     EXPECT_GT(std::filesystem::file_size(file), size);
+}
+
+// A saved index serves the next process as long as the store files stay as they were, and is
+// built again when one of them changes, even with every page the size it was.
+TEST(ManagerLookup, SavedIndex_KeptWhileTheStoreStays_RebuiltWhenAFileChanges) {
+    test_support::PrivateDataHome home;
+    const std::filesystem::path samples =
+        std::filesystem::path(PSHELP_SOURCE_DIR) / "samples/Larkspur.Inventory/en-US";
+    std::filesystem::path store;
+    {
+        CPowerShellHelpManager manager;
+        manager.Init();
+        ASSERT_TRUE(manager.ImportFile(
+            test_support::WidePath(samples / "Larkspur.Inventory.dll-Help.xml"), 0));
+        ASSERT_FALSE(manager.Lookup(u"get-larkitem", 1).hits.empty());
+        store = test_support::FsPath(manager.ContentRoot()) / "PowerShell";
+    }
+    const std::filesystem::path file = store / "HelpLookup.idx";
+    const std::string saved = test_support::ReadBytes(file);
+    ASSERT_FALSE(saved.empty());
+    {
+        // Read, not built again: a rebuild would write a new file with a new time.
+        const auto written = std::filesystem::last_write_time(file);
+        CPowerShellHelpManager next;
+        next.Init();
+        EXPECT_EQ(U8(next.Lookup(u"get-larkitem", 1).hits.at(0).name), "Get-LarkItem");
+        EXPECT_EQ(std::filesystem::last_write_time(file), written);
+    }
+    // Another writer changes a bundle, every word the same length as before.
+    std::filesystem::path bundle;
+    for (const auto& entry : std::filesystem::directory_iterator(store)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() == ".html" && name.rfind("about", 0) != 0) bundle = entry;
+    }
+    ASSERT_FALSE(bundle.empty());
+    std::string bytes = test_support::ReadBytes(bundle);
+    const std::string from = test_support::Utf16Le(u"Lark"), to = test_support::Utf16Le(u"Lurk");
+    for (std::size_t at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at))
+        bytes.replace(at, from.size(), to);
+    test_support::WriteBytes(bundle, bytes);
+    CPowerShellHelpManager changed;
+    changed.Init();
+    const LookupResult found = changed.Lookup(u"get-lurkitem", 1);
+    ASSERT_FALSE(found.hits.empty());
+    EXPECT_EQ(U8(found.hits[0].name), "Get-LurkItem");
+    EXPECT_NE(test_support::ReadBytes(file), saved);
 }
 
 }  // namespace
