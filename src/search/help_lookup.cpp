@@ -325,7 +325,7 @@ bool IsNearPoints(int points) { return points % 100 < 50; }
 
 // How many threads a build may use.
 std::size_t ThreadsAtMost() {
-    constexpr std::size_t kMostThreads = 8;
+    constexpr std::size_t kMostThreads = 16;
     const unsigned cores = std::thread::hardware_concurrency();
     return std::max<std::size_t>(1, std::min<std::size_t>(kMostThreads, cores));
 }
@@ -496,7 +496,7 @@ void HelpLookupIndex::AddPages(const std::vector<PageSource>& pages) {
     if (pages.empty()) return;
     // Runs of pages of about the same amount of text, one per thread, when there is enough
     // text to be worth a thread.
-    constexpr std::size_t kCharsPerThread = 1 << 20;
+    constexpr std::size_t kCharsPerThread = 1 << 19;
     std::size_t chars = 0;
     for (const PageSource& page : pages) chars += page.html != nullptr ? page.html->size() : 0;
     const std::size_t threads = std::max<std::size_t>(
@@ -895,13 +895,13 @@ class Checksummer {
             data += take;
             size -= take;
             if (m_Carried < sizeof(m_Carry)) return;
-            Block(m_Carry);
+            Blocks(m_Carry, 1);
             m_Carried = 0;
         }
-        std::size_t i = 0;
-        for (; i + 32 <= size; i += 32) Block(data + i);
-        std::memcpy(m_Carry, data + i, size - i);
-        m_Carried = size - i;
+        const std::size_t blocks = size / 32;
+        Blocks(data, blocks);
+        std::memcpy(m_Carry, data + 32 * blocks, size - 32 * blocks);
+        m_Carried = size - 32 * blocks;
     }
     std::uint64_t Value() const {
         std::uint64_t hash = m_Lanes[0] ^ (m_Lanes[1] * 3) ^ (m_Lanes[2] * 5) ^ (m_Lanes[3] * 7);
@@ -911,14 +911,31 @@ class Checksummer {
     }
 
   private:
-    void Block(const char* data) {
-        constexpr std::uint64_t kMultiplier = 0xFF51AFD7ED558CCDull;
-        for (int lane = 0; lane < 4; ++lane) {
-            std::uint64_t word;
-            std::memcpy(&word, data + 8 * lane, 8);
-            m_Lanes[lane] = (m_Lanes[lane] ^ word) * kMultiplier;
-            m_Lanes[lane] ^= m_Lanes[lane] >> 29;
+    // Each 32 bytes go into the four lanes, eight bytes each.
+    void Blocks(const char* data, std::size_t count) {
+        std::uint64_t a = m_Lanes[0], b = m_Lanes[1], c = m_Lanes[2], d = m_Lanes[3];
+        for (std::size_t i = 0; i < count; ++i, data += 32) {
+            a = Mix(a, data);
+            b = Mix(b, data + 8);
+            c = Mix(c, data + 16);
+            d = Mix(d, data + 24);
         }
+        m_Lanes[0] = a;
+        m_Lanes[1] = b;
+        m_Lanes[2] = c;
+        m_Lanes[3] = d;
+    }
+    static std::uint64_t Mix(std::uint64_t lane, const char* data) {
+        std::uint64_t word;
+        std::memcpy(&word, data, 8);
+        lane = (lane ^ word) * 0xFF51AFD7ED558CCDull;
+        lane ^= lane >> 29;
+        // Kept in a general register: packed into vector registers, whose 64-bit multiplies
+        // take several instructions each, the lanes would run several times slower.
+#if defined(__GNUC__)
+        __asm__("" : "+r"(lane));
+#endif
+        return lane;
     }
     std::uint64_t m_Lanes[4];
     char m_Carry[32] = {};
