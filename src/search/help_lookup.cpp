@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "htmlpage/html_entities.h"
+#include "search/edit_distance.h"
 #include "text/case.h"
 #include "text/char_class.h"
 #include "text/find.h"
@@ -36,28 +37,6 @@ constexpr std::size_t kSuggestions = 5;
 
 // Edits a word may be away to count: one from 5 characters, two from 9.
 std::size_t AllowedEdits(std::size_t length) { return length >= 9 ? 2 : length >= 5 ? 1 : 0; }
-
-// Levenshtein distance of a and b, or limit + 1 once it is certain to exceed limit.
-std::size_t EditDistance(std::u16string_view a, std::u16string_view b, std::size_t limit) {
-    const std::size_t n = a.size(), m = b.size();
-    if ((n > m ? n - m : m - n) > limit) return limit + 1;
-    std::vector<std::size_t> row(m + 1);
-    for (std::size_t j = 0; j <= m; ++j) row[j] = j;
-    for (std::size_t i = 1; i <= n; ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        std::size_t rowMin = row[0];
-        for (std::size_t j = 1; j <= m; ++j) {
-            const std::size_t above = row[j];
-            const std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
-            row[j] = std::min({above + 1, row[j - 1] + 1, diagonal + cost});
-            diagonal = above;
-            rowMin = std::min(rowMin, row[j]);
-        }
-        if (rowMin > limit) return limit + 1;
-    }
-    return std::min(row[m], limit + 1);
-}
 
 bool StartsWith(const String& text, const String& prefix) {
     return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
@@ -692,12 +671,13 @@ void HelpLookupIndex::ScoreToken(const String& token, std::vector<int>& points) 
     // Near words: among name parts while the word is found elsewhere; among all words when
     // it is found nowhere.
     const auto& byLength = anyFound ? m_NamePartsByLength : m_WordsByLength;
+    const EditDistanceFrom from(token);
     const std::size_t low = token.size() - allowed;
     const std::size_t high = std::min(token.size() + allowed + 1, byLength.size());
     for (std::size_t length = low; length < high; ++length) {
         for (std::uint32_t id : byLength[length]) {
             const std::u16string_view word = m_Words.Text(id);
-            if (word == token || EditDistance(token, word, allowed) > allowed) continue;
+            if (word == token || from.To(word, allowed) > allowed) continue;
             AddPostings(id, true, points, nullptr);
         }
     }
@@ -768,13 +748,14 @@ LookupResult HelpLookupIndex::Lookup(const String& query, std::size_t limit) con
             nameFound = true;
         }
     }
+    const EditDistanceFrom fromWhole(whole);
     const std::size_t allowed = AllowedEdits(whole.size());
     if (!nameFound && allowed > 0) {
         for (std::uint32_t doc = 0; doc < count; ++doc) {
             const Doc& d = m_Docs[doc];
-            std::size_t distance = EditDistance(whole, d.folded, allowed);
+            std::size_t distance = fromWhole.To(d.folded, allowed);
             if (!d.shortFolded.empty())
-                distance = std::min(distance, EditDistance(whole, d.shortFolded, allowed));
+                distance = std::min(distance, fromWhole.To(d.shortFolded, allowed));
             if (distance <= allowed) {
                 raise(doc, kNearName - static_cast<int>(distance) * kNearNameStep,
                       LookupField::Name, true);
@@ -834,9 +815,9 @@ LookupResult HelpLookupIndex::Lookup(const String& query, std::size_t limit) con
         std::vector<std::pair<std::size_t, std::uint32_t>> near;
         for (std::uint32_t doc = 0; doc < count; ++doc) {
             const Doc& d = m_Docs[doc];
-            std::size_t distance = EditDistance(whole, d.folded, limitEdits);
+            std::size_t distance = fromWhole.To(d.folded, limitEdits);
             if (!d.shortFolded.empty())
-                distance = std::min(distance, EditDistance(whole, d.shortFolded, limitEdits));
+                distance = std::min(distance, fromWhole.To(d.shortFolded, limitEdits));
             if (distance <= limitEdits) near.emplace_back(distance, doc);
         }
         std::stable_sort(near.begin(), near.end(), [this](const auto& a, const auto& b) {
