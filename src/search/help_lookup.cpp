@@ -554,16 +554,23 @@ void HelpLookupIndex::Finish() {
         m_WordIsNamePart = std::move(first.namePart);
         merged = 1;
     }
+    // What the parts hold that the index lacks, counted on their threads: room for it all is
+    // made at once, without growing the vocabulary token by token.
+    std::vector<std::size_t> lacking(m_Parts.size(), 0), lackingUnits(m_Parts.size(), 0);
     RunParallel(m_Parts.size() - merged, [&](std::size_t r) {
         Part& part = *m_Parts[merged + r];
         part.toIndex.resize(part.words.Size());
-        for (std::uint32_t id = 0; id < part.words.Size(); ++id)
+        for (std::uint32_t id = 0; id < part.words.Size(); ++id) {
             part.toIndex[id] = m_Words.Find(part.words.Text(id), part.words.HashOf(id));
+            if (part.toIndex[id] != LookupVocabulary::kNone) continue;
+            ++lacking[merged + r];
+            lackingUnits[merged + r] += part.words.Text(id).size();
+        }
     });
     std::size_t most = m_Words.Size(), units = m_Words.AllText().size();
     for (std::size_t p = merged; p < m_Parts.size(); ++p) {
-        most += m_Parts[p]->words.Size();
-        units += m_Parts[p]->words.AllText().size();
+        most += lacking[p];
+        units += lackingUnits[p];
     }
     m_Words.Reserve(most, units);
     for (std::size_t p = merged; p < m_Parts.size(); ++p) {

@@ -136,13 +136,21 @@ void Spawn(const ProgramCall& call, const std::string& inPath, const std::string
         startup.hStdOutput = out;
         startup.hStdError = err;
         // No application name: CreateProcessW then adds ".exe" to a program named without it.
-        const BOOL started =
-            in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE &&
-            err != INVALID_HANDLE_VALUE &&
-            CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, TRUE,
-                           CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, &environment[0],
-                           workDir.empty() ? nullptr : workDir.c_str(), &startup, &process);
-        const DWORD error = GetLastError();
+        // Wine now and then fails a start with an internal error when the machine is busy;
+        // the same start is tried again a few times before the test hears of it.
+        BOOL started = FALSE;
+        DWORD error = ERROR_INVALID_HANDLE;
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            started =
+                in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE &&
+                err != INVALID_HANDLE_VALUE &&
+                CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, TRUE,
+                               CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, &environment[0],
+                               workDir.empty() ? nullptr : workDir.c_str(), &startup, &process);
+            error = GetLastError();
+            if (started || error != ERROR_INTERNAL_ERROR) break;
+            Sleep(200);
+        }
         for (HANDLE handle : {in, out, err}) {
             if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
         }
