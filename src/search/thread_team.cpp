@@ -37,17 +37,21 @@ void ThreadTeam::Run(std::size_t count, const std::function<void(std::size_t)>& 
     m_Running = 0;
     m_Unfinished = count;
     m_Errors.assign(count, nullptr);
-    m_Job.fetch_add(1);
-    if (!m_Ending) {
-        const std::size_t wanted = (count < m_Size ? count : m_Size) - 1;
+    const std::size_t job = m_Job.fetch_add(1) + 1;
+    const std::size_t wanted = m_Ending ? 0 : (count < m_Size ? count : m_Size) - 1;
+    if (m_Sleeping != 0 && count > 1) m_Work.notify_all();
+    if (m_Threads.size() < wanted) {
+        // Started without the lock, so that each new thread takes a task while the next one
+        // is being started; only this thread changes the list.
+        lock.unlock();
         while (m_Threads.size() < wanted) {
             try {
-                m_Threads.emplace_back([this, job = m_Job.load()] { Serve(job - 1); });
+                m_Threads.emplace_back([this, job] { Serve(job - 1); });
             } catch (const std::system_error&) {
                 break;  // the tasks run on the threads there are
             }
         }
-        if (m_Sleeping != 0 && count > 1) m_Work.notify_all();
+        lock.lock();
     }
     TakeTasks(lock);
     // The last tasks end soon after this thread runs out of them: a wait awake first.
