@@ -81,6 +81,14 @@ void ReadModuleMapFile(const String& path, ModuleMapLists& lists) {
     reader.Close();
 }
 
+// CurrentFileKey of a store file the catalog is loaded from, noted in the cache's record of
+// what the load read.
+bool StoreFileKey(ManagerCache& cache, const String& path, FileKey& key) {
+    const bool keyed = CurrentFileKey(path, key);
+    cache.NoteStoreFile(path, keyed ? &key : nullptr);
+    return keyed;
+}
+
 }  // namespace
 
 bool CPowerShellHelpManager::Init() {
@@ -137,8 +145,7 @@ bool CPowerShellHelpManager::Init() {
         const String path = listed + file.name;
         const String title = platform::PathTitle(path);
         FileKey key;
-        const bool keyed = CurrentFileKey(path, key);
-        m_Cache->NoteStoreFile(path, keyed ? &key : nullptr);
+        const bool keyed = StoreFileKey(*m_Cache, path, key);
         AboutPageEntry entry;
         if (!keyed || !cache.TakeAboutPage(path, key, entry)) {
             if (!reader.Open(path)) continue;
@@ -171,8 +178,7 @@ bool CPowerShellHelpManager::Init() {
 void CPowerShellHelpManager::ReadIndexFile(const String& path) {
     KeyedFileCache<StringArray>& lists = m_Cache->bundles.itemLists;
     FileKey key;
-    const bool keyed = CurrentFileKey(path, key);
-    m_Cache->NoteStoreFile(path, keyed ? &key : nullptr);
+    const bool keyed = StoreFileKey(*m_Cache, path, key);
     if (m_Cache->bundles.Loading()) m_Cache->bundles.NoteItemListLoaded(path, key, keyed);
     const StringArray* lines = keyed ? lists.Find(path, key) : nullptr;
     StringArray read;
@@ -195,8 +201,7 @@ void CPowerShellHelpManager::ReadIndexFile(const String& path) {
 void CPowerShellHelpManager::ReadContent(const String& path) {
     BundleCache& cache = m_Cache->bundles;
     FileKey key;
-    const bool keyed = CurrentFileKey(path, key);
-    m_Cache->NoteStoreFile(path, keyed ? &key : nullptr);
+    const bool keyed = StoreFileKey(*m_Cache, path, key);
     const std::size_t first = m_ItemPages.size();
     StringArray pages;
     StringArray upperNames;
@@ -232,8 +237,7 @@ void CPowerShellHelpManager::ReadContent(const String& path) {
 void CPowerShellHelpManager::ReadAliasFile(const String& path) {
     KeyedFileCache<StringArray>& tables = m_Cache->bundles.aliasTables;
     FileKey key;
-    const bool keyed = CurrentFileKey(path, key);
-    m_Cache->NoteStoreFile(path, keyed ? &key : nullptr);
+    const bool keyed = StoreFileKey(*m_Cache, path, key);
     if (const StringArray* cached = keyed ? tables.Find(path, key) : nullptr) {
         m_AliasItems.insert(m_AliasItems.end(), cached->begin(), cached->end());
         return;
@@ -251,8 +255,7 @@ void CPowerShellHelpManager::ReadAliasFile(const String& path) {
 void CPowerShellHelpManager::ReadMap(int /*index*/, const String& name, const String& path) {
     KeyedFileCache<ModuleMapLists>& maps = m_Cache->bundles.moduleMaps;
     FileKey key;
-    const bool keyed = CurrentFileKey(path, key);
-    m_Cache->NoteStoreFile(path, keyed ? &key : nullptr);
+    const bool keyed = StoreFileKey(*m_Cache, path, key);
     ModuleMapLists read;
     const ModuleMapLists* lists = keyed ? maps.Find(path, key) : nullptr;
     if (lists == nullptr) {

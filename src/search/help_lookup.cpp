@@ -38,10 +38,6 @@ constexpr std::size_t kSuggestions = 5;
 // Edits a word may be away to count: one from 5 characters, two from 9.
 std::size_t AllowedEdits(std::size_t length) { return length >= 9 ? 2 : length >= 5 ? 1 : 0; }
 
-bool StartsWith(const String& text, const String& prefix) {
-    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
-}
-
 // Where needle first occurs in text[from, end) by the simple upper case, or npos.
 std::size_t FindNoCase(const char16_t* text, const char16_t* needle, std::size_t from,
                        std::size_t end) {
@@ -510,7 +506,7 @@ void HelpLookupIndex::AddPages(const std::vector<PageSource>& pages) {
 void HelpLookupIndex::RegisterDoc(Doc& doc, std::uint32_t id) {
     doc.folded = text::ToUpper(doc.name);
     doc.shortFolded.clear();
-    if (doc.kind == LookupKind::About && StartsWith(doc.folded, u"ABOUT_")) {
+    if (doc.kind == LookupKind::About && text::StartsWith(doc.folded, u"ABOUT_")) {
         doc.shortFolded = doc.folded.substr(6);
     } else if (doc.kind == LookupKind::Chapter) {
         const std::size_t slash = doc.folded.rfind(u'\\');
@@ -749,8 +745,8 @@ LookupResult HelpLookupIndex::Lookup(const String& query, std::size_t limit) con
     }
     for (std::uint32_t doc = 0; doc < count; ++doc) {
         const Doc& d = m_Docs[doc];
-        if (StartsWith(d.folded, whole) ||
-            (!d.shortFolded.empty() && StartsWith(d.shortFolded, whole))) {
+        if (text::StartsWith(d.folded, whole) ||
+            (!d.shortFolded.empty() && text::StartsWith(d.shortFolded, whole))) {
             raise(doc, kNamePrefix, LookupField::NamePrefix, false);
             nameFound = true;
         }

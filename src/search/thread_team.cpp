@@ -34,7 +34,6 @@ void ThreadTeam::Run(std::size_t count, const std::function<void(std::size_t)>& 
     m_Task = &task;
     m_Count = count;
     m_Next = 0;
-    m_Running = 0;
     m_Unfinished = count;
     m_Errors.assign(count, nullptr);
     const std::size_t job = m_Job.fetch_add(1) + 1;
@@ -55,14 +54,14 @@ void ThreadTeam::Run(std::size_t count, const std::function<void(std::size_t)>& 
     }
     TakeTasks(lock);
     // The last tasks end soon after this thread runs out of them: a wait awake first.
-    if (m_Running != 0) {
+    if (m_Unfinished.load() != 0) {
         lock.unlock();
         const auto until = std::chrono::steady_clock::now() + kAwake;
         while (m_Unfinished.load() != 0 && std::chrono::steady_clock::now() < until) {
         }
         lock.lock();
     }
-    m_Done.wait(lock, [this] { return m_Next == m_Count && m_Running == 0; });
+    m_Done.wait(lock, [this] { return m_Unfinished.load() == 0; });
     m_Task = nullptr;
     std::vector<std::exception_ptr> errors;
     errors.swap(m_Errors);
@@ -75,7 +74,6 @@ void ThreadTeam::Run(std::size_t count, const std::function<void(std::size_t)>& 
 void ThreadTeam::TakeTasks(std::unique_lock<std::mutex>& lock) {
     while (m_Task != nullptr && m_Next < m_Count) {
         const std::size_t i = m_Next++;
-        ++m_Running;
         const std::function<void(std::size_t)>& task = *m_Task;
         lock.unlock();
         std::exception_ptr error;
@@ -86,8 +84,7 @@ void ThreadTeam::TakeTasks(std::unique_lock<std::mutex>& lock) {
         }
         lock.lock();
         if (error) m_Errors[i] = error;
-        m_Unfinished.fetch_sub(1);
-        if (--m_Running == 0 && m_Next == m_Count) m_Done.notify_all();
+        if (m_Unfinished.fetch_sub(1) == 1) m_Done.notify_all();
     }
 }
 

@@ -50,7 +50,6 @@ class ThreadTeam {
     const std::function<void(std::size_t)>* m_Task = nullptr;
     std::size_t m_Count = 0;                   // tasks of the current job
     std::size_t m_Next = 0;                    // the next task to take
-    std::size_t m_Running = 0;                 // tasks taken and not yet returned
     std::size_t m_Sleeping = 0;                // threads waiting on m_Work
     std::atomic<std::size_t> m_Unfinished{0};  // tasks of the current job not yet returned
     std::atomic<std::size_t> m_Job{0};         // counts jobs, so a thread sees a new one
