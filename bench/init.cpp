@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/bundle_writer.h"
-#include "engine/content_root.h"
+#include "engine/store/bundle_writer.h"
+#include "engine/store/content_root.h"
 #include "import/help_importer.h"
 #include "median.h"
 #include "platform/platform.h"

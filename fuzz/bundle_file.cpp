@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/bundle_reader.h"
+#include "engine/store/bundle_reader.h"
 #include "fuzz_support.h"
 #include "text/utf8.h"
 

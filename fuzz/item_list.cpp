@@ -1,6 +1,6 @@
 // fuzz_item_list: arbitrary bytes as a bundle's item list (title.index). The names read,
 // written again as the writer writes them and read back, must be the same names.
-#include "engine/item_list.h"
+#include "engine/store/item_list.h"
 
 #include <cstdlib>
 

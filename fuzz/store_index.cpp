@@ -1,7 +1,7 @@
 // fuzz_store_index: arbitrary bytes as the store index (PowerShellIndex.idx). A second read
 // of the unchanged file (from the kept run) must equal a fresh read; a bundle entered must
 // then be found under its stored name, and the index must read again.
-#include "engine/store_index.h"
+#include "engine/store/store_index.h"
 
 #include <cstdlib>
 

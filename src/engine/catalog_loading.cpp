@@ -9,11 +9,11 @@
 #include <memory>
 #include <vector>
 
-#include "engine/bundle_cache.h"
-#include "engine/bundle_reader.h"
-#include "engine/item_list.h"
 #include "engine/manager_cache.h"
-#include "engine/store_index.h"
+#include "engine/store/bundle_cache.h"
+#include "engine/store/bundle_reader.h"
+#include "engine/store/item_list.h"
+#include "engine/store/store_index.h"
 #include "platform/platform.h"
 #include "pshelp/PowerShellHelpManager.h"
 #include "text/case.h"

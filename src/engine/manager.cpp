@@ -2,8 +2,8 @@
 // the module map ownership and the setting methods.
 #include "pshelp/PowerShellHelpManager.h"
 
-#include "engine/content_root.h"
 #include "engine/manager_cache.h"
+#include "engine/store/content_root.h"
 #include "platform/platform.h"
 
 namespace pshelp {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/bundle_cache.h"
+#include "engine/store/bundle_cache.h"
 #include "search/help_lookup.h"
 #include "search/page_text_cache.h"
 

@@ -1,12 +1,12 @@
 // manager_import.cpp: ImportFile and ImportAboutFiles, the manager's imports: the importer
 // parses and converts, the store writers write, the catalog is reloaded, and the outcome is
 // kept for LastImportResult.
-#include "engine/about_pages.h"
-#include "engine/bundle_cache.h"
-#include "engine/bundle_writer.h"
-#include "engine/content_root.h"
 #include "engine/manager_cache.h"
-#include "engine/store_lock.h"
+#include "engine/store/about_pages.h"
+#include "engine/store/bundle_cache.h"
+#include "engine/store/bundle_writer.h"
+#include "engine/store/content_root.h"
+#include "engine/store/store_lock.h"
 #include "import/about_import.h"
 #include "import/help_importer.h"
 #include "import/maml_sections.h"

@@ -1,6 +1,6 @@
 // manager_library.cpp: the library collections and the notes of the manager, over the
 // content root.
-#include "engine/store_lock.h"
+#include "engine/store/store_lock.h"
 #include "library/collections.h"
 #include "library/notes.h"
 #include "platform/platform.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <thread>
 
-#include "engine/bundle_cache.h"
+#include "engine/store/bundle_cache.h"
 #include "engine_test_util.h"
 #include "platform/process_state.h"
 

@@ -5,11 +5,11 @@
 #include <optional>
 #include <thread>
 
-#include "engine/about_pages.h"
-#include "engine/bundle_reader.h"
-#include "engine/bundle_writer.h"
-#include "engine/item_list.h"
-#include "engine/store_index.h"
+#include "engine/store/about_pages.h"
+#include "engine/store/bundle_reader.h"
+#include "engine/store/bundle_writer.h"
+#include "engine/store/item_list.h"
+#include "engine/store/store_index.h"
 #include "engine_test_util.h"
 #include "support/file_size_limit.h"
 #include "support/file_system.h"

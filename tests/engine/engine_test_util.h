@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/bundle_cache.h"
-#include "engine/bundle_writer.h"
+#include "engine/store/bundle_cache.h"
+#include "engine/store/bundle_writer.h"
 #include "platform/platform.h"
 #include "pshelp/PowerShellHelpManager.h"
 #include "support/bytes.h"

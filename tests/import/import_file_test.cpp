@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/bundle_reader.h"
-#include "engine/item_list.h"
+#include "engine/store/bundle_reader.h"
+#include "engine/store/item_list.h"
 #include "import/help_importer.h"
 #include "import/maml_sections.h"
 #include "maml_test_util.h"

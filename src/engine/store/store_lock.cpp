@@ -1,5 +1,5 @@
 // store_lock.cpp: the store writers' lock.
-#include "engine/store_lock.h"
+#include "engine/store/store_lock.h"
 
 namespace pshelp {
 

@@ -1,6 +1,6 @@
 // store_index.cpp: reading the store index (with a snapshot of the last run read per file)
 // and entering a bundle in it.
-#include "engine/store_index.h"
+#include "engine/store/store_index.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "engine/bundle_cache.h"
+#include "engine/store/bundle_cache.h"
 #include "platform/platform.h"
 #include "platform/process_state.h"
 #include "text/case.h"

@@ -1,5 +1,5 @@
 // item_list.cpp: the lines of an item list file, as written and as read.
-#include "engine/item_list.h"
+#include "engine/store/item_list.h"
 
 #include "textio/stdio_text_file.h"
 

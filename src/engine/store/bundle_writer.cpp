@@ -1,14 +1,14 @@
 // bundle_writer.cpp: the command bundle writer: the bundle file and the item list file of
 // one import, each replaced whole, with the records of the replaced bundle that are kept.
-#include "engine/bundle_writer.h"
+#include "engine/store/bundle_writer.h"
 
 #include <unordered_set>
 
-#include "engine/bundle_cache.h"
-#include "engine/bundle_format.h"
-#include "engine/bundle_reader.h"
-#include "engine/item_list.h"
-#include "engine/store_index.h"
+#include "engine/store/bundle_cache.h"
+#include "engine/store/bundle_format.h"
+#include "engine/store/bundle_reader.h"
+#include "engine/store/item_list.h"
+#include "engine/store/store_index.h"
 #include "platform/platform.h"
 #include "textio/stdio_text_file.h"
 #include "textio/text_file.h"

@@ -1,5 +1,5 @@
 // content_root.cpp: resolution of the content root and of its PowerShell folder.
-#include "engine/content_root.h"
+#include "engine/store/content_root.h"
 
 #include "platform/platform.h"
 

@@ -1,11 +1,11 @@
 // bundle_reader.cpp: the readers of bundle files: the fast one over a UTF-16 file loaded in
 // one piece, the line by line one, and the reading of records as written for the writer.
-#include "engine/bundle_reader.h"
+#include "engine/store/bundle_reader.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "engine/bundle_format.h"
+#include "engine/store/bundle_format.h"
 #include "platform/platform.h"
 #include "text/find.h"
 #include "textio/byte_scan.h"

@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/bundle_reader.h"
+#include "engine/store/bundle_reader.h"
 #include "platform/platform.h"
 #include "pshelp/types.h"
 

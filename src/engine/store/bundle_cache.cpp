@@ -1,12 +1,12 @@
 // bundle_cache.cpp: the reload cache of the catalog loader, the count of store writes, and
 // the read-back prediction of the bundles this process writes.
-#include "engine/bundle_cache.h"
+#include "engine/store/bundle_cache.h"
 
 #include <algorithm>
 #include <cstring>
 #include <mutex>
 
-#include "engine/bundle_format.h"
+#include "engine/store/bundle_format.h"
 #include "platform/process_state.h"
 #include "text/case.h"
 #include "text/simd.h"

@@ -1,7 +1,7 @@
 // about_pages.cpp: the about page writer.
-#include "engine/about_pages.h"
+#include "engine/store/about_pages.h"
 
-#include "engine/bundle_cache.h"
+#include "engine/store/bundle_cache.h"
 #include "platform/platform.h"
 #include "textio/text_file.h"
 
