@@ -14,6 +14,7 @@
 #include "engine/store/bundle_reader.h"
 #include "engine/store/item_list.h"
 #include "engine/store/store_index.h"
+#include "engine/store/store_names.h"
 #include "platform/platform.h"
 #include "pshelp/PowerShellHelpManager.h"
 #include "text/case.h"
@@ -23,11 +24,6 @@
 namespace pshelp {
 
 namespace {
-
-const char16_t kPowerShellFolder[] = u"PowerShell";
-const char16_t kAliasTableFileName[] = u"Alias.table";
-const char16_t kAboutPageMask[] = u"about*.html";
-const char16_t kModuleMapMask[] = u"*.map";
 
 // The name without its last extension; a dot inside a folder name is no extension.
 String WithoutExtension(const String& name) {
@@ -102,8 +98,8 @@ bool CPowerShellHelpManager::Init() {
     bundles.reserve(bundleFiles.size());
     for (const String& bundle : bundleFiles) {
         const String title = WithoutExtension(bundle);
-        bundles.push_back(BundleFilePaths{platform::JoinPath(folder, title + u".index"),
-                                          platform::JoinPath(folder, title + u".html")});
+        bundles.push_back(BundleFilePaths{platform::JoinPath(folder, title + kItemListExtension),
+                                          platform::JoinPath(folder, title + kBundleExtension)});
     }
 
     // The command, provider and item page lists and the item index keep what the leading

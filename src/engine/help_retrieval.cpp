@@ -4,6 +4,7 @@
 // Names that become paths (documents, shortcuts, VBScript topics) must stay inside their
 // folder: an absolute name, one with a drive, or one with a ".." segment is not found.
 // Sub-folders are allowed (chapters and bookmark categories use them).
+#include "engine/store/store_names.h"
 #include "platform/platform.h"
 #include "pshelp/PowerShellHelpManager.h"
 #include "search/html_index.h"
@@ -15,13 +16,6 @@ namespace pshelp {
 
 namespace {
 
-const char16_t kEBooksFolder[] = u"E-Books";
-const char16_t kQuickGuidesFolder[] = u"Quick Guides";
-const char16_t kShortcutsFolder[] = u"Shortcuts";
-const char16_t kVideosFolder[] = u"Videos";
-const char16_t kManualsFolder[] = u"Manuals";
-const char16_t kVBScriptFolder[] = u"VBScript";
-const char16_t kMissingChapterPage[] = u"The requested chapter cannot be found.mht";
 const char16_t kAliasSeparator[] = u" -- ";
 
 bool Holds(const String& text, const char16_t* part) { return text.find(part) != String::npos; }
@@ -70,7 +64,7 @@ String CPowerShellHelpManager::GetHelp(int type, const String& name) {
                 root, kind == ItemType::EBook ? kEBooksFolder : kQuickGuidesFolder);
             String path = PathInFolder(folder, name);
             if (path.empty()) return result;
-            if (!Holds(name, u".pdf")) path += u".pdf";
+            if (!Holds(name, kDocumentExtension)) path += kDocumentExtension;
             if (platform::FileExists(path)) result = platform::NativePath(path);
             return result;
         }
@@ -80,7 +74,7 @@ String CPowerShellHelpManager::GetHelp(int type, const String& name) {
                 root, kind == ItemType::Bookmark ? kShortcutsFolder : kVideosFolder);
             String path = PathInFolder(folder, name);
             if (path.empty()) return result;
-            if (!Holds(name, u".url")) path += u".url";
+            if (!Holds(name, kShortcutExtension)) path += kShortcutExtension;
             if (platform::FileExists(path)) {
                 String title;
                 result = ResolveShortcut(path, title);
@@ -90,9 +84,10 @@ String CPowerShellHelpManager::GetHelp(int type, const String& name) {
         case ItemType::Manual: {
             const String path = PathInFolder(platform::JoinPath(root, kManualsFolder), name);
             if (path.empty()) return result;
-            if (platform::FileExists(path + u".mht")) return platform::NativePath(path + u".mht");
-            if (platform::FileExists(path + u".html")) {
-                return platform::NativePath(path + u".html");
+            if (platform::FileExists(path + kArchivePageExtension))
+                return platform::NativePath(path + kArchivePageExtension);
+            if (platform::FileExists(path + kHtmlPageExtension)) {
+                return platform::NativePath(path + kHtmlPageExtension);
             }
             return result;
         }
@@ -100,9 +95,11 @@ String CPowerShellHelpManager::GetHelp(int type, const String& name) {
             const String folder = platform::JoinPath(root, kManualsFolder);
             const String path = PathInFolder(folder, name);
             if (!path.empty()) {
-                const String mht = Holds(name, u".mht") ? path : path + u".mht";
+                const String mht =
+                    Holds(name, kArchivePageExtension) ? path : path + kArchivePageExtension;
                 if (platform::FileExists(mht)) return platform::NativePath(mht);
-                const String html = Holds(name, u".html") ? path : path + u".html";
+                const String html =
+                    Holds(name, kHtmlPageExtension) ? path : path + kHtmlPageExtension;
                 if (platform::FileExists(html)) return platform::NativePath(html);
             }
             return platform::NativePath(platform::JoinPath(folder, kMissingChapterPage));
@@ -163,7 +160,7 @@ String CPowerShellHelpManager::VBScriptTopic(const String& name, String result) 
     const String folder = platform::JoinPath(m_ContentRoot, kVBScriptFolder);
     String path = PathInFolder(folder, name);
     if (path.empty()) return result;
-    if (!Holds(name, u".htm")) path += u".htm";  // ".html" holds ".htm"
+    if (!Holds(name, kTopicPageExtension)) path += kTopicPageExtension;  // ".html" holds ".htm"
     if (!platform::FileExists(path)) {
         CHTMLIndex index;
         if (!index.ReadIndex(folder) && index.RebuildIndex(folder)) index.ReadIndex(folder);

@@ -7,6 +7,7 @@
 #include "engine/store/bundle_writer.h"
 #include "engine/store/content_root.h"
 #include "engine/store/store_lock.h"
+#include "engine/store/store_names.h"
 #include "import/about_import.h"
 #include "import/help_importer.h"
 #include "import/maml_sections.h"
@@ -23,8 +24,9 @@ namespace {
 bool BundleFilesExist(const CHelpImporter& importer) {
     const String title = platform::PathTitle(importer.m_SourceFile);
     return platform::FileExists(
-               platform::JoinPath(importer.m_PowerShellFolder, title + u".html")) &&
-           platform::FileExists(platform::JoinPath(importer.m_PowerShellFolder, title + u".index"));
+               platform::JoinPath(importer.m_PowerShellFolder, title + kBundleExtension)) &&
+           platform::FileExists(
+               platform::JoinPath(importer.m_PowerShellFolder, title + kItemListExtension));
 }
 
 // Why a file the parser did not take was not imported.

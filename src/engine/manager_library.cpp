@@ -1,6 +1,7 @@
 // manager_library.cpp: the library collections and the notes of the manager, over the
 // content root.
 #include "engine/store/store_lock.h"
+#include "engine/store/store_names.h"
 #include "library/collections.h"
 #include "library/notes.h"
 #include "platform/platform.h"
@@ -50,7 +51,7 @@ void CPowerShellHelpManager::SetNotes(int type, const String& name, const String
     if (note.empty() ||
         NoteFile(m_ContentRoot, static_cast<ItemType>(type), name, category).empty())
         return;
-    StoreWriteLock lock(platform::JoinPath(m_ContentRoot, u"PowerShell"));
+    StoreWriteLock lock(platform::JoinPath(m_ContentRoot, kPowerShellFolder));
     WriteNote(m_ContentRoot, static_cast<ItemType>(type), name, category, note);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/manager_cache.h"
+#include "engine/store/store_names.h"
 #include "platform/platform.h"
 #include "pshelp/PowerShellHelpManager.h"
 #include "search/help_lookup.h"
@@ -15,9 +16,6 @@ namespace pshelp {
 namespace {
 
 constexpr char16_t kAliasSeparator[] = u" -- ";
-constexpr char16_t kPowerShellFolder[] = u"PowerShell";
-// The saved index. Neither "about*.html" nor "*.map", so the catalog never reads it.
-constexpr char16_t kLookupFileName[] = u"HelpLookup.idx";
 
 struct LookupSources {
     std::vector<const String*> itemPages;  // the pages a name reaches, in catalog order

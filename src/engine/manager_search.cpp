@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/manager_cache.h"
+#include "engine/store/store_names.h"
 #include "platform/platform.h"
 #include "pshelp/PowerShellHelpManager.h"
 #include "pshelp/errors.h"
@@ -19,7 +20,7 @@ int CPowerShellHelpManager::Search(const String& text, int option1, int option2,
 
     if (aboutTopics != 0) search.SearchAboutPages(m_AboutPages, m_AboutItems);
     if (helpPages != 0) search.SearchItemPages(m_ItemPages);
-    if (vbscript != 0) search.SearchVBScript(platform::JoinPath(m_ContentRoot, u"VBScript"));
+    if (vbscript != 0) search.SearchVBScript(platform::JoinPath(m_ContentRoot, kVBScriptFolder));
     if (manuals != 0) {
         StringArray manualNames;
         GetManuals(manualNames);

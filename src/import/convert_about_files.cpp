@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "engine/store/store_names.h"
 #include "import/about_converter.h"
 #include "import/about_import.h"
 #include "import/about_linking.h"
@@ -47,7 +48,7 @@ int ConvertAboutFiles(CHelpImporter& importer, const String& folder, StringArray
         if (!reader.LoadWholeText(text)) text.clear();
         reader.Close();
         ConvertAboutText(importer, text, linker, titleFlag);
-        importer.m_AboutFileNames.push_back(platform::PathTitle(path) + u".html");
+        importer.m_AboutFileNames.push_back(platform::PathTitle(path) + kAboutPageExtension);
         importer.m_AboutPages.push_back(std::move(text));
     }
     return files.GetSize();

@@ -1,6 +1,7 @@
 // collections.cpp: the listings of the library collections, and the library folders.
 #include "library/collections.h"
 
+#include "engine/store/store_names.h"
 #include "library/library_paths.h"
 #include "platform/platform.h"
 #include "textio/file_info_array.h"
@@ -9,8 +10,6 @@
 namespace pshelp {
 
 namespace {
-
-const char16_t kIndexSeparator[] = u"@@#@@";
 
 // Appends the name (without folder and last extension) of every file matching `mask` in
 // `folder`; returns the array's size.
@@ -34,29 +33,29 @@ String LibraryFolder(const String& root, const String& name) {
 }
 
 int ListManuals(const String& root, StringArray& items) {
-    return AppendFileTitles(LibraryFolder(root, u"Manuals"), u"*.chapters", items);
+    return AppendFileTitles(LibraryFolder(root, kManualsFolder), kChapterListMask, items);
 }
 
 int ListEBooks(const String& root, StringArray& items) {
-    return AppendFileTitles(LibraryFolder(root, u"E-Books"), u"*.pdf", items);
+    return AppendFileTitles(LibraryFolder(root, kEBooksFolder), kDocumentMask, items);
 }
 
 int ListQuickGuides(const String& root, StringArray& items) {
-    return AppendFileTitles(LibraryFolder(root, u"Quick Guides"), u"*.pdf", items);
+    return AppendFileTitles(LibraryFolder(root, kQuickGuidesFolder), kDocumentMask, items);
 }
 
 int ListVideos(const String& root, StringArray& items) {
-    return AppendFileTitles(LibraryFolder(root, u"Videos"), u"*.url", items);
+    return AppendFileTitles(LibraryFolder(root, kVideosFolder), kShortcutMask, items);
 }
 
 int ListBookmarks(const String& root, const String& category, StringArray& items) {
-    const String folder = LibraryFolder(platform::JoinPath(root, u"Shortcuts"), category);
-    return AppendFileTitles(folder, u"*.url", items);
+    const String folder = LibraryFolder(platform::JoinPath(root, kShortcutsFolder), category);
+    return AppendFileTitles(folder, kShortcutMask, items);
 }
 
 int ListBookmarkCategories(const String& root, StringArray& items) {
     CFileInfoArray entries;
-    entries.AddDir(LibraryFolder(root, u"Shortcuts"), u"*", false, 0, true);
+    entries.AddDir(LibraryFolder(root, kShortcutsFolder), u"*", false, 0, true);
     for (int i = 0; i < entries.GetSize(); ++i) {
         const String& path = entries[i].GetFilePath();
         if (platform::IsDirectory(path)) items.push_back(platform::PathFileName(path));
@@ -66,7 +65,7 @@ int ListBookmarkCategories(const String& root, StringArray& items) {
 
 int ListChapters(const String& root, const String& manual, StringArray& items) {
     items.clear();
-    CTextFileRead reader(LibraryFolder(root, u"Manuals") + manual + u".chapters");
+    CTextFileRead reader(LibraryFolder(root, kManualsFolder) + manual + kChapterListExtension);
     String line;
     while (reader.ReadLine(line)) {
         if (!line.empty()) items.push_back(line);
@@ -75,10 +74,11 @@ int ListChapters(const String& root, const String& manual, StringArray& items) {
 }
 
 int ListVBScriptItems(const String& root, StringArray& items) {
-    CTextFileRead reader(platform::JoinPath(platform::JoinPath(root, u"VBScript"), u"PSHelp.idx"));
+    CTextFileRead reader(
+        platform::JoinPath(platform::JoinPath(root, kVBScriptFolder), kVBScriptIndexFileName));
     String line;
     while (reader.ReadLine(line)) {
-        const std::size_t at = line.find(kIndexSeparator);
+        const std::size_t at = line.find(kVBScriptIndexSeparator);
         if (at != String::npos) items.push_back(line.substr(0, at));
     }
     return static_cast<int>(items.size());

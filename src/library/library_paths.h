@@ -1,6 +1,6 @@
 // library_paths.h: the folders of the library collections below the content root.
 //
-//   String manuals = LibraryFolder(root, u"Manuals");  // "<root>/Manuals/"
+//   String manuals = LibraryFolder(root, kManualsFolder);  // "<root>/Manuals/"
 #pragma once
 
 #include "pshelp/types.h"

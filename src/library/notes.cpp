@@ -1,6 +1,7 @@
 // notes.cpp: where the note file of an item lies, and reading and writing it.
 #include "library/notes.h"
 
+#include "engine/store/store_names.h"
 #include "library/library_paths.h"
 #include "platform/platform.h"
 #include "textio/text_file.h"
@@ -8,8 +9,6 @@
 namespace pshelp {
 
 namespace {
-
-const char16_t kNoteExtension[] = u".Notes";
 
 // A name or category that would take a note file out of its folder: absolute, with a
 // drive, with a separator of either kind, or "..". Such an item has no note.
@@ -44,16 +43,16 @@ String NoteFile(const String& root, ItemType type, const String& name, const Str
         case ItemType::Item:
         case ItemType::Alias:
             if (LeavesFolder(note)) return String();
-            return LibraryFolder(root, u"PowerShell") + note + kNoteExtension;
+            return LibraryFolder(root, kPowerShellFolder) + note + kNoteExtension;
         case ItemType::VBScript:
             if (LeavesFolder(note)) return String();
-            return LibraryFolder(root, u"VBScript") + note + kNoteExtension;
+            return LibraryFolder(root, kVBScriptFolder) + note + kNoteExtension;
         case ItemType::Bookmark:
         case ItemType::Video: {
             if (LeavesFolder(note) || LeavesFolder(category)) return String();
-            const String kind =
-                platform::JoinPath(root, type == ItemType::Bookmark ? u"Shortcuts" : u"Videos");
-            const String folder = LibraryFolder(LibraryFolder(kind, category), u"Notes");
+            const String kind = platform::JoinPath(
+                root, type == ItemType::Bookmark ? kShortcutsFolder : kVideosFolder);
+            const String folder = LibraryFolder(LibraryFolder(kind, category), kNotesFolder);
             return folder + note + kNoteExtension;
         }
         default:

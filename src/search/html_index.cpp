@@ -8,6 +8,7 @@
 
 #include <atomic>
 
+#include "engine/store/store_names.h"
 #include "platform/platform.h"
 #include "text/case.h"
 #include "text/char_class.h"
@@ -17,9 +18,7 @@ namespace pshelp {
 
 namespace {
 
-const char16_t kIndexFileName[] = u"PSHelp.idx";
-const char16_t kSeparator[] = u"@@#@@";
-constexpr std::size_t kSeparatorLength = 5;
+constexpr std::size_t kSeparatorLength = sizeof(kVBScriptIndexSeparator) / sizeof(char16_t) - 1;
 
 const char16_t kToolName[] = u"tallowgate";
 
@@ -42,15 +41,16 @@ int CHTMLIndex::ToolTimeoutSeconds() { return g_ToolTimeoutSeconds; }
 
 bool CHTMLIndex::ReadIndex(const String& folder) {
     CStdioTextFile file;
-    if (!file.Open(platform::JoinPath(folder, kIndexFileName), CStdioTextFile::Mode::Read)) {
+    if (!file.Open(platform::JoinPath(folder, kVBScriptIndexFileName),
+                   CStdioTextFile::Mode::Read)) {
         return false;
     }
     String line;
     while (file.ReadString(line)) {
-        const std::size_t first = line.find(kSeparator);
+        const std::size_t first = line.find(kVBScriptIndexSeparator);
         if (first == String::npos) continue;
         const std::size_t restBegin = first + kSeparatorLength;
-        const std::size_t second = line.find(kSeparator, restBegin);
+        const std::size_t second = line.find(kVBScriptIndexSeparator, restBegin);
         if (second == String::npos) continue;
         String page = line.substr(second + kSeparatorLength);
         if (!(page.size() >= 2 && page[1] == u':')) page = folder + u"\\" + page;

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/store/store_names.h"
 #include "htmlpage/html_file.h"
 #include "platform/platform.h"
 #include "text/case.h"
@@ -25,12 +26,12 @@
 
 namespace {
 
+using pshelp::kVBScriptIndexFileName;
+using pshelp::kVBScriptIndexLockFileName;
+using pshelp::kVBScriptIndexSeparator;
 using pshelp::String;
 namespace platform = pshelp::platform;
 namespace text = pshelp::text;
-
-const char16_t kIndexFileName[] = u"PSHelp.idx";
-const char16_t kSeparator[] = u"@@#@@";
 
 bool IsTopicPage(const String& path) {
     const String name = platform::PathFileName(path);
@@ -46,7 +47,7 @@ String CleanField(String field) {
     for (char16_t& c : field) {
         if (c == u'\r' || c == u'\n' || c == u'\t') c = u' ';
     }
-    const String separator = kSeparator;
+    const String separator = kVBScriptIndexSeparator;
     for (std::size_t at = field.find(separator); at != String::npos;
          at = field.find(separator, at)) {
         field.replace(at, separator.size(), u" ");
@@ -72,10 +73,10 @@ int Run(const String& argument) {
     files.AddDir(listed, u"*", true, 0, false);
 
     platform::FileLock lock;
-    if (lock.Acquire(platform::JoinPath(folder, u".PSHelp.lock")))
+    if (lock.Acquire(platform::JoinPath(folder, kVBScriptIndexLockFileName)))
         platform::RemoveLeftoverTemporaryFiles(folder);
     pshelp::CStdioTextFile index;
-    if (!index.Open(platform::JoinPath(folder, kIndexFileName),
+    if (!index.Open(platform::JoinPath(folder, kVBScriptIndexFileName),
                     pshelp::CStdioTextFile::Mode::WriteReplace)) {
         return Fail("cannot write in " + shown + ": " +
                     platform::DescribeFileFailure(platform::LastFileFailure()));
@@ -93,8 +94,8 @@ int Run(const String& argument) {
         pshelp::CHTMLFile page(path);
         String title = page.GetTitle();
         if (title.empty()) title = keyword;
-        const String line = CleanField(title) + kSeparator + CleanField(keyword) + kSeparator +
-                            CleanField(relative) + u"\n";
+        const String line = CleanField(title) + kVBScriptIndexSeparator + CleanField(keyword) +
+                            kVBScriptIndexSeparator + CleanField(relative) + u"\n";
         written = index.WriteString(line) && written;
     }
     if (!written || !index.Commit()) {
@@ -108,7 +109,8 @@ int Run(const String& argument) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: tallowgate FOLDER\n"
-                 "writes FOLDER/PSHelp.idx for the .htm and .html pages below FOLDER\n");
+                 "writes FOLDER/%s for the .htm and .html pages below FOLDER\n",
+                 text::Utf16ToUtf8(kVBScriptIndexFileName).c_str());
     return 2;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/store/bundle_reader.h"
 #include "engine/store/item_list.h"
 #include "engine/store/store_index.h"
+#include "engine/store/store_names.h"
 #include "platform/platform.h"
 #include "textio/stdio_text_file.h"
 #include "textio/text_file.h"
@@ -16,6 +17,8 @@
 namespace pshelp {
 
 namespace {
+
+constexpr std::size_t kBundleExtensionLength = sizeof(kBundleExtension) / sizeof(char16_t) - 1;
 
 // The records of the existing bundle at path that are kept: those whose names are not among
 // `converted`. `all` tells whether every stored record is kept.
@@ -52,10 +55,10 @@ bool WriteCommandBundle(CommandBundle input, BundleWriteObserver* observer, Stri
     };
     const String& folder = input.folder;
     const String indexPath = platform::JoinPath(folder, kStoreIndexFileName);
-    const String bundleName = StoredBundleName(indexPath, input.title + u".html");
-    const String title = bundleName.substr(0, bundleName.size() - 5);
+    const String bundleName = StoredBundleName(indexPath, input.title + kBundleExtension);
+    const String title = bundleName.substr(0, bundleName.size() - kBundleExtensionLength);
     const String bundlePath = platform::JoinPath(folder, bundleName);
-    const String listPath = platform::JoinPath(folder, title + u".index");
+    const String listPath = platform::JoinPath(folder, title + kItemListExtension);
     const StringArray& names = input.names;
     StringArray& pages = input.pages;
     const std::size_t count = names.size() < pages.size() ? names.size() : pages.size();

@@ -1,6 +1,7 @@
 // content_root.cpp: resolution of the content root and of its PowerShell folder.
 #include "engine/store/content_root.h"
 
+#include "engine/store/store_names.h"
 #include "platform/platform.h"
 
 namespace pshelp {
@@ -23,7 +24,7 @@ String ResolveContentRoot() {
 }
 
 String ResolvePowerShellFolder() {
-    const String folder = platform::JoinPath(ResolveContentRoot(), u"PowerShell");
+    const String folder = platform::JoinPath(ResolveContentRoot(), kPowerShellFolder);
     platform::MakeDirectory(folder);
     return folder;
 }

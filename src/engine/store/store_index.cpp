@@ -16,8 +16,6 @@
 
 namespace pshelp {
 
-const char16_t kStoreIndexFileName[] = u"PowerShellIndex.idx";
-
 namespace {
 
 const char16_t kFileMapSection[] = u"FILEMAP";

@@ -11,9 +11,6 @@ namespace pshelp {
 
 struct FileKey;
 
-// Name of the store index inside the PowerShell folder.
-extern const char16_t kStoreIndexFileName[];
-
 // The bundle file names of the store index, IDMAP 1, 2, 3 ... up to the first empty value.
 // The run last read is kept per file while the file stays as it was. `key`, when given, is
 // set to the key of the file the names come from, and `keyed` tells whether there was one.

@@ -1,9 +1,9 @@
 // store_lock.cpp: the store writers' lock.
 #include "engine/store/store_lock.h"
 
-namespace pshelp {
+#include "engine/store/store_names.h"
 
-const char16_t kStoreLockFileName[] = u".PowerShellStore.lock";
+namespace pshelp {
 
 StoreWriteLock::StoreWriteLock(const String& powerShellFolder) {
     if (m_Lock.Acquire(platform::JoinPath(powerShellFolder, kStoreLockFileName)))

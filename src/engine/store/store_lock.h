@@ -9,9 +9,6 @@
 
 namespace pshelp {
 
-// The lock file in the PowerShell folder.
-extern const char16_t kStoreLockFileName[];
-
 // Holds the store's lock file exclusively from construction to destruction, waiting for any
 // other writer (another process, another manager) to finish first; readers take no lock.
 // The holder then removes the temporary files that a writer that died left in the folder.
