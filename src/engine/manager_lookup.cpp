@@ -8,7 +8,7 @@
 #include "engine/manager_cache.h"
 #include "platform/platform.h"
 #include "pshelp/PowerShellHelpManager.h"
-#include "search/help_lookup.h"
+#include "search/lookup/help_lookup.h"
 
 namespace pshelp {
 

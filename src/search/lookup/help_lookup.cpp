@@ -1,5 +1,5 @@
 // help_lookup.cpp: building the lookup's word index from catalog pages and ranking hits.
-#include "search/help_lookup.h"
+#include "search/lookup/help_lookup.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "htmlpage/html_entities.h"
-#include "search/edit_distance.h"
+#include "search/lookup/edit_distance.h"
 #include "text/case.h"
 #include "text/char_class.h"
 #include "text/find.h"
