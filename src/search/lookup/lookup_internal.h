@@ -21,9 +21,11 @@ namespace lookup_detail {
 
 constexpr std::size_t kMaxTokenLength = 64;
 
-// Where needle first occurs in text[from, end) by the simple upper case, or npos.
-inline std::size_t FindNoCase(const char16_t* text, const char16_t* needle, std::size_t from,
-                              std::size_t end) {
+// Where needle first occurs in text[from, end) by the simple upper case, or npos. Kept out of
+// line: inlined into ForEachPageWord, which calls it at a few tags only, it makes the word
+// loop there run some 4% more instructions.
+[[gnu::noinline]] inline std::size_t FindNoCase(const char16_t* text, const char16_t* needle,
+                                                std::size_t from, std::size_t end) {
     const std::size_t size = std::char_traits<char16_t>::length(needle);
     if (size == 0 || end < size) return String::npos;
     // Every needle here starts with '<', which only '<' matches.
