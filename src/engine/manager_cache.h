@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/store/bundle_cache.h"
-#include "search/help_lookup.h"
+#include "search/lookup/help_lookup.h"
 #include "search/page_text_cache.h"
 
 namespace pshelp {

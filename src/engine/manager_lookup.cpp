@@ -9,7 +9,7 @@
 #include "engine/store/store_names.h"
 #include "platform/platform.h"
 #include "pshelp/PowerShellHelpManager.h"
-#include "search/help_lookup.h"
+#include "search/lookup/help_lookup.h"
 
 namespace pshelp {
 

@@ -1,4 +1,4 @@
-#include "search/edit_distance.h"
+#include "search/lookup/edit_distance.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The ranked lookup on a small catalog: the order of its levels, ties, several words, near
 // matches, suggestions and the parameter finder.
-#include "search/help_lookup.h"
+#include "search/lookup/help_lookup.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "search/thread_team.h"
+#include "search/lookup/thread_team.h"
 
 #include <gtest/gtest.h>
 

@@ -20,8 +20,8 @@
 
 #include "pshelp/HelpLookup.h"
 #include "pshelp/types.h"
-#include "search/lookup_vocabulary.h"
-#include "search/thread_team.h"
+#include "search/lookup/lookup_vocabulary.h"
+#include "search/lookup/thread_team.h"
 
 namespace pshelp {
 

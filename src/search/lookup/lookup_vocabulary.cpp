@@ -1,5 +1,5 @@
 // lookup_vocabulary.cpp: the lookup index's token table.
-#include "search/lookup_vocabulary.h"
+#include "search/lookup/lookup_vocabulary.h"
 
 #include <algorithm>
 #include <utility>

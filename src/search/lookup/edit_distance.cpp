@@ -1,7 +1,7 @@
 // edit_distance.cpp: the distance table a column at a time in 64 bits (the pattern's units
 // are the rows; each bit tells whether a cell is one more or one less than the cell above),
 // and the plain table for longer patterns.
-#include "search/edit_distance.h"
+#include "search/lookup/edit_distance.h"
 
 #include <algorithm>
 

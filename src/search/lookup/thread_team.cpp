@@ -1,5 +1,5 @@
 // thread_team.cpp: the threads of a ThreadTeam.
-#include "search/thread_team.h"
+#include "search/lookup/thread_team.h"
 
 #include <chrono>
 #include <system_error>
