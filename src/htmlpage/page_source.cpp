@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "htmlpage/help_page.h"
 #include "platform/platform.h"
 #include "text/find.h"
 
@@ -236,12 +237,6 @@ bool ReadPart(const std::string& bytes, std::size_t from, std::size_t end, int d
     return true;
 }
 
-bool LooksLikeHtml(const std::string& bytes) {
-    const std::string head = LowerCopy(bytes.substr(0, 1024));
-    return head.find("<html") != std::string::npos ||
-           head.find("<!doctype html") != std::string::npos;
-}
-
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -372,7 +367,7 @@ String DecodeHtmlBytes(const std::string& bytes) {
 bool ReadMimeHtml(const std::string& bytes, String& html) {
     html.clear();
     if (ReadPart(bytes, 0, bytes.size(), 0, html)) return true;
-    if (LooksLikeHtml(bytes)) {
+    if (HasHtmlDocumentStart(bytes)) {
         html = DecodeHtmlBytes(bytes);
         return true;
     }

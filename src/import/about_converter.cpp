@@ -1,6 +1,9 @@
 // about_converter.cpp: ConvertAboutText and its line reader, body walk and section readers.
 #include "import/about_converter.h"
 
+#include <iterator>
+
+#include "htmlpage/help_page.h"
 #include "import/about_entities.h"
 #include "import/about_linking.h"
 #include "import/help_importer.h"
@@ -16,12 +19,7 @@ namespace {
 
 const char16_t kScriptBlockTag[] = u"<script block>";
 const char16_t kScriptBlockText[] = u"(script block)";
-const char16_t kHeadingOpen[] = u"<DIV><STRONG>";
-const char16_t kHeadingClose[] = u"</STRONG></DIV><BR>\n";
-const char16_t kParagraphOpen[] = u"<P CLASS=\"indented\">";
-const char16_t kParagraphClose[] = u"</P>\n";
-const char16_t kLineBreak[] = u"<BR>";
-constexpr std::size_t kParagraphOpenLength = 20;
+constexpr std::size_t kParagraphOpenLength = std::size(kIndentedParagraphOpen) - 1;
 
 // Folds the typographic characters about files often carry into plain ASCII.
 void FoldTypography(String& line) {
@@ -55,9 +53,9 @@ String SectionText(const String& page, const char16_t* heading, bool& found) {
     const std::size_t headingAt = page.find(heading);
     found = headingAt != String::npos;
     if (!found) return String();
-    const std::size_t paragraph = page.find(kParagraphOpen, headingAt);
+    const std::size_t paragraph = page.find(kIndentedParagraphOpen, headingAt);
     if (paragraph == String::npos) return String();
-    const std::size_t close = page.find(kParagraphClose, paragraph);
+    const std::size_t close = page.find(kParagraphEnd, paragraph);
     if (close == String::npos) return String();
     const std::size_t textStart = paragraph + kParagraphOpenLength;
     String text = page.substr(textStart, close - textStart);
@@ -109,33 +107,36 @@ String BuildAboutPage(const CHelpImporter& importer, const String& text) {
     String line;
     while (cursor != end) {
         if (ReadAboutLine(cursor, end, line) == 0) {
-            if (paragraphOpen) page += kParagraphClose;
+            if (paragraphOpen) page += kParagraphEnd;
             paragraphOpen = false;
             page += kHeadingOpen;
             page += line;
-            page += kHeadingClose;
+            page += kAboutHeadingClose;
         } else {
-            if (!paragraphOpen) page += kParagraphOpen;
+            if (!paragraphOpen) page += kIndentedParagraphOpen;
             paragraphOpen = true;
             page += line;
             page += kLineBreak;
             page += u'\n';
         }
     }
-    if (paragraphOpen) page += kParagraphClose;
+    if (paragraphOpen) page += kParagraphEnd;
     page += kPageEnd;
     return page;
 }
 
 String GetTopicText(const String& page) {
     bool found = false;
-    return SectionText(page, u"<STRONG>TOPIC", found);
+    static const String kTopic = String(kHeadingTextOpen) + u"TOPIC";
+    return SectionText(page, kTopic.c_str(), found);
 }
 
 String GetShortDescription(const String& page) {
     bool found = false;
-    String text = SectionText(page, u"<STRONG>SHORT DESCRIPTION", found);
-    if (!found) text = SectionText(page, u"<STRONG>SYNOPSIS", found);
+    static const String kShortDescription = String(kHeadingTextOpen) + u"SHORT DESCRIPTION";
+    static const String kSynopsis = String(kHeadingTextOpen) + u"SYNOPSIS";
+    String text = SectionText(page, kShortDescription.c_str(), found);
+    if (!found) text = SectionText(page, kSynopsis.c_str(), found);
     return text;
 }
 

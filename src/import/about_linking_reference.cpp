@@ -2,6 +2,7 @@
 // sequence: each name and form searched over the whole page, links inserted in place.
 #include <algorithm>
 
+#include "htmlpage/help_page.h"
 #include "import/about_linking.h"
 #include "text/case.h"
 #include "text/find.h"
@@ -25,11 +26,18 @@ String AboutShownName(const String& name) {
 }
 
 String AboutHelpLink(const String& target) {
-    return u"<a href=\"QuendraHelp://" + target + u"\">" + target + u"</a>";
+    String link = kLinkOpen;
+    link += kHelpLinkScheme;
+    link += target;
+    link += kLinkTextOpen;
+    link += target;
+    link += kLinkClose;
+    return link;
 }
 
 String AboutWordLink(const String& word) {
-    if (text::StartsWith(word, kHttpPrefix)) return u"<a href=\"" + word + u"\">" + word + u"</a>";
+    if (text::StartsWith(word, kHttpPrefix))
+        return kLinkOpen + word + kLinkTextOpen + word + kLinkClose;
     return AboutHelpLink(word);
 }
 

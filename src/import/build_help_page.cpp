@@ -1,5 +1,6 @@
 // build_help_page.cpp: one whole page: the frame, then the ten sections of a command or the
 // nine of a provider.
+#include "htmlpage/help_page.h"
 #include "import/help_importer.h"
 #include "import/maml_sections.h"
 #include "import/page_frame.h"
@@ -15,16 +16,16 @@ struct CommandSection {
 
 // The sections of a command page, in the order they are written.
 const CommandSection kCommandSections[] = {
-    {u"Name", AppendName},
-    {u"Synopsis", AppendSynopsis},
-    {u"Syntax", AppendSyntax},
-    {u"Detailed Description", AppendDescription},
-    {u"Parameters", AppendParameters},
-    {u"Input Type", AppendInputTypes},
-    {u"Return Type", AppendReturnValues},
-    {u"Notes", AppendNotes},
-    {u"Examples", AppendExamples},
-    {u"Related Links", AppendRelatedLinks},
+    {kNameHeading, AppendName},
+    {kSynopsisHeading, AppendSynopsis},
+    {kSyntaxHeading, AppendSyntax},
+    {kDescriptionHeading, AppendDescription},
+    {kParametersHeading, AppendParameters},
+    {kInputTypeHeading, AppendInputTypes},
+    {kReturnTypeHeading, AppendReturnValues},
+    {kNotesHeading, AppendNotes},
+    {kExamplesHeading, AppendExamples},
+    {kRelatedLinksHeading, AppendRelatedLinks},
 };
 
 }  // namespace

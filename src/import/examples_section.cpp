@@ -1,5 +1,6 @@
 // examples_section.cpp: the Examples section: per example its title, the introduction run
 // together in front of the code block, and the remarks as paragraphs.
+#include "htmlpage/help_page.h"
 #include "import/maml_sections.h"
 #include "import/page_frame.h"
 
@@ -8,22 +9,22 @@ namespace pshelp {
 namespace {
 
 void AppendExample(const COXParserElement& example, String& result) {
-    AppendLiteral(result, u"<P CLASS=\"indented\">");
+    AppendLiteral(result, kIndentedParagraphOpen);
     AppendElementText(result, example, u"maml:title");
-    AppendLiteral(result, u"<BR>");
+    AppendLiteral(result, kLineBreak);
     if (const COXParserElement* introduction = example.FindElement(u"maml:introduction", false)) {
         AppendJoinedParagraphs(result, *introduction);
     }
     if (const COXParserElement* code = example.FindElement(u"dev:code", false)) {
-        AppendLiteral(result, u"<pre><code>");
+        AppendLiteral(result, kCodeOpen);
         AppendFoundText(result, code);
-        AppendLiteral(result, u"</code></pre>");
+        AppendLiteral(result, kCodeClose);
     }
-    AppendLiteral(result, u"<BR>");
+    AppendLiteral(result, kLineBreak);
     if (const COXParserElement* remarks = example.FindElement(u"dev:remarks", false)) {
         AppendParagraphs(result, *remarks);
     }
-    AppendLiteral(result, u"</P>");
+    AppendLiteral(result, kParagraphClose);
 }
 
 }  // namespace

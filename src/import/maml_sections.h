@@ -45,7 +45,8 @@ void AppendParagraphs(String& out, const COXParserElement& element);
 void AppendJoinedParagraphs(String& out, const COXParserElement& element);
 // A value for an href attribute: each double quote becomes "&quot;".
 void AppendHrefValue(String& out, const String& value);
-// "<a href=\"QuendraHelp://name\">name</a>": a link to another item.
+// kLinkOpen kHelpLinkScheme name kLinkTextOpen name kLinkClose: a link to another item,
+// "<a href=\"QuendraHelp://name\">name</a>" (the address with AppendHrefValue).
 void AppendHelpLink(String& out, const String& name);
 // True when `name` equals the literal without regard to case.
 bool NameIs(const String& name, const char16_t* literal);

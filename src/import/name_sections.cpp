@@ -1,4 +1,5 @@
 // name_sections.cpp: the Name, Synopsis and Detailed Description sections of a command page.
+#include "htmlpage/help_page.h"
 #include "import/maml_sections.h"
 #include "import/page_frame.h"
 
@@ -24,9 +25,9 @@ String CommandPageName(const COXParserElement& command) {
 }
 
 void AppendName(String& out, const COXParserElement& command) {
-    out += u"<P CLASS=\"indented\">";
+    out += kIndentedParagraphOpen;
     AppendFirstText(out, command.FindElement(u"command:details\\command:name", false));
-    out += u"</P>\n";
+    out += kParagraphEnd;
 }
 
 void AppendSynopsis(String& out, const COXParserElement& command) {

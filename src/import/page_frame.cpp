@@ -5,9 +5,6 @@
 
 namespace pshelp {
 
-const char16_t kEmptySection[] = u"<P CLASS=\"indented\"></P>\n";
-const char16_t kPageEnd[] = u"</BODY>\n</HTML>\n";
-
 namespace {
 
 const char16_t kHeadOpen[] =
@@ -31,9 +28,11 @@ void AppendFontRows(String& rows, const String& face, int size, const String& ti
     const String sizeText = FormatInt(size);
     AppendLiteral(rows, u"<BASEFONT face=\"");
     rows += face;
-    AppendLiteral(rows, u"\" size=\"2\">\n<TITLE>");
+    AppendLiteral(rows, u"\" size=\"2\">\n");
+    AppendLiteral(rows, kTitleOpen);
     rows += title;
-    AppendLiteral(rows, u"</TITLE><STYLE>BODY");
+    AppendLiteral(rows, kTitleClose);
+    AppendLiteral(rows, u"<STYLE>BODY");
     for (const char16_t* tag : {u"", u"P", u"DIV", u"TD"}) {
         rows += tag;
         AppendLiteral(rows, u" { FONT-FAMILY:");
@@ -46,8 +45,9 @@ void AppendFontRows(String& rows, const String& face, int size, const String& ti
 
 // Rows 16 to 27: the .indented class and the start of the body.
 void AppendIndentRows(String& rows, const CHelpImporter& importer) {
-    AppendLiteral(rows,
-                  u"</STYLE>\n<STYLE TYPE=\"text/css\">\n<!--\n.indented\n   {\n   padding-left: ");
+    AppendLiteral(rows, u"</STYLE>\n<STYLE TYPE=\"text/css\">\n<!--\n.");
+    AppendLiteral(rows, kIndentedClass);
+    AppendLiteral(rows, u"\n   {\n   padding-left: ");
     rows += FormatInt(importer.m_LeftIndent);
     AppendLiteral(rows, u"pt;\n   padding-right: ");
     rows += FormatInt(importer.m_RightIndent);
@@ -72,9 +72,9 @@ String FormatInt(int value) {
 }
 
 void AppendSectionHeading(String& out, const char16_t* heading) {
-    AppendLiteral(out, u"<DIV><STRONG>");
+    AppendLiteral(out, kHeadingOpen);
     out += heading;
-    AppendLiteral(out, u"</STRONG></DIV>\n");
+    AppendLiteral(out, kHeadingClose);
 }
 
 void AppendCommandPageHead(String& out, const CHelpImporter& importer, const String& pageName) {

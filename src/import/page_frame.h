@@ -1,9 +1,11 @@
 // page_frame.h: the HTML head, style block and body frame shared by command, provider and
-// about pages, and the section heading and placeholder the section writers use.
+// about pages, and the section heading the section writers use (the markup itself, the
+// empty-section placeholder and the page end are in htmlpage/help_page.h).
 #pragma once
 
 #include <cstddef>
 
+#include "htmlpage/help_page.h"
 #include "pshelp/types.h"
 
 namespace pshelp {
@@ -17,10 +19,7 @@ inline void AppendLiteral(String& out, const char16_t (&literal)[N]) {
     out.append(literal, N - 1);
 }
 
-// The empty-section placeholder.
-extern const char16_t kEmptySection[];  // "<P CLASS=\"indented\"></P>\n"
-
-// "<DIV><STRONG>" heading "</STRONG></DIV>\n".
+// kHeadingOpen heading kHeadingClose: "<DIV><STRONG>" heading "</STRONG></DIV>\n".
 void AppendSectionHeading(String& out, const char16_t* heading);
 
 // Rows 1 to 27 of a command or provider page: head with the help font, TITLE = pageName,
@@ -28,8 +27,7 @@ void AppendSectionHeading(String& out, const char16_t* heading);
 void AppendCommandPageHead(String& out, const CHelpImporter& importer, const String& pageName);
 // The head of an about page: the about font, the title placeholder, no hyperlink rules.
 String AboutPageHead(const CHelpImporter& importer);
-// "</BODY>\n</HTML>\n".
-extern const char16_t kPageEnd[];
+// The page ends with kPageEnd: "</BODY>\n</HTML>\n".
 
 // Decimal without leading zeros or spaces ("%d").
 String FormatInt(int value);

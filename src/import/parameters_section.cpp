@@ -1,6 +1,7 @@
 // parameters_section.cpp: the Parameters section: a table with one row per parameter, its
 // name and value type, its description and the facts (required, position, default value,
 // pipeline input, wildcards).
+#include "htmlpage/help_page.h"
 #include "import/maml_sections.h"
 #include "import/page_frame.h"
 
@@ -15,36 +16,36 @@ void AppendAttributeFact(const COXParserElement& parameter, const char16_t* attr
     if (const COXAttribute* found = parameter.FindAttribute(attribute, false)) {
         AppendLiteral(row, label);
         found->AppendStringValue(row);
-        AppendLiteral(row, u"<BR>");
+        AppendLiteral(row, kLineBreak);
     }
 }
 
 void AppendParameterRow(const COXParserElement& parameter, String& table) {
-    AppendLiteral(table, u"<TR><TD><P>");
+    AppendLiteral(table, kParameterRowOpen);
     if (const COXParserElement* name = parameter.FindElement(u"maml:name", false)) {
         table += u'-';
         AppendFoundText(table, name);
     }
     if (const COXParserElement* value = parameter.FindElement(u"command:parameterValue", false)) {
-        AppendLiteral(table, u" &lt;");
+        AppendLiteral(table, kValueTypeOpen);
         AppendFoundText(table, value);
-        AppendLiteral(table, u"&gt;");
+        AppendLiteral(table, kValueTypeClose);
     }
-    AppendLiteral(table, u"</P>");
+    AppendLiteral(table, kParagraphClose);
     if (const COXParserElement* description = parameter.FindElement(u"maml:description", false)) {
         AppendParagraphs(table, *description);
     }
-    AppendLiteral(table, u"<P CLASS=\"indented\">");
-    AppendAttributeFact(parameter, u"required", u"Required: ", table);
-    AppendAttributeFact(parameter, u"position", u"Position: ", table);
+    AppendLiteral(table, kIndentedParagraphOpen);
+    AppendAttributeFact(parameter, u"required", kRequiredLabel, table);
+    AppendAttributeFact(parameter, u"position", kPositionLabel, table);
     if (const COXParserElement* value = parameter.FindElement(u"dev:defaultValue", false)) {
-        AppendLiteral(table, u"Default value: ");
+        AppendLiteral(table, kDefaultValueLabel);
         AppendFoundText(table, value);
-        AppendLiteral(table, u"<BR>");
+        AppendLiteral(table, kLineBreak);
     }
-    AppendAttributeFact(parameter, u"pipelineInput", u"Accept pipeline input: ", table);
-    AppendAttributeFact(parameter, u"globbing", u"Accept wildcard characters: ", table);
-    AppendLiteral(table, u"<BR></P>\n</TD></TR>");
+    AppendAttributeFact(parameter, u"pipelineInput", kPipelineInputLabel, table);
+    AppendAttributeFact(parameter, u"globbing", kWildcardsLabel, table);
+    AppendLiteral(table, kParameterRowClose);
 }
 
 }  // namespace
@@ -52,11 +53,11 @@ void AppendParameterRow(const COXParserElement& parameter, String& table) {
 void AppendParameters(String& table, const COXParserElement& command) {
     const COXParserElement* parameters = command.FindElement(u"command:parameters", false);
     if (!parameters) return;
-    AppendLiteral(table, u"<TABLE BORDER=0 CLASS=\"indented\">\n");
+    AppendLiteral(table, kParameterTableOpen);
     ForEachChildElement(
         *parameters, u"command:parameter",
         [&table](const COXParserElement& parameter) { AppendParameterRow(parameter, table); });
-    AppendLiteral(table, u"</TABLE>\n");
+    AppendLiteral(table, kParameterTableClose);
 }
 
 }  // namespace pshelp

@@ -1,6 +1,7 @@
 // provider_page.cpp: the body of a provider page: name, drives, synopsis, description and
 // capabilities as single paragraphs, the tasks with their examples, the dynamic parameters,
 // the notes and the related links (a plain list of names, or navigation links).
+#include "htmlpage/help_page.h"
 #include "import/maml_sections.h"
 #include "import/page_frame.h"
 
@@ -8,22 +9,20 @@ namespace pshelp {
 
 namespace {
 
-const char16_t kParagraphOpen[] = u"<P CLASS=\"indented\">";
-
 void AppendSingleParagraph(String& out, const COXParserElement& provider, const char16_t* path) {
-    out += kParagraphOpen;
+    out += kIndentedParagraphOpen;
     AppendElementText(out, provider, path);
-    out += u"</P>\n";
+    out += kParagraphEnd;
 }
 
 void AppendTaskExample(const COXParserElement& example, String& result) {
-    result += kParagraphOpen + GetElementText(example, u"Title") + u"</P>";
+    result += kIndentedParagraphOpen + GetElementText(example, u"Title") + kParagraphClose;
     if (const COXParserElement* introduction = example.FindElement(u"Introduction", false)) {
         AppendParagraphs(result, *introduction);
     }
-    result += kParagraphOpen + GetElementText(example, u"Code") + u"</P>";
+    result += kIndentedParagraphOpen + GetElementText(example, u"Code") + kParagraphClose;
     if (const COXParserElement* remarks = example.FindElement(u"Remarks", false)) {
-        result += u"<BR>";
+        result += kLineBreak;
         AppendParagraphs(result, *remarks);
     }
 }
@@ -37,7 +36,7 @@ void AppendNameList(const String& text, String& result) {
         const String entry = TrimText(text.substr(start, end - start));
         if (!entry.empty()) {
             AppendHelpLink(result, entry);
-            result += u"<BR>";
+            result += kLineBreak;
         }
         start = end + 1;
     }
@@ -47,23 +46,23 @@ void AppendNameList(const String& text, String& result) {
 
 String FormatProviderBody(const COXParserElement& provider) {
     String body;
-    AppendSectionHeading(body, u"Provider Name");
+    AppendSectionHeading(body, kProviderNameHeading);
     AppendSingleParagraph(body, provider, u"Name");
-    AppendSectionHeading(body, u"Drives");
+    AppendSectionHeading(body, kDrivesHeading);
     AppendSingleParagraph(body, provider, u"Drives\\Para");
-    AppendSectionHeading(body, u"Synopsis");
+    AppendSectionHeading(body, kSynopsisHeading);
     AppendSingleParagraph(body, provider, u"Synopsis");
-    AppendSectionHeading(body, u"Detailed Description");
+    AppendSectionHeading(body, kDescriptionHeading);
     AppendSingleParagraph(body, provider, u"DetailedDescription\\para");
-    AppendSectionHeading(body, u"Capabilities");
+    AppendSectionHeading(body, kCapabilitiesHeading);
     AppendSingleParagraph(body, provider, u"Capabilities\\para");
-    AppendSectionHeading(body, u"Tasks");
+    AppendSectionHeading(body, kTasksHeading);
     body += FormatProviderTasks(provider);
-    AppendSectionHeading(body, u"Dynamic Parameters");
+    AppendSectionHeading(body, kDynamicParametersHeading);
     body += FormatDynamicParameters(provider);
-    AppendSectionHeading(body, u"Notes");
+    AppendSectionHeading(body, kNotesHeading);
     AppendSingleParagraph(body, provider, u"Notes");
-    AppendSectionHeading(body, u"Related Links");
+    AppendSectionHeading(body, kRelatedLinksHeading);
     body += FormatProviderLinks(provider);
     return body;
 }
@@ -72,7 +71,7 @@ String FormatProviderTasks(const COXParserElement& provider) {
     String result;
     if (const COXParserElement* tasks = provider.FindElement(u"Tasks", false)) {
         ForEachChildElement(*tasks, u"Task", [&result](const COXParserElement& task) {
-            result += kParagraphOpen + FormatProviderTask(task) + u"</P>\n";
+            result += kIndentedParagraphOpen + FormatProviderTask(task) + kParagraphEnd;
         });
     }
     if (result.empty()) return kEmptySection;
@@ -99,7 +98,8 @@ String FormatDynamicParameters(const COXParserElement& provider) {
     if (const COXParserElement* parameters = provider.FindElement(u"DynamicParameters", false)) {
         ForEachChildElement(
             *parameters, u"DynamicParameter", [&result](const COXParserElement& parameter) {
-                result += kParagraphOpen + FormatDynamicParameter(parameter) + u"</P>\n";
+                result +=
+                    kIndentedParagraphOpen + FormatDynamicParameter(parameter) + kParagraphEnd;
             });
     }
     if (result.empty()) return kEmptySection;
@@ -113,7 +113,7 @@ String FormatDynamicParameter(const COXParserElement& parameter) {
     result += u" &gt;<BR>\n&nbsp;&nbsp;&nbsp;&nbsp;";
     result += GetElementText(parameter, u"Description");
     result += u"<BR><BR>\n";
-    result += kParagraphOpen;
+    result += kIndentedParagraphOpen;
     const String cmdletsSupported = GetElementText(parameter, u"CmdletSupported");
     if (const COXParserElement* values = parameter.FindElement(u"PossibleValues", false)) {
         ForEachChildElement(*values, u"PossibleValue", [&result](const COXParserElement& value) {
@@ -123,16 +123,16 @@ String FormatDynamicParameter(const COXParserElement& parameter) {
             result += u"<BR><BR>\n";
         });
     }
-    result += u"</P>\n";
-    result += kParagraphOpen;
-    result += u"Cmdlets supported: " + cmdletsSupported + u"</P>\n\n";
+    result += kParagraphEnd;
+    result += kIndentedParagraphOpen;
+    result += u"Cmdlets supported: " + cmdletsSupported + kParagraphEnd + u"\n";
     return result;
 }
 
 String FormatProviderLinks(const COXParserElement& provider) {
     const COXParserElement* links = provider.FindElement(u"relatedLinks", false);
     if (!links) return kEmptySection;
-    String result = kParagraphOpen;
+    String result = kIndentedParagraphOpen;
     const COXParserObject* first = links->Object(0);
     if (first && first->GetType() == COXParserObject::TEXT) {
         AppendNameList(first->GetText(), result);
@@ -140,10 +140,10 @@ String FormatProviderLinks(const COXParserElement& provider) {
         ForEachChildElement(*links, u"navigationLink", [&result](const COXParserElement& link) {
             if (!link.HasChildElement(u"linkText")) return;
             AppendHelpLink(result, GetElementText(link, u"linkText"));
-            result += u"<BR>";
+            result += kLineBreak;
         });
     }
-    result += u"</P>";
+    result += kParagraphClose;
     return result;
 }
 

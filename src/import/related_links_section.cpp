@@ -1,5 +1,6 @@
 // related_links_section.cpp: the Related Links section: web links, and help links to the
 // items named by links without an address.
+#include "htmlpage/help_page.h"
 #include "import/maml_sections.h"
 #include "import/page_frame.h"
 
@@ -11,7 +12,7 @@ void AppendRelatedLinks(String& result, const COXParserElement& command) {
         result += kEmptySection;
         return;
     }
-    result += u"<P CLASS=\"indented\">";
+    result += kIndentedParagraphOpen;
     ForEachChildElement(*links, u"maml:navigationLink", [&result](const COXParserElement& link) {
         if (!link.HasChildElement(u"maml:linkText")) return;
         const String text = GetElementText(link, u"maml:linkText");
@@ -19,15 +20,15 @@ void AppendRelatedLinks(String& result, const COXParserElement& command) {
         if (address.empty()) {
             AppendHelpLink(result, text);
         } else {
-            result += u"<a href=\"";
+            result += kLinkOpen;
             AppendHrefValue(result, address);
-            result += u"\">";
+            result += kLinkTextOpen;
             result += text;
-            result += u"</a>";
+            result += kLinkClose;
         }
-        result += u"<BR>";
+        result += kLineBreak;
     });
-    result += u"</P>";
+    result += kParagraphClose;
 }
 
 }  // namespace pshelp

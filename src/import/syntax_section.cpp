@@ -1,5 +1,6 @@
 // syntax_section.cpp: the Syntax section: one line per parameter set in the bracket
 // notation, "Get-Item [-Path] <String> [-Force] [<CommonParameters>]".
+#include "htmlpage/help_page.h"
 #include "import/maml_sections.h"
 #include "import/page_frame.h"
 
@@ -21,9 +22,11 @@ void AppendParameter(const COXParserElement& parameter, String& line) {
     AppendElementText(line, parameter, u"maml:name");
     if (const COXParserElement* value = parameter.FindElement(u"command:parameterValue", false)) {
         // -N <T> when required and named, [-N] <T> when required and positional, else [-N <T>]
-        line += !required || bare ? u" &lt;" : u"] &lt;";
+        if (required && !bare) line += u']';
+        line += kValueTypeOpen;
         AppendFoundText(line, value);
-        line += required ? u"&gt;" : u"&gt;]";
+        line += kValueTypeClose;
+        if (!required) line += u']';
     } else if (!bare) {
         line += u']';
     }
@@ -46,9 +49,9 @@ void AppendSyntax(String& result, const COXParserElement& command) {
     if (const COXParserElement* syntax = command.FindElement(u"command:syntax", false)) {
         ForEachChildElement(*syntax, u"command:syntaxItem",
                             [&result](const COXParserElement& item) {
-                                AppendLiteral(result, u"<P CLASS=\"indented\">");
+                                AppendLiteral(result, kIndentedParagraphOpen);
                                 AppendSyntaxItem(result, item);
-                                AppendLiteral(result, u"</P>\n");
+                                AppendLiteral(result, kParagraphEnd);
                             });
     }
     if (result.size() == start) result += kEmptySection;

@@ -2,6 +2,7 @@
 // an element at a path, paragraphs, and the link forms.
 #include <vector>
 
+#include "htmlpage/help_page.h"
 #include "import/maml_sections.h"
 #include "import/page_frame.h"
 #include "text/case.h"
@@ -10,9 +11,6 @@
 namespace pshelp {
 
 namespace {
-
-const char16_t kParagraphOpen[] = u"<P CLASS=\"indented\">";
-const char16_t kParagraphClose[] = u"</P>\n";
 
 bool IsText(const COXParserObject* object) {
     return object && object->GetType() == COXParserObject::TEXT;
@@ -85,11 +83,11 @@ String GetElementText(const COXParserElement& element, const char16_t* path) {
 namespace {
 
 void AppendWebLink(String& out, const String& address, const String& text) {
-    AppendLiteral(out, u"<a href=\"");
+    AppendLiteral(out, kLinkOpen);
     AppendHrefValue(out, address);
-    AppendLiteral(out, u"\">");
+    AppendLiteral(out, kLinkTextOpen);
     out += text;
-    AppendLiteral(out, u"</a>");
+    AppendLiteral(out, kLinkClose);
 }
 
 // The content of a paragraph, untrimmed: its texts as the parser gives them, an inline
@@ -154,9 +152,9 @@ void AppendParagraphs(String& out, const COXParserElement& element) {
         const auto& child = static_cast<const COXParserElement&>(*object);
         if (!child.HasName(u"maml:para") && !child.HasName(u"para")) continue;
         const std::size_t start = out.size();
-        AppendLiteral(out, kParagraphOpen);
+        AppendLiteral(out, kIndentedParagraphOpen);
         if (AppendParagraph(out, child)) {
-            AppendLiteral(out, kParagraphClose);
+            AppendLiteral(out, kParagraphEnd);
         } else {
             out.resize(start);
         }
@@ -180,11 +178,12 @@ void AppendHrefValue(String& out, const String& value) {
 }
 
 void AppendHelpLink(String& out, const String& name) {
-    AppendLiteral(out, u"<a href=\"QuendraHelp://");
+    AppendLiteral(out, kLinkOpen);
+    AppendLiteral(out, kHelpLinkScheme);
     AppendHrefValue(out, name);
-    AppendLiteral(out, u"\">");
+    AppendLiteral(out, kLinkTextOpen);
     out += name;
-    AppendLiteral(out, u"</a>");
+    AppendLiteral(out, kLinkClose);
 }
 
 }  // namespace pshelp

@@ -1,5 +1,6 @@
 // type_list_sections.cpp: the Input Type and Return Type sections, one writer with two sets
 // of element names.
+#include "htmlpage/help_page.h"
 #include "import/maml_sections.h"
 #include "import/page_frame.h"
 
@@ -12,11 +13,11 @@ void AppendTypeList(String& result, const COXParserElement& command, const char1
     const std::size_t start = result.size();
     if (const COXParserElement* list = command.FindElement(container, false)) {
         ForEachChildElement(*list, entryName, [&result](const COXParserElement& entry) {
-            result += u"<P CLASS=\"indented\">";
+            result += kIndentedParagraphOpen;
             AppendElementText(result, entry, u"dev:type\\maml:name");
             result += u"&nbsp;&nbsp;&nbsp;";
             AppendElementText(result, entry, u"dev:type\\maml:description\\maml:para");
-            result += u"</P>";
+            result += kParagraphClose;
         });
     }
     if (result.size() == start) result += kEmptySection;

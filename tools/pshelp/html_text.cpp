@@ -1,20 +1,18 @@
-// html_text.cpp: help page HTML to terminal text.
+// html_text.cpp: help page HTML to terminal text: the page as help_page reads it, laid out
+// in lines of the width, with terminal bold and links when asked for.
 #include "html_text.h"
 
 #include <algorithm>
-#include <string_view>
 #include <vector>
 
-#include "htmlpage/html_entities.h"
-#include "htmlpage/html_tokenizer.h"
 #include "text/utf8.h"
 
 namespace cli {
 namespace {
 
-using pshelp::HtmlToken;
+using pshelp::PageBlockKind;
+using pshelp::PageItem;
 using pshelp::String;
-using View = std::u16string_view;
 
 // Inside a rendered line, before it is wrapped: a non-breaking space, and the two marks
 // of terminal bold, kept as private-use characters so that they take no column.
@@ -29,52 +27,14 @@ constexpr char32_t kLinkOff = 0xE003;
 bool IsMark(char32_t c) { return c >= kBoldOn && c <= kLinkOff; }
 constexpr int kIndentStep = 4;
 
-char16_t Lower(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
-
-bool EqualsIgnoreCase(View a, View b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    }
-    return true;
-}
-
-// Position of `needle` in `text` from `from` without regard to ASCII case, or npos.
-std::size_t FindIgnoreCase(View text, View needle, std::size_t from) {
-    if (needle.size() > text.size()) return View::npos;
-    for (std::size_t i = from; i + needle.size() <= text.size(); ++i) {
-        if (EqualsIgnoreCase(text.substr(i, needle.size()), needle)) return i;
-    }
-    return View::npos;
-}
-
-// The tag's class attribute holds `name` (in any case).
-bool HasClass(const HtmlToken& tag, View name) {
-    View value;
-    return pshelp::FindAttribute(tag, "class", value) &&
-           FindIgnoreCase(value, name, 0) != View::npos;
-}
-
-bool IsSpace(char16_t c) {
-    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f';
-}
-
-// Text with its character references decoded.
-std::u32string DecodeText(View text) {
+// UTF-16 text as code points (the reader pairs every surrogate or replaces it).
+std::u32string CodePoints(const String& text) {
     std::u32string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         char32_t code = text[i];
-        if (code == u'&') {
-            std::size_t used = 0;
-            String decoded;
-            if (pshelp::DecodeCharacterReference(text.data() + i, text.size() - i, used, decoded)) {
-                out += DecodeText(decoded);
-                i += used - 1;
-                continue;
-            }
-        } else if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() &&
-                   text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+        if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
             code = 0x10000 + ((code - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             ++i;
         } else if (code >= 0xD800 && code <= 0xDFFF) {
@@ -90,19 +50,38 @@ class TextRenderer {
     explicit TextRenderer(const TextStyle& style)
         : m_Width(std::max(style.width, 20)), m_Bold(style.bold), m_Links(style.links) {}
 
-    std::string Render(View html) {
-        pshelp::HtmlTokenizer tokenizer(html);
-        HtmlToken token;
-        while (tokenizer.Next(token)) {
-            switch (token.kind) {
-                case HtmlToken::kText:
-                    Text(token.text);
+    std::string Render(const std::vector<PageItem>& items) {
+        for (const PageItem& item : items) {
+            switch (item.kind) {
+                case PageItem::kBlockStart:
+                    OpenBlock(item);
                     break;
-                case HtmlToken::kStartTag:
-                    OpenTag(token);
+                case PageItem::kBlockEnd:
+                    CloseBlock();
                     break;
-                case HtmlToken::kEndTag:
-                    CloseTag(token.name);
+                case PageItem::kText:
+                    Text(CodePoints(item.text));
+                    break;
+                case PageItem::kLineBreak:
+                    LineBreak();
+                    break;
+                case PageItem::kRule:
+                    FlushLine();
+                    BlankLine();
+                    break;
+                case PageItem::kBoldStart:
+                    m_InBold = true;
+                    if (m_Bold) Put(kBoldOn);
+                    break;
+                case PageItem::kBoldEnd:
+                    m_InBold = false;
+                    if (m_Bold) Put(kBoldOff);
+                    break;
+                case PageItem::kLinkStart:
+                    OpenLink(item);
+                    break;
+                case PageItem::kLinkEnd:
+                    CloseLink();
                     break;
             }
         }
@@ -120,7 +99,7 @@ class TextRenderer {
 
   private:
     struct Block {
-        std::string name;
+        PageBlockKind kind;
         int indent;
     };
 
@@ -141,101 +120,73 @@ class TextRenderer {
         m_Out.swap(kept);
     }
 
-    void OpenTag(const HtmlToken& tag) {
-        const std::string name = tag.name;
-        if (name == "head") {
-            m_InHead = true;
-        } else if (name == "body") {
-            m_InHead = false;
-        } else if (name == "br") {
-            LineBreak();
-        } else if (name == "strong" || name == "b") {
-            if (m_BoldDepth++ == 0 && m_Bold) Put(kBoldOn);
-        } else if (name == "a") {
-            OpenLink(tag);
-        } else if (name == "p") {
-            const bool indented = HasClass(tag, u"indented");
-            OpenBlock(name, indented ? kIndentStep : 0, !InCell());
-        } else if (name == "div" || name == "h1" || name == "h2" || name == "h3" || name == "h4" ||
-                   name == "h5" || name == "h6") {
-            // A heading always stands apart, also right after an empty section.
-            m_AfterHeading = false;
-            OpenBlock(name, 0, true);
-            m_HeadingDepth++;
-        } else if (name == "table") {
-            const bool indented = HasClass(tag, u"indented");
-            OpenBlock(name, indented ? kIndentStep : 0, true);
-        } else if (name == "tr") {
-            OpenBlock(name, 0, true);
-        } else if (name == "td" || name == "th") {
-            OpenBlock(name, 0, false);
-            m_CellDepth++;
-        } else if (name == "pre") {
-            OpenBlock(name, kIndentStep, false);
-            m_PreDepth++;
-        } else if (name == "blockquote" || name == "ul" || name == "ol") {
-            OpenBlock(name, kIndentStep, true);
-        } else if (name == "dl") {
-            OpenBlock(name, 0, true);
-        } else if (name == "dt") {
-            OpenBlock(name, 0, false);
-        } else if (name == "dd") {
-            OpenBlock(name, kIndentStep, false);
-        } else if (name == "li") {
-            OpenBlock(name, 0, false);
-            PutText(U"* ");
-        } else if (name == "hr") {
-            FlushLine();
-            BlankLine();
+    // A block starts on a line of its own; most stand apart by a blank line, except right
+    // after a heading, where the section's first block follows it directly.
+    void OpenBlock(const PageItem& item) {
+        bool spaced = true;
+        switch (item.block) {
+            case PageBlockKind::kHeading:
+                // A heading always stands apart, also right after an empty section.
+                m_AfterHeading = false;
+                break;
+            case PageBlockKind::kParagraph:
+                spaced = !InCell();  // the paragraphs of a table cell stay together
+                break;
+            case PageBlockKind::kCell:
+            case PageBlockKind::kPreformatted:
+            case PageBlockKind::kTerm:
+            case PageBlockKind::kDefinition:
+            case PageBlockKind::kListItem:
+                spaced = false;
+                break;
+            default:
+                break;
         }
-    }
-
-    void CloseTag(const std::string& name) {
-        if (name == "head") {
-            m_InHead = false;
-        } else if (name == "strong" || name == "b") {
-            if (m_BoldDepth > 0 && --m_BoldDepth == 0 && m_Bold) Put(kBoldOff);
-        } else if (name == "a") {
-            CloseLink();
-        } else {
-            CloseBlock(name);
-        }
-    }
-
-    void OpenBlock(const std::string& name, int indent, bool spaced) {
         FlushLine();
         if (spaced && !m_AfterHeading) BlankLine();
-        m_Blocks.push_back({name, indent});
+        m_Blocks.push_back({item.block, item.indented ? kIndentStep : 0});
+        switch (item.block) {
+            case PageBlockKind::kHeading:
+                m_HeadingDepth++;
+                break;
+            case PageBlockKind::kCell:
+                m_CellDepth++;
+                break;
+            case PageBlockKind::kPreformatted:
+                m_PreDepth++;
+                break;
+            case PageBlockKind::kListItem:
+                PutText(U"* ");
+                break;
+            default:
+                break;
+        }
     }
 
-    void CloseBlock(const std::string& name) {
-        auto found = std::find_if(m_Blocks.rbegin(), m_Blocks.rend(),
-                                  [&](const Block& block) { return block.name == name; });
-        if (found == m_Blocks.rend()) return;
+    void CloseBlock() {
+        if (m_Blocks.empty()) return;
         FlushLine();
-        const std::size_t keep = static_cast<std::size_t>(m_Blocks.rend() - found) - 1;
-        for (std::size_t k = keep; k < m_Blocks.size(); ++k) {
-            const std::string& closed = m_Blocks[k].name;
-            if (closed == "td" || closed == "th") m_CellDepth--;
-            if (closed == "pre") m_PreDepth--;
-            if (closed == "div" || (closed.size() == 2 && closed[0] == 'h' && closed[1] != 'r')) {
+        switch (m_Blocks.back().kind) {
+            case PageBlockKind::kCell:
+                m_CellDepth--;
+                break;
+            case PageBlockKind::kPreformatted:
+                m_PreDepth--;
+                break;
+            case PageBlockKind::kHeading:
                 if (--m_HeadingDepth == 0) m_AfterHeading = true;
-            }
+                break;
+            default:
+                break;
         }
-        m_Blocks.resize(keep);
+        m_Blocks.pop_back();
     }
 
-    void OpenLink(const HtmlToken& tag) {
-        CloseLink();
-        View href;
-        if (!pshelp::FindAttribute(tag, "href", href)) return;
-        std::u32string target = DecodeText(href);
-        static const std::u32string kScheme = U"quendrahelp://";
-        bool help = target.size() >= kScheme.size();
-        for (std::size_t k = 0; help && k < kScheme.size(); ++k) {
-            const char32_t c = target[k];
-            help = (c >= U'A' && c <= U'Z' ? c + 32 : c) == kScheme[k];
-        }
+    // A help link reads [NAME], or [TEXT -> NAME] when its text is another; a web link reads
+    // TEXT <ADDRESS> unless its text is the address.
+    void OpenLink(const PageItem& item) {
+        const bool help = item.helpLink;
+        std::u32string target = CodePoints(item.text);
         if (help) PutText(U"[");
         // Only an address of printable ASCII goes into the terminal's link sequence.
         m_LinkMarked = m_Links && !help && !target.empty() &&
@@ -247,7 +198,7 @@ class TextRenderer {
         }
         m_LinkOpen = true;
         m_LinkHelp = help;
-        m_LinkTarget = help ? target.substr(kScheme.size()) : target;
+        m_LinkTarget = std::move(target);
         m_LinkText.clear();
     }
 
@@ -281,10 +232,9 @@ class TextRenderer {
         return indent;
     }
 
-    // Character data between tags.
-    void Text(View raw) {
-        if (m_InHead) return;
-        const std::u32string text = DecodeText(raw);
+    // Character data between tags: kept line by line in a code block, else its blanks
+    // collapsed, and a blank line in it a paragraph break.
+    void Text(const std::u32string& text) {
         if (m_PreDepth > 0) {
             for (const char32_t c : text) {
                 if (c == U'\r') continue;
@@ -299,7 +249,6 @@ class TextRenderer {
         for (const char32_t c : text) {
             if (c == U' ' || c == U'\t' || c == U'\r' || c == U'\n' || c == U'\f') {
                 if (!m_Line.empty()) m_PendingSpace = true;
-                // A blank line in the source text is a paragraph break.
                 if (c == U'\n' && ++m_RunLineFeeds == 2 && HasVisible() && !InCell()) {
                     FlushLine();
                     BlankLine();
@@ -442,7 +391,7 @@ class TextRenderer {
             }
         }
         while (!out.empty() && out.back() == ' ') out.pop_back();
-        if (m_BoldDepth > 0 && m_Bold) out += "\x1b[0m";
+        if (m_InBold && m_Bold) out += "\x1b[0m";
         return out;
     }
 
@@ -460,8 +409,7 @@ class TextRenderer {
     int m_RunLineFeeds = 0;  // line feeds in the current run of blanks of the source
     std::vector<Block> m_Blocks;
     std::vector<std::size_t> m_Headings;  // the lines of m_Out that are section headings
-    bool m_InHead = false;
-    int m_BoldDepth = 0;
+    bool m_InBold = false;                // between a bold start and its end
     int m_HeadingDepth = 0;
     int m_CellDepth = 0;
     int m_PreDepth = 0;
@@ -480,14 +428,7 @@ class TextRenderer {
 
 std::string RenderHtmlAsText(const pshelp::String& html, const TextStyle& style) {
     TextRenderer renderer(style);
-    return renderer.Render(html);
-}
-
-bool LooksLikeHtml(const pshelp::String& text) {
-    std::size_t i = 0;
-    if (i < text.size() && text[i] == 0xFEFF) ++i;
-    while (i < text.size() && IsSpace(text[i])) ++i;
-    return i < text.size() && text[i] == u'<';
+    return renderer.Render(pshelp::ReadPageItems(html));
 }
 
 }  // namespace cli

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "htmlpage/help_page.h"
 #include "pshelp/types.h"
 
 namespace cli {
@@ -23,6 +24,6 @@ struct TextStyle {
 std::string RenderHtmlAsText(const pshelp::String& html, const TextStyle& style);
 
 // True when the text looks like an HTML page (a tag at its start, after blanks).
-bool LooksLikeHtml(const pshelp::String& text);
+using pshelp::LooksLikeHtml;
 
 }  // namespace cli
