@@ -79,9 +79,10 @@ public:
     // Commands and providers with a parameter matching `pattern` ('*', '?'; a leading '-'
     // is ignored), by name.
     std::vector<LookupHit> FindParameter(const String& pattern);
-    // Up to five names a reader may have meant by `name`, closest first: the lookup's names
-    // that are `name` or an alias of it, begin with it or are one or two edits from it, else,
-    // when the lookup finds nothing at all, its suggestions. Empty when no name is close.
+    // Up to five names a reader may have meant by `name`, best first: of the lookup's best
+    // hits, those it found by name (the name, an alias, a name that begins with it or is one
+    // or two edits from it, a part of a name), else, when the lookup finds nothing at all, its
+    // suggestions. Each name once; empty when no name is close.
     StringArray SuggestNames(const String& name);
 
     // The title of the help file a command or provider was imported from

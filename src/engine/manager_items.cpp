@@ -1,6 +1,8 @@
 // manager_items.cpp: what the manager tells of the catalog's items beyond their pages: the
 // help file a command came from, whether the VBScript reference is there, and the names a
 // reader may have meant by one that names nothing.
+#include <algorithm>
+
 #include "engine/item_list.h"
 #include "engine/manager_cache.h"
 #include "platform/platform.h"
@@ -20,12 +22,13 @@ constexpr std::size_t kMaxSuggestions = 5;
 StringArray CPowerShellHelpManager::SuggestNames(const String& name) {
     LookupResult found = Lookup(name, kMaxSuggestions);
     if (found.hits.empty()) return std::move(found.suggestions);
-    // Hits of the name itself rank above every hit of a word, so the first ones are all
-    // the close names there are.
+    // The best hits that `name` matched by name: the whole of it, or a part of it. Two items
+    // of one name (about topics from two folders) are one suggestion.
     StringArray names;
     for (const LookupHit& hit : found.hits) {
-        if (hit.field > LookupField::NamePrefix) break;
-        names.push_back(hit.name);
+        if (hit.field <= LookupField::NamePart &&
+            std::find(names.begin(), names.end(), hit.name) == names.end())
+            names.push_back(hit.name);
     }
     return names;
 }

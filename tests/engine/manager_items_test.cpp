@@ -106,6 +106,9 @@ TEST_F(ManagerItemsTest, SuggestNames_CloseNamesOfTheLookup) {
         {Page(u"Get-ChildItem", u"Lists a folder."), Page(u"Get-Content", u"Reads a file."),
          Page(u"Set-Content", u"Writes a file."), Page(u"Registry")}));
     Put("PowerShell/Alias.table", "gci Get-ChildItem\r\n");
+    // Two about pages of one topic name.
+    Put("PowerShell/about_Twin.help.html", "twin");
+    Put("PowerShell/about_Twin.html", "twin");
     m_Manager->Init();
     struct Case {
         const char16_t* typed;
@@ -115,6 +118,9 @@ TEST_F(ManagerItemsTest, SuggestNames_CloseNamesOfTheLookup) {
         {u"get-chlditm", "Get-ChildItem"},            // two edits, any case
         {u"Get-Con", "Get-Content"},                  // the beginning of a name
         {u"gci", "Get-ChildItem"},                    // an alias
+        {u"childitem", "Get-ChildItem"},              // a part of a name
+        {u"content", "Get-Content|Set-Content"},      // of several names
+        {u"about_Twn", "about_Twin"},                 // one name once
         {u"Zet-Contnt", "Get-Content|Set-Content"},   // as close as each other: catalog order
         {u"Gte-Contnet", "Get-Content|Set-Content"},  // nothing found: the suggestions
         {u"file", ""},                                // found as a word, no name close
