@@ -80,9 +80,9 @@ public:
     // is ignored), by name.
     std::vector<LookupHit> FindParameter(const String& pattern);
     // Up to five names a reader may have meant by `name`, best first: of the lookup's best
-    // hits, those it found by name (the name, an alias, a name that begins with it or is one
-    // or two edits from it, a part of a name), else, when the lookup finds nothing at all, its
-    // suggestions. Each name once; empty when no name is close.
+    // hits, those whose whole name it matched (the name, an alias, a name that begins with it
+    // or is one or two edits from it), else those with a part of the name, else, when the
+    // lookup finds nothing at all, its suggestions. Each name once; empty when none is close.
     StringArray SuggestNames(const String& name);
 
     // The title of the help file a command or provider was imported from

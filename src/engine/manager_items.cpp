@@ -22,12 +22,16 @@ constexpr std::size_t kMaxSuggestions = 5;
 StringArray CPowerShellHelpManager::SuggestNames(const String& name) {
     LookupResult found = Lookup(name, kMaxSuggestions);
     if (found.hits.empty()) return std::move(found.suggestions);
-    // The best hits that `name` matched by name: the whole of it, or a part of it. Two items
-    // of one name (about topics from two folders) are one suggestion.
+    // The best hits that `name` matched as a whole name (exactly, as an alias, as the
+    // beginning of one, one or two edits away), which rank before all others; when there are
+    // none, those it matched as a part of a name. Two items of one name (about topics from two
+    // folders) are one suggestion.
+    const LookupField weakest = found.hits[0].field <= LookupField::NamePrefix
+                                    ? LookupField::NamePrefix
+                                    : LookupField::NamePart;
     StringArray names;
     for (const LookupHit& hit : found.hits) {
-        if (hit.field <= LookupField::NamePart &&
-            std::find(names.begin(), names.end(), hit.name) == names.end())
+        if (hit.field <= weakest && std::find(names.begin(), names.end(), hit.name) == names.end())
             names.push_back(hit.name);
     }
     return names;

@@ -102,9 +102,12 @@ TEST_F(ManagerItemsTest, HasVBScriptReference_WhenTheFolderIsThere) {
 
 TEST_F(ManagerItemsTest, SuggestNames_CloseNamesOfTheLookup) {
     ASSERT_TRUE(WriteBundle(
-        "Core", {u"Get-ChildItem", u"Get-Content", u"Set-Content", u"Registry"},
+        "Core",
+        {u"Get-ChildItem", u"Get-Content", u"Set-Content", u"Registry", u"Invoke-Command",
+         u"Invoke-ProtectedCommand"},
         {Page(u"Get-ChildItem", u"Lists a folder."), Page(u"Get-Content", u"Reads a file."),
-         Page(u"Set-Content", u"Writes a file."), Page(u"Registry")}));
+         Page(u"Set-Content", u"Writes a file."), Page(u"Registry"), Page(u"Invoke-Command"),
+         Page(u"Invoke-ProtectedCommand")}));
     Put("PowerShell/Alias.table", "gci Get-ChildItem\r\n");
     // Two about pages of one topic name.
     Put("PowerShell/about_Twin.help.html", "twin");
@@ -120,6 +123,7 @@ TEST_F(ManagerItemsTest, SuggestNames_CloseNamesOfTheLookup) {
         {u"gci", "Get-ChildItem"},                    // an alias
         {u"childitem", "Get-ChildItem"},              // a part of a name
         {u"content", "Get-Content|Set-Content"},      // of several names
+        {u"Invoke-Comand", "Invoke-Command"},         // a whole name over parts of others
         {u"about_Twn", "about_Twin"},                 // one name once
         {u"Zet-Contnt", "Get-Content|Set-Content"},   // as close as each other: catalog order
         {u"Gte-Contnet", "Get-Content|Set-Content"},  // nothing found: the suggestions
