@@ -1,4 +1,5 @@
-// commands.h: the commands of `pshelp`, their help texts and exit statuses.
+// commands.h: the commands of `pshelp`: the command table (command_table.cpp), the function
+// that runs each, the help texts built from it, and the exit statuses.
 #pragma once
 
 #include <cstddef>
