@@ -62,6 +62,9 @@ struct ImportResult {
     // file's order.
     int itemsAdded = 0;
     StringArray skippedNames;
+    // ImportFile: the names of the commands and providers the file added (itemsAdded of them),
+    // in the file's order.
+    StringArray addedNames;
     // WriteFailed: why the file named by `file` could not be written; Unknown otherwise.
     StoreWriteFailure writeFailure = StoreWriteFailure::Unknown;
 

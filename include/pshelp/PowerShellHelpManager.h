@@ -79,6 +79,20 @@ public:
     // Commands and providers with a parameter matching `pattern` ('*', '?'; a leading '-'
     // is ignored), by name.
     std::vector<LookupHit> FindParameter(const String& pattern);
+    // Up to five names a reader may have meant by `name`, best first: of the lookup's best
+    // hits, those whose whole name it matched (the name, an alias, a name that begins with it
+    // or is one or two edits from it), else those with a part of the name, else, when the
+    // lookup finds nothing at all, its suggestions. Each name once; empty when none is close.
+    StringArray SuggestNames(const String& name);
+
+    // The title of the help file a command or provider was imported from
+    // ("Larkspur.Inventory.dll-Help"), the name in any case; of two files that hold it, the
+    // later one of the store, whose page GetHelp gives. Empty when no file of the catalog
+    // names it.
+    String ItemHelpFile(const String& name);
+    // True when the content root holds the VBScript reference folder, so that GetHelp with
+    // type 3 or 100 looks there (and builds its index when it is missing).
+    bool HasVBScriptReference() const;
 
     // The note of an item, or empty.
     String GetNotes(int type, const String& name, const String& category);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 
 #include "engine/store/bundle_cache.h"
 #include "search/lookup/help_lookup.h"
@@ -19,6 +20,10 @@ struct ManagerCache {
     // there was no file) in the order read. Equal numbers mean the same versions of the same
     // files, in any process, whether Init read a file or took it from the cache.
     std::uint64_t storeFiles = 0;
+    // ItemHelpFile's table, upper-cased name to the title of its help file, made from the
+    // store files of the load whose storeFiles number is itemFilesOf; empty until asked.
+    std::unordered_map<String, String> itemFiles;
+    std::uint64_t itemFilesOf = 0;
 
     void BeginStoreFiles() { storeFiles = 0x53544F5245464C53ull; }
     void NoteStoreFile(const String& path, const FileKey* key) {

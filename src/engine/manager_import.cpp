@@ -97,6 +97,7 @@ bool CPowerShellHelpManager::ImportFile(const String& path, int flag) {
     // its title as it is: the writer would keep every record of it.
     bool result = true;
     m_LastImport.itemsAdded = static_cast<int>(importer.m_ItemNames.size());
+    m_LastImport.addedNames = importer.m_ItemNames;
     m_LastImport.skippedNames = std::move(skippedNames);
     const bool keepStoredBundle = importer.m_ItemNames.empty() && BundleFilesExist(importer);
     if (!keepStoredBundle) {

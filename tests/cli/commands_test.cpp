@@ -480,6 +480,34 @@ TEST(CliCommands, Import_ReportsEachFileAndWhatWasWrong) {
         << store.err;
 }
 
+// A skipped name is said to come from the file of the run that added it, also when that file
+// shares its store bundle with an earlier one whose title is spelt in another case.
+TEST(CliCommands, Import_SkippedNamesComeFromTheFileThatAddedThem) {
+    TempFolder home;
+    TempFolder files;
+    const auto write = [&](const std::string& name, const std::vector<std::string>& commands) {
+        std::string items;
+        for (const std::string& command : commands) {
+            items += "<command:command><command:details><command:name>" + command +
+                     "</command:name></command:details></command:command>";
+        }
+        const std::string path = files.Path().string() + "/" + name;
+        WriteBytes(path, "<helpItems schema=\"maml\">" + items + "</helpItems>");
+        return path;
+    };
+    const std::string one = write("one/M-help.xml", {"Get-A"});
+    const std::string two = write("two/m-HELP.xml", {"Get-A", "Get-B"});
+    const std::string three = write("Z-help.xml", {"Get-B", "Get-A"});
+    const RunResult run = Pshelp({"import", one, two, three}, home.Path().string());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.OutLines(),
+              (std::vector<std::string>{
+                  "imported " + one + ": 1 item",
+                  "imported " + two + ": 1 item, 1 skipped as already imported from " + one,
+                  "imported " + three + ": 0 items, 2 skipped as already imported from " + two +
+                      ", " + one}));
+}
+
 TEST(CliCommands, ImportAbout_PrintsTheNumberOfTopics) {
     TempFolder home;
     const std::string en = SamplesDir() + "/Larkspur.Inventory/en-US";

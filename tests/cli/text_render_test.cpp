@@ -1,10 +1,12 @@
-// text_render_test.cpp: `pshelp get ... --text` on pages of our own making: a VBScript
-// topic page is returned as its file holds it, so any HTML can be fed through.
+// text_render_test.cpp: pages rendered as terminal text, in process, on markup of our own
+// making; and `pshelp get ... --text` on a VBScript topic page (returned as its file holds
+// it), which wraps at the width COLUMNS gives.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "cli_runner.h"
+#include "result_text.h"
 #include "support/bytes.h"
 #include "support/temp_folder.h"
 
@@ -17,9 +19,15 @@ using test_support::PshelpPath;
 using test_support::RunInDataHome;
 using test_support::RunResult;
 using test_support::TempFolder;
+using test_support::Wide;
 using test_support::WriteBytes;
 
-TEST(CliText, RendersMarkupAsTerminalText) {
+// A paragraph longer than a line, at any width.
+const char kWrapping[] =
+    "<P CLASS=indented>aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn "
+    "oooo pppp qqqq</P>";
+
+TEST(TextRender, RendersMarkupAsTerminalText) {
     struct Case {
         const char* name;
         const char* html;
@@ -56,9 +64,7 @@ TEST(CliText, RendersMarkupAsTerminalText) {
          "<P>a\x1b[31mb\x7f"
          "c</P>",
          "a [31mb c\n"},
-        {"wrapping",
-         "<P CLASS=indented>aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk "
-         "llll mmmm nnnn oooo pppp qqqq</P>",
+        {"wrapping", kWrapping,
          "    aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn oooo\n"
          "    pppp qqqq\n"},
         {"empty", "<HTML><BODY></BODY></HTML>", ""},
@@ -80,17 +86,36 @@ TEST(CliText, RendersMarkupAsTerminalText) {
          "    Set-Thing [-HistoryNoDuplicates]\n"
          "    [-AddToHistoryHandler <Func[String, Boolean]>] [-Other]\n"},
     };
+    const cli::TextStyle style;  // 80 columns, no bold, no terminal links
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(cli::ResultAsText(Wide(c.html), style), c.text);
+    }
+    cli::TextStyle narrow;
+    narrow.width = 40;
+    EXPECT_EQ(cli::ResultAsText(Wide(kWrapping), narrow),
+              "    aaaa bbbb cccc dddd eeee ffff gggg\n    hhhh iiii jjjj kkkk llll mmmm nnnn\n"
+              "    oooo pppp qqqq\n");
+}
+
+TEST(TextRender, TextThatIsNoPage_EndsWithALineFeed) {
+    const cli::TextStyle style;
+    EXPECT_EQ(cli::ResultAsText(u"/path/to/Guide.pdf", style), "/path/to/Guide.pdf\n");
+    EXPECT_EQ(cli::ResultAsText(u"two\nlines\n", style), "two\nlines\n");
+    EXPECT_EQ(cli::ResultAsText(u"", style), "");
+}
+
+// The program renders what GetHelp returns at the width of COLUMNS.
+TEST(CliText, GetText_WrapsAtTheWidthOfColumns) {
     TempFolder home;
     const std::string folder = ContentRootOf(home.Path().string()) + "/VBScript";
     std::filesystem::create_directories(folder);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        WriteBytes(folder + "/" + c.name + ".htm", c.html);
-        const RunResult run = Pshelp({"get", "vbscript", c.name, "--text"}, home.Path().string());
-        EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(run.out, c.text);
-    }
-    // The width follows COLUMNS.
+    WriteBytes(folder + "/wrapping.htm", kWrapping);
+    const RunResult wide = Pshelp({"get", "vbscript", "wrapping", "--text"}, home.Path().string());
+    EXPECT_EQ(wide.status, 0) << wide.err;
+    EXPECT_EQ(wide.out,
+              "    aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn oooo\n"
+              "    pppp qqqq\n");
     const RunResult narrow = RunInDataHome(PshelpPath(), {"get", "vbscript", "wrapping", "--text"},
                                            home.Path().string(), {}, {{"COLUMNS", "40"}});
     EXPECT_EQ(narrow.out,

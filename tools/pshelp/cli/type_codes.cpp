@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "ascii.h"
+
 namespace cli {
 
 using pshelp::ItemType;
@@ -29,20 +31,6 @@ const TypeCodeName kTypeCodeNames[] = {
 };
 const std::size_t kTypeCodeNameCount = sizeof(kTypeCodeNames) / sizeof(kTypeCodeNames[0]);
 
-namespace {
-
-bool EqualsIgnoreCase(const std::string& a, const char* b) {
-    std::size_t i = 0;
-    for (; i < a.size() && b[i] != '\0'; ++i) {
-        char x = a[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (x != b[i]) return false;
-    }
-    return i == a.size() && b[i] == '\0';
-}
-
-}  // namespace
-
 bool ParseTypeCode(const std::string& text, int& code) {
     if (text.empty()) return false;
     const char first = text[0];
@@ -58,7 +46,7 @@ bool ParseTypeCode(const std::string& text, int& code) {
         return true;
     }
     for (const TypeCodeName& entry : kTypeCodeNames) {
-        if (EqualsIgnoreCase(text, entry.name)) {
+        if (EqualsNoCaseAscii(text, entry.name)) {
             code = TypeCode(entry.code);
             return true;
         }
@@ -72,6 +60,23 @@ bool TypeHasContent(int code) {
         if (TypeCode(entry.code) == code) return true;
     }
     return false;
+}
+
+bool TypeHasNotes(int code) {
+    switch (static_cast<ItemType>(code)) {
+        case ItemType::About:
+        case ItemType::Command:
+        case ItemType::VBScript:
+        case ItemType::Item:
+        case ItemType::Bookmark:
+        case ItemType::File:
+        case ItemType::Alias:
+        case ItemType::Video:
+        case ItemType::Path:
+            return true;
+        default:
+            return false;
+    }
 }
 
 std::string TypeCodeLabel(int code) {

@@ -2,13 +2,47 @@
 #include "listing.h"
 
 #include <algorithm>
+#include <map>
 
+#include "about_topics.h"
+#include "ascii.h"
+#include "list_kinds.h"
+#include "page_fields.h"
+#include "patterns.h"
 #include "text/utf8.h"
 
 namespace cli {
 
 using pshelp::text::Utf16ToUtf8;
 using pshelp::text::Utf8ToUtf16;
+
+namespace {
+
+// Upper-cased command name to the module whose map lists it (the first one that does).
+std::map<std::string, std::string> ModuleSources(pshelp::CPowerShellHelpManager& manager) {
+    std::map<std::string, std::string> sources;
+    pshelp::StringArray modules;
+    manager.GetModules(modules);
+    for (const pshelp::String& module : modules) {
+        const pshelp::CModuleMap* map = manager.GetModuleMap(module);
+        if (map == nullptr) continue;
+        for (const pshelp::StringArray* names :
+             {&map->m_CmdLets, &map->m_Functions, &map->m_Workflows}) {
+            for (const pshelp::String& name : *names)
+                sources.emplace(UpperAscii(Utf16ToUtf8(name)), Utf16ToUtf8(module));
+        }
+    }
+    return sources;
+}
+
+// Columns a UTF-8 text takes (one per code point).
+std::size_t Width(const std::string& text) {
+    std::size_t width = 0;
+    for (const char c : text) width += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return width;
+}
+
+}  // namespace
 
 std::vector<ListingRow> CatalogRows(pshelp::CPowerShellHelpManager& manager,
                                     const std::string& pattern) {
@@ -45,7 +79,7 @@ void DescribeRows(pshelp::CPowerShellHelpManager& manager, std::vector<ListingRo
         return row.kind == "command" || row.kind == "provider" || row.kind == "alias";
     });
     if (!any) return;
-    const std::map<std::string, std::string> sources = ItemSources(manager);
+    const std::map<std::string, std::string> modules = ModuleSources(manager);
     pshelp::StringArray aliases;
     manager.GetAliasItems(aliases);
     for (ListingRow& row : rows) {
@@ -53,7 +87,7 @@ void DescribeRows(pshelp::CPowerShellHelpManager& manager, std::vector<ListingRo
         if (row.kind == "alias") {
             for (const pshelp::String& display : aliases) {
                 const std::string text = Utf16ToUtf8(display);
-                if (UpperAscii(AliasName(text)) == UpperAscii(row.name) &&
+                if (EqualsNoCaseAscii(AliasName(text), row.name) &&
                     text.size() > row.name.size() + 4) {
                     item = text.substr(row.name.size() + 4);
                     break;
@@ -65,21 +99,14 @@ void DescribeRows(pshelp::CPowerShellHelpManager& manager, std::vector<ListingRo
         } else {
             continue;
         }
-        const auto source = sources.find(UpperAscii(item));
-        if (source != sources.end()) row.source = source->second;
+        // Where the item came from: the module that lists it, else its help file.
+        const auto module = modules.find(UpperAscii(item));
+        const std::string source = module != modules.end()
+                                       ? module->second
+                                       : Utf16ToUtf8(manager.ItemHelpFile(Utf8ToUtf16(item)));
+        if (!source.empty()) row.source = source;
     }
 }
-
-namespace {
-
-// Columns a UTF-8 text takes (one per code point).
-std::size_t Width(const std::string& text) {
-    std::size_t width = 0;
-    for (const char c : text) width += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return width;
-}
-
-}  // namespace
 
 std::string RowsText(const std::vector<ListingRow>& rows, bool columns) {
     std::string text;

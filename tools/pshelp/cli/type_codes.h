@@ -28,6 +28,9 @@ inline int TypeCode(pshelp::ItemType type) { return static_cast<int>(type); }
 // True for the codes GetHelp answers: the named ones but those only notes use.
 bool TypeHasContent(int code);
 
+// True for the codes that have notes.
+bool TypeHasNotes(int code);
+
 // The name of a code, or its number when it has none.
 std::string TypeCodeLabel(int code);
 

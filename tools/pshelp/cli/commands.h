@@ -1,6 +1,8 @@
-// commands.h: the commands of `pshelp`, their help texts and exit statuses.
+// commands.h: the commands of `pshelp`: the command table (command_table.cpp), the function
+// that runs each, the help texts built from it, and the exit statuses.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,10 @@ struct CommandInfo {
     const char* help;      // the rest of `pshelp COMMAND --help`: details and examples
     CommandFunction run;
 };
+
+// The command table (command_table.cpp), in the order the overview lists the commands.
+extern const CommandInfo kCommands[];
+extern const std::size_t kCommandCount;
 
 // The command of that name, or null.
 const CommandInfo* FindCommand(const std::string& name);

@@ -1,11 +1,7 @@
-// operations.cpp: list kinds, module map text and result rendering shared by the commands
-// and the demo.
-#include "operations.h"
+// list_kinds.cpp: the kinds of `pshelp list` and the engine's getter of each.
+#include "list_kinds.h"
 
-#include <cstdio>
-
-#include "host_os.h"
-#include "text/utf8.h"
+#include "ascii.h"
 
 namespace cli {
 namespace {
@@ -21,10 +17,7 @@ const ListKind kListKinds[] = {
 }  // namespace
 
 const ListKind* FindListKind(const std::string& name) {
-    std::string lower = name;
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
+    const std::string lower = LowerAscii(name);
     // The singular form names the kind too: "command", "alias", "category".
     for (const std::string& form :
          {lower, lower + "s", lower + "es",
@@ -80,55 +73,9 @@ pshelp::StringArray ListEntries(pshelp::CPowerShellHelpManager& manager, const L
     return items;
 }
 
-std::string ModuleMapText(const pshelp::CModuleMap& map) {
-    const struct {
-        const char* header;
-        const pshelp::StringArray& names;
-    } sections[] = {{"[CmdLets]", map.m_CmdLets},
-                    {"[Functions]", map.m_Functions},
-                    {"[Aliases]", map.m_Aliases},
-                    {"[Workflows]", map.m_Workflows}};
-    std::string text;
-    for (const auto& section : sections) {
-        text += section.header;
-        text += '\n';
-        for (const pshelp::String& name : section.names)
-            text += pshelp::text::Utf16ToUtf8(name) + '\n';
-    }
-    return text;
-}
-
-TextStyle StandardOutputStyle() {
-    TextStyle style;
-    style.width = TerminalColumns();
-    style.bold = IsTerminal(stdout) && GetEnvironment("NO_COLOR").empty();
-    style.links = IsTerminal(stdout) && GetEnvironment("TERM") != "dumb";
-    return style;
-}
-
-std::string ResultAsText(const pshelp::String& result, const TextStyle& style) {
-    if (LooksLikeHtml(result)) return RenderHtmlAsText(result, style);
-    std::string text = pshelp::text::Utf16ToUtf8(result);
-    if (!text.empty() && text.back() != '\n') text += '\n';
-    return text;
-}
-
-bool TypeHasNotes(int type) {
-    using pshelp::ItemType;
-    switch (static_cast<ItemType>(type)) {
-        case ItemType::About:
-        case ItemType::Command:
-        case ItemType::VBScript:
-        case ItemType::Item:
-        case ItemType::Bookmark:
-        case ItemType::File:
-        case ItemType::Alias:
-        case ItemType::Video:
-        case ItemType::Path:
-            return true;
-        default:
-            return false;
-    }
+std::string AliasName(const std::string& display) {
+    const std::size_t dashes = display.find(" -- ");
+    return dashes == std::string::npos ? display : display.substr(0, dashes);
 }
 
 }  // namespace cli

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "catalog_names.h"
+#include "patterns.h"
 #include "text/utf8.h"
 
 namespace cli {

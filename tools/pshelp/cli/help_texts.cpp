@@ -1,17 +1,16 @@
-// help_texts.cpp: the command table and the texts of `pshelp --help` and
-// `pshelp COMMAND --help`.
-#include <cstring>
+// help_texts.cpp: the texts of `pshelp --help`, `pshelp --version` and
+// `pshelp COMMAND --help`: each command's details and examples, in the command table's
+// order, and the overview.
+#include "help_texts.h"
 
 #include "commands.h"
 #include "text/replace.h"
 #include "type_codes.h"
 
 namespace cli {
-namespace {
 
-const CommandInfo kCommands[] = {
-    {"import", "pshelp import FILE... [--reset]", "import MAML help files",
-     R"(Imports each MAML help file (XML with a helpItems root) into the content store,
+const char kImportHelpText[] =
+    R"(Imports each MAML help file (XML with a helpItems root) into the content store,
 in the order given, and prints one line per file: how many commands and providers it
 added, and how many it skipped because an earlier file had imported them (and which).
 A file that cannot be imported, or that holds no help items, is reported with what was
@@ -29,11 +28,10 @@ items.
 Examples:
   pshelp import samples/Larkspur.Inventory/en-US/Larkspur.Inventory.dll-Help.xml
   pshelp import --reset en-US/*-help.xml
-)",
-     RunImport},
-    {"import-about", "pshelp import-about FOLDER [--topic-titles]",
-     "import the about topics of a folder",
-     R"(Converts every about topic (about*.txt) of FOLDER into a linked HTML page in the
+)";
+
+const char kImportAboutHelpText[] =
+    R"(Converts every about topic (about*.txt) of FOLDER into a linked HTML page in the
 content store, then prints how many about topics the catalog lists. Mentions of
 known commands and about topics become links, so import the commands first.
 
@@ -43,11 +41,10 @@ Options:
 Examples:
   pshelp import-about samples/Larkspur.Inventory/en-US
   pshelp import-about --topic-titles ~/help/en-US
-)",
-     RunImportAbout},
-    {"import-tree", "pshelp import-tree FOLDER [--culture NAME] [--reset] [--topic-titles]",
-     "import every help file and about folder below FOLDER",
-     R"(Walks FOLDER and its sub-folders the way PowerShell's help and module folders
+)";
+
+const char kImportTreeHelpText[] =
+    R"(Walks FOLDER and its sub-folders the way PowerShell's help and module folders
 are laid out: imports every MAML help file (*-help.xml, *.dll-Help.xml, in any
 letter case) first, then every folder that holds about topics (about*.txt). Shows a
 progress bar on a terminal and ends with a summary: files, commands, providers,
@@ -69,11 +66,10 @@ nothing was found.
 Examples:
   pshelp import-tree samples
   pshelp import-tree ~/.local/share/powershell/Modules --culture de-DE
-)",
-     RunImportTree},
-    {"list", "pshelp list KIND [ARG] [PATTERN] [--long|--raw]",
-     "list what the catalog and the library hold",
-     R"(Prints one entry per line, in the engine's order; each name opens with
+)";
+
+const char kListHelpText[] =
+    R"(Prints one entry per line, in the engine's order; each name opens with
 'pshelp show NAME'. A PATTERN of * and ? (any letter case) keeps the names that
 match it. KIND may be given in any letter case and in the singular.
 
@@ -105,20 +101,19 @@ Examples:
   pshelp list about
   pshelp list chapters "Larkspur Field Guide"
   pshelp list bookmarks Community
-)",
-     RunList},
-    {"module", "pshelp module NAME", "show the four lists of a module",
-     R"(Prints the lists of a module map, each under its header line: [CmdLets],
+)";
+
+const char kModuleHelpText[] =
+    R"(Prints the lists of a module map, each under its header line: [CmdLets],
 [Functions], [Aliases] and [Workflows]. The name must match exactly, letter case
 included ('pshelp list modules' shows the names).
 
 Example:
   pshelp module Larkspur.Inventory
-)",
-     RunModule},
-    {"show", "pshelp show NAME [--detailed|--full|--examples|--parameter P|--online|--html]",
-     "show the help of a command, topic or document",
-     R"(Finds NAME the way a reader types it and shows its help as text: a command, provider
+)";
+
+const char kShowHelpText[] =
+    R"(Finds NAME the way a reader types it and shows its help as text: a command, provider
 or alias in any letter case, an about topic with or without about_ ('Arrays',
 'about_arrays'), a VBScript topic, a module, a manual, chapter, e-book, quick guide,
 bookmark or video. 'pshelp NAME' is the same when NAME is not a command of pshelp.
@@ -144,10 +139,10 @@ Examples:
   pshelp show get-larkitem --parameter Bin
   pshelp show larkspur_bins
   pshelp show '*-LarkItem'
-)",
-     RunShow},
-    {"get", "pshelp get TYPE NAME [--text]", "print the content of an item",
-     R"(Prints what the engine returns for the item: an HTML page for commands,
+)";
+
+const char kGetHelpText[] =
+    R"(Prints what the engine returns for the item: an HTML page for commands,
 providers, aliases and about topics, the text of a VBScript page, the path of a
 document, or the URL of a bookmark or video. Without --text the result goes to
 standard output exactly as the engine returns it, with no line added.
@@ -167,13 +162,10 @@ Examples:
   pshelp get about about_Larkspur_Bins --text
   pshelp get 2 Get-LarkItem > Get-LarkItem.html
   pshelp get chapter "Larkspur Field Guide\Welcome"
-)",
-     RunGet},
-    {"search",
-     "pshelp search TEXT [--limit N|--all] [--parameter P]  |  pshelp search --raw TEXT "
-     "[--about] [--pages] [--vbscript] [--manuals] [--case] [--word]",
-     "find help: ranked, typos forgiven, by parameter",
-     R"(Looks TEXT up in the commands, providers, about topics, VBScript topics and
+)";
+
+const char kSearchHelpText[] =
+    R"(Looks TEXT up in the commands, providers, about topics, VBScript topics and
 manual chapters and prints the best hits first, one line each: the kind, a tab,
 the name ('pshelp get' takes it), a tab, and the synopsis. The exact name comes
 first (about topics with or without about_), then the command of an alias, names
@@ -213,11 +205,10 @@ Examples:
   pshelp search --parameter LiteralPath
   pshelp search stocktake --raw
   pshelp search -Bin --pages --word
-)",
-     RunSearch},
-    {"find", "pshelp find TEXT FOLDER [PATTERN] [--case] [--word]",
-     "search the text files below a folder",
-     R"(Searches every file that matches PATTERN (default *; ? and * wildcards, any
+)";
+
+const char kFindHelpText[] =
+    R"(Searches every file that matches PATTERN (default *; ? and * wildcards, any
 letter case) in FOLDER and its sub-folders for TEXT, and prints the path of each
 file that contains it. Files in sub-folders come first.
 
@@ -230,10 +221,9 @@ Exit status: 0 when a file matched, 1 when none did.
 Examples:
   pshelp find Get-LarkItem samples "*.txt"
   pshelp find stocktake samples --word
-)",
-     RunFind},
-    {"note", "pshelp note get|set TYPE NAME [CATEGORY]", "read or store the note of an item",
-     R"(Every item can carry a free-text note.
+)";
+
+const char kNoteHelpText[] = R"(Every item can carry a free-text note.
   pshelp note get TYPE NAME [CATEGORY]   prints the note exactly, no line added
   pshelp note set TYPE NAME [CATEGORY]   stores the text read from standard input
 CATEGORY is used by bookmarks and videos only. An empty text is never stored, so
@@ -246,20 +236,19 @@ Exit status: 0 on success, 1 when there is no note or it could not be stored.
 Examples:
   echo "Check the bin limit first." | pshelp note set command Get-LarkItem
   pshelp note get command Get-LarkItem
-)",
-     RunNote},
-    {"root", "pshelp root", "print the content root",
-     R"(Prints the content root the engine resolved: $XDG_DATA_HOME/Quendra/Folioscope/Content,
+)";
+
+const char kRootHelpText[] =
+    R"(Prints the content root the engine resolved: $XDG_DATA_HOME/Quendra/Folioscope/Content,
 with $HOME/.local/share when XDG_DATA_HOME is not set. On Windows it is below the
 common application data folder, or below %PSHELP_COMMON_APPDATA% when that is set.
 
 Example:
   XDG_DATA_HOME=/tmp/help-test pshelp root
-)",
-     RunRoot},
-    {"demo", "pshelp demo [--data-home DIR] [--samples DIR]",
-     "show what the engine does, on the bundled samples",
-     R"(Imports the bundled samples into a content root of its own and shows what the
+)";
+
+const char kDemoHelpText[] =
+    R"(Imports the bundled samples into a content root of its own and shows what the
 engine does with them: the catalog, a command page and an about page as text, a
 help search, a file search, a note. It never touches your own content: it uses a
 fresh temporary folder, or DIR, as its XDG_DATA_HOME (PSHELP_COMMON_APPDATA on
@@ -275,18 +264,7 @@ Options:
 Examples:
   pshelp demo
   pshelp demo --data-home build/demo-data
-)",
-     RunDemo},
-};
-
-}  // namespace
-
-const CommandInfo* FindCommand(const std::string& name) {
-    for (const CommandInfo& command : kCommands) {
-        if (name == command.name) return &command;
-    }
-    return nullptr;
-}
+)";
 
 std::string OverviewHelp() {
     std::string text =
@@ -296,7 +274,8 @@ std::string OverviewHelp() {
         "Usage: pshelp COMMAND [ARGUMENTS]\n"
         "\n"
         "Commands:\n";
-    for (const CommandInfo& command : kCommands) {
+    for (std::size_t i = 0; i < kCommandCount; ++i) {
+        const CommandInfo& command = kCommands[i];
         std::string line = "  ";
         line += command.name;
         line.resize(16, ' ');

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "catalog_names.h"
 #include "pshelp/PowerShellHelpManager.h"
 
 namespace cli {

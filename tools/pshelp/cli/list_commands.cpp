@@ -1,11 +1,13 @@
 // list_commands.cpp: `pshelp list`, `pshelp module` and `pshelp root`.
-#include "catalog_names.h"
+#include "about_topics.h"
 #include "cli_args.h"
 #include "commands.h"
 #include "host_os.h"
+#include "list_kinds.h"
 #include "listing.h"
-#include "operations.h"
 #include "output.h"
+#include "patterns.h"
+#include "result_text.h"
 #include "text/utf8.h"
 
 namespace cli {

@@ -5,8 +5,8 @@
 #include "cli_args.h"
 #include "commands.h"
 #include "host_os.h"
-#include "operations.h"
 #include "output.h"
+#include "pshelp/PowerShellHelpManager.h"
 #include "text/utf8.h"
 #include "type_codes.h"
 

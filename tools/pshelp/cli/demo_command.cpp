@@ -8,15 +8,19 @@
 #include <system_error>
 #include <vector>
 
+#include "ascii.h"
 #include "cli_args.h"
 #include "commands.h"
 #include "host_os.h"
-#include "operations.h"
+#include "import_outcome.h"
+#include "list_kinds.h"
 #include "output.h"
 #include "pshelp/SearchFiles.h"
+#include "result_text.h"
 #include "terminal_progress.h"
 #include "text/utf8.h"
 #include "type_codes.h"
+#include "utf8_path.h"
 
 #ifndef PSHELP_SOURCE_DIR
 #define PSHELP_SOURCE_DIR "."
@@ -196,11 +200,8 @@ std::size_t CountFiles(const fs::path& folder, const std::string& suffix) {
     std::error_code error;
     for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end;
          it.increment(error)) {
-        std::string name = PathToUtf8(it->path().filename());
-        for (char& ch : name) ch = (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch + 32) : ch;
         std::error_code typeError;
-        if (name.size() >= suffix.size() &&
-            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+        if (EndsWith(LowerAscii(PathToUtf8(it->path().filename())), suffix) &&
             it->is_regular_file(typeError)) {
             ++count;
         }
@@ -208,25 +209,88 @@ std::size_t CountFiles(const fs::path& folder, const std::string& suffix) {
     return count;
 }
 
+// The tour of the engine on the demo's content root: each step shows the command that does
+// the same, does it, and tells whether it went as it should.
+class Tour {
+  public:
+    Tour(pshelp::CPowerShellHelpManager& manager, const DemoPaths& paths)
+        : m_Manager(manager),
+          m_Paths(paths),
+          m_DataHome(PathToUtf8(paths.dataHome)),
+          m_Root(PathToUtf8(paths.root)) {
+        m_PageStyle.bold = StandardOutputStyle().bold;  // a fixed width: the same everywhere
+    }
+
+    void Introduce() const;
+    bool CopyLibrary();
+    bool ImportHelp();
+    bool ListCatalog();
+    bool ShowCommandPage();
+    bool ShowAboutPage();
+    bool SearchHelp();
+    bool SearchFiles();
+    bool StoreNote();
+    bool ShowWhereContentLives();
+    bool SuggestNextSteps();
+
+  private:
+    // One list of the catalog or the library, under its kind.
+    void ShowList(const char* kind, const char* argument);
+
+    pshelp::CPowerShellHelpManager& m_Manager;
+    const DemoPaths& m_Paths;
+    const std::string m_DataHome;
+    const std::string m_Root;
+    TextStyle m_PageStyle;
+};
+
+// The steps, in the order the tour takes them, each under its heading.
+const struct {
+    const char* heading;
+    bool (Tour::*run)();
+} kTourSteps[] = {
+    {"1. The library", &Tour::CopyLibrary},
+    {"2. Importing help", &Tour::ImportHelp},
+    {"3. What the catalog and the library hold", &Tour::ListCatalog},
+    {"4. A command page, as text", &Tour::ShowCommandPage},
+    {"5. An about page, as text", &Tour::ShowAboutPage},
+    {"6. A help search", &Tour::SearchHelp},
+    {"7. A file search", &Tour::SearchFiles},
+    {"8. A note", &Tour::StoreNote},
+    {"9. Where the content lives", &Tour::ShowWhereContentLives},
+    {"Try next", &Tour::SuggestNextSteps},
+};
+
+void Tour::Introduce() const {
+    OutLine("pshelp demo: a tour of the help engine on the bundled samples.");
+    OutLine("");
+    OutLine("Content root: " + m_Root);
+    OutLine("(a folder of its own: your own help content is not touched)");
+    OutLine("Each step shows the command that does the same; to run them on this content,");
+    OutLine("first: " + SetVariableCommand(DataHomeVariable(), m_DataHome));
+}
+
 // Copies the library part of the samples into the content root and says what came.
-bool CopyLibrary(pshelp::CPowerShellHelpManager& manager, const DemoPaths& paths) {
+bool Tour::CopyLibrary() {
+    const fs::path library = m_Paths.samples / kLibraryRelative;
     std::error_code error;
-    fs::copy(paths.samples / kLibraryRelative, paths.root,
+    fs::copy(library, m_Paths.root,
              fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
     if (error) {
-        Message("cannot copy the sample library into " + PathToUtf8(paths.root) + ": " +
-                error.message());
+        Message("cannot copy the sample library into " + m_Root + ": " + error.message());
         return false;
     }
     using Getter = int (pshelp::CPowerShellHelpManager::*)(pshelp::StringArray&);
     const auto count = [&](Getter getter, const char* thing, const char* things = "") {
         pshelp::StringArray items;
-        return Count(static_cast<std::size_t>((manager.*getter)(items)), thing, things);
+        return Count(static_cast<std::size_t>((m_Manager.*getter)(items)), thing, things);
     };
     using Manager = pshelp::CPowerShellHelpManager;
+    // The module maps and the VBScript pages are counted as the samples hold them: the engine
+    // reads the maps at its next load and the VBScript index is not built yet.
     const std::string parts[][2] = {
         {"PowerShell",
-         "Alias.table and " + Count(CountFiles(paths.root / "PowerShell", ".map"), "module map")},
+         "Alias.table and " + Count(CountFiles(library / "PowerShell", ".map"), "module map")},
         {"Manuals", count(&Manager::GetManuals, "manual") + ", with chapter lists and pages"},
         {"E-Books", count(&Manager::GetEBooks, "e-book") + " (PDF)"},
         {"Quick Guides", count(&Manager::GetQuickGuides, "quick guide") + " (PDF)"},
@@ -234,7 +298,7 @@ bool CopyLibrary(pshelp::CPowerShellHelpManager& manager, const DemoPaths& paths
         {"Shortcuts",
          count(&Manager::GetBookmarkCategories, "bookmark category", "bookmark categories") +
              " of .url files"},
-        {"VBScript", Count(CountFiles(paths.root / "VBScript", ".htm"), "topic page")},
+        {"VBScript", Count(CountFiles(library / "VBScript", ".htm"), "topic page")},
     };
     OutLine("Copied the sample library into the content root:");
     for (const auto& part : parts) {
@@ -245,15 +309,183 @@ bool CopyLibrary(pshelp::CPowerShellHelpManager& manager, const DemoPaths& paths
     return true;
 }
 
-// One list of the catalog or the library, under its kind.
-void ShowList(pshelp::CPowerShellHelpManager& manager, const char* kind, const char* argument) {
+bool Tour::ImportHelp() {
+    bool ok = true;
+    const std::string helpFile = PathToUtf8(m_Paths.samples / kHelpFileRelative);
+    Shell("pshelp import " + Quote(helpFile));
+    const ImportOutcome outcome = ImportHelpFile(m_Manager, helpFile, 0);
+    if (outcome.imported) {
+        OutLine("imported " + helpFile);
+    } else {
+        Message(helpFile + ": not imported: " + outcome.remark);
+        ok = false;
+    }
+    const std::string aboutFolder = PathToUtf8(m_Paths.samples / kAboutFolderRelative);
+    Shell("pshelp import-about " + Quote(aboutFolder));
+    m_Manager.ImportAboutFiles(text::Utf8ToUtf16(aboutFolder, text::Utf8Errors::kReplaceEachByte),
+                               0);
+    pshelp::StringArray abouts;
+    m_Manager.GetAboutItems(abouts);
+    OutLine(std::to_string(abouts.size()) + " about topics in the catalog");
+    if (abouts.empty()) ok = false;
+    // The first VBScript lookup of a topic without a page of its own name reads the index,
+    // and builds it with the index tool when it is missing.
+    const bool vbscriptFound =
+        !m_Manager.GetHelp(TypeCode(pshelp::ItemType::VBScript), kVBScriptTopic).empty();
+    pshelp::StringArray topics;
+    m_Manager.GetVBScriptItems(topics);
+    if (vbscriptFound && !topics.empty()) {
+        OutLine("The VBScript index was built by tallowgate on first use: " +
+                std::to_string(topics.size()) + " topics");
+    } else {
+        OutLine("The VBScript index could not be built (is tallowgate beside pshelp?)");
+        ok = false;
+    }
+    return ok;
+}
+
+void Tour::ShowList(const char* kind, const char* argument) {
     const ListKind* listKind = FindListKind(kind);
     const pshelp::String argumentText =
         argument != nullptr ? text::Utf8ToUtf16(argument, text::Utf8Errors::kReplaceEachByte) : u"";
-    const pshelp::StringArray items = ListEntries(manager, *listKind, argumentText);
+    const pshelp::StringArray items = ListEntries(m_Manager, *listKind, argumentText);
     const std::string label =
         std::string(kind) + (argument != nullptr ? std::string(" ") + Quote(argument) : "");
     ShowWrapped("  " + label + " (" + std::to_string(items.size()) + "):", items);
+}
+
+bool Tour::ListCatalog() {
+    Shell("pshelp list KIND [ARG]");
+    for (const char* kind : {"commands", "providers", "aliases", "modules", "manuals", "ebooks",
+                             "quickguides", "videos", "categories", "vbscript"}) {
+        ShowList(kind, nullptr);
+    }
+    ShowList("chapters", "Larkspur Field Guide");
+    ShowList("bookmarks", "Community");
+    pshelp::StringArray abouts;
+    m_Manager.GetAboutItems(abouts);
+    OutLine("  about (" + std::to_string(abouts.size()) + "):");
+    for (const pshelp::String& about : abouts) OutLine("    " + text::Utf16ToUtf8(about));
+    Shell("pshelp module Larkspur.Ledger");
+    if (const pshelp::CModuleMap* map = m_Manager.GetModuleMap(u"Larkspur.Ledger")) {
+        ShowFirstLines(ModuleMapText(*map), 12);
+        return true;
+    }
+    OutLine("  (no module map Larkspur.Ledger)");
+    return false;
+}
+
+bool Tour::ShowCommandPage() {
+    Shell("pshelp get command " + text::Utf16ToUtf8(kCommandName) + " --text");
+    const pshelp::String page =
+        m_Manager.GetHelp(TypeCode(pshelp::ItemType::Command), kCommandName);
+    const bool found = !page.empty();
+    if (found) {
+        ShowFirstLines(ResultAsText(page, m_PageStyle), kPageLines);
+    } else {
+        OutLine("  (no page for " + text::Utf16ToUtf8(kCommandName) + ")");
+    }
+    OutLine("The raw page is HTML: pshelp get command " + text::Utf16ToUtf8(kCommandName) +
+            " > page.html, then open page.html in a browser.");
+    return found;
+}
+
+bool Tour::ShowAboutPage() {
+    Shell("pshelp get about " + text::Utf16ToUtf8(kAboutName) + " --text");
+    const pshelp::String page = m_Manager.GetHelp(TypeCode(pshelp::ItemType::About), kAboutName);
+    if (page.empty()) {
+        OutLine("  (no page for " + text::Utf16ToUtf8(kAboutName) + ")");
+        return false;
+    }
+    ShowFirstLines(ResultAsText(page, m_PageStyle), kPageLines);
+    return true;
+}
+
+bool Tour::SearchHelp() {
+    Shell("pshelp search " + text::Utf16ToUtf8(kSearchText));
+    int hits;
+    {
+        TerminalProgress bar(stderr);
+        ScopedPresenter installed(&bar);
+        hits = m_Manager.Search(kSearchText, 0, 0, 1, 1, 1, 1);
+    }
+    for (int i = 0; i < hits; ++i) {
+        OutLine(std::to_string(m_Manager.GetSearchResultType(i)) + "\t" +
+                text::Utf16ToUtf8(m_Manager.GetSearchResultEntry(i)));
+    }
+    OutLine("(" + std::to_string(hits) +
+            " hits; the first column is the item type: 1 about topic, 2 command or provider page,");
+    OutLine(" 3 VBScript topic, 12 manual chapter)");
+    return hits != 0;
+}
+
+bool Tour::SearchFiles() {
+    const std::string folder = PathToUtf8(m_Paths.samples / kAboutFolderRelative);
+    Shell("pshelp find " + text::Utf16ToUtf8(kFindText) + " " + Quote(folder) + " '*.txt' --word");
+    pshelp::CSearchFiles files;
+    const int found = files.Search(
+        kFindText, text::Utf8ToUtf16(folder, text::Utf8Errors::kReplaceEachByte), u"*.txt", 0, 1);
+    for (int i = 0; i < found; ++i) OutLine(text::Utf16ToUtf8(files.GetSearchResultEntry(i)));
+    return found != 0;
+}
+
+bool Tour::StoreNote() {
+    pshelp::String echoed = kNoteText;
+    echoed.pop_back();  // echo adds the line feed
+    Shell("echo " + Quote(text::Utf16ToUtf8(echoed)) + " | pshelp note set command " +
+          text::Utf16ToUtf8(kCommandName));
+    m_Manager.SetNotes(TypeCode(pshelp::ItemType::Command), kCommandName, u"", kNoteText);
+    OutLine("stored the note for command '" + text::Utf16ToUtf8(kCommandName) + "'");
+    Shell("pshelp note get command " + text::Utf16ToUtf8(kCommandName));
+    const pshelp::String note =
+        m_Manager.GetNotes(TypeCode(pshelp::ItemType::Command), kCommandName, u"");
+    if (note.empty()) {
+        OutLine("(the note was not stored)");
+        return false;
+    }
+    Out(text::Utf16ToUtf8(note));
+    return true;
+}
+
+bool Tour::ShowWhereContentLives() {
+    OutLine("Everything is plain files below " + m_Root + ":");
+    OutLine("  PowerShell/    the store: PowerShellIndex.idx, one bundle (.html) and item list");
+    OutLine("                 (.index) per imported help file, about pages, Alias.table, *.map,");
+    OutLine("                 and the notes (*.Notes)");
+    OutLine("  Manuals/ E-Books/ Quick Guides/ Videos/ Shortcuts/ VBScript/   the library");
+    OutLine("Browse it with: ls -R " + Quote(m_Root));
+    OutLine(std::string("Without ") + DataHomeVariable() +
+            ", pshelp uses your own content root ('pshelp root' shows it).");
+    return true;
+}
+
+bool Tour::SuggestNextSteps() {
+    OutLine("  " + SetVariableCommand(DataHomeVariable(), m_DataHome));
+    OutLine("  pshelp list about");
+    OutLine("  pshelp get alias glk --text");
+    OutLine("  pshelp get about about_Larkspur_Stocktake --text");
+    OutLine("  pshelp search \"reorder level\" --about --manuals");
+    OutLine("  pshelp get vbscript Split --text");
+    OutLine("  pshelp list chapters \"Larkspur Field Guide\"");
+    OutLine("  pshelp get video \"Larkspur in Five Minutes\"");
+    OutLine("  pshelp import-tree FOLDER      (your own help or module folders)");
+    OutLine("  pshelp --help");
+    return true;
+}
+
+// The manager must have taken the demo's content root, never another one; a marker file
+// says that the demo made it, so that a later demo may replace it.
+bool TakeContentRoot(pshelp::CPowerShellHelpManager& manager, const DemoPaths& paths) {
+    const fs::path engineRoot =
+        PathFromUtf8(text::Utf16ToUtf8(manager.ContentRoot())).lexically_normal();
+    if (engineRoot != paths.root.lexically_normal()) {
+        Message("the engine chose the content root " + PathToUtf8(engineRoot) + " instead of " +
+                PathToUtf8(paths.root) + "; the demo stops so as not to touch it");
+        return false;
+    }
+    std::ofstream marker(paths.root / kMarkerName, std::ios::binary);
+    marker << "Made by 'pshelp demo'; a later demo may replace this content root.\n";
+    return true;
 }
 
 }  // namespace
@@ -269,171 +501,14 @@ int RunDemo(const Arguments& args) {
 
     // The manager takes its content root from the data folder variables set just above.
     pshelp::CPowerShellHelpManager manager;
-    const fs::path engineRoot =
-        PathFromUtf8(text::Utf16ToUtf8(manager.ContentRoot())).lexically_normal();
-    if (engineRoot != paths.root.lexically_normal()) {
-        Message("the engine chose the content root " + PathToUtf8(engineRoot) + " instead of " +
-                PathToUtf8(paths.root) + "; the demo stops so as not to touch it");
-        return kExitFailed;
-    }
-    {
-        std::ofstream marker(paths.root / kMarkerName, std::ios::binary);
-        marker << "Made by 'pshelp demo'; a later demo may replace this content root.\n";
-    }
-
-    const std::string dataHome = PathToUtf8(paths.dataHome);
-    const std::string rootText = PathToUtf8(paths.root);
+    if (!TakeContentRoot(manager, paths)) return kExitFailed;
+    Tour tour(manager, paths);
+    tour.Introduce();
     bool ok = true;
-    OutLine("pshelp demo: a tour of the help engine on the bundled samples.");
-    OutLine("");
-    OutLine("Content root: " + rootText);
-    OutLine("(a folder of its own: your own help content is not touched)");
-    OutLine("Each step shows the command that does the same; to run them on this content,");
-    OutLine("first: " + SetVariableCommand(DataHomeVariable(), dataHome));
-
-    Heading("1. The library");
-    ok = CopyLibrary(manager, paths) && ok;
-
-    Heading("2. Importing help");
-    const std::string helpFile = PathToUtf8(paths.samples / kHelpFileRelative);
-    Shell("pshelp import " + Quote(helpFile));
-    const ImportOutcome outcome = ImportHelpFile(manager, helpFile, 0);
-    if (outcome.imported) {
-        OutLine("imported " + helpFile);
-    } else {
-        Message(helpFile + ": not imported: " + outcome.remark);
-        ok = false;
+    for (const auto& step : kTourSteps) {
+        Heading(step.heading);
+        ok = (tour.*step.run)() && ok;
     }
-    const std::string aboutFolder = PathToUtf8(paths.samples / kAboutFolderRelative);
-    Shell("pshelp import-about " + Quote(aboutFolder));
-    manager.ImportAboutFiles(text::Utf8ToUtf16(aboutFolder, text::Utf8Errors::kReplaceEachByte), 0);
-    pshelp::StringArray abouts;
-    manager.GetAboutItems(abouts);
-    OutLine(std::to_string(abouts.size()) + " about topics in the catalog");
-    if (abouts.empty()) ok = false;
-    // The first VBScript lookup of a topic without a page of its own name reads the index,
-    // and builds it with the index tool when it is missing.
-    const bool vbscriptFound =
-        !manager.GetHelp(TypeCode(pshelp::ItemType::VBScript), kVBScriptTopic).empty();
-    pshelp::StringArray topics;
-    manager.GetVBScriptItems(topics);
-    if (vbscriptFound && !topics.empty()) {
-        OutLine("The VBScript index was built by tallowgate on first use: " +
-                std::to_string(topics.size()) + " topics");
-    } else {
-        OutLine("The VBScript index could not be built (is tallowgate beside pshelp?)");
-        ok = false;
-    }
-
-    Heading("3. What the catalog and the library hold");
-    Shell("pshelp list KIND [ARG]");
-    for (const char* kind : {"commands", "providers", "aliases", "modules", "manuals", "ebooks",
-                             "quickguides", "videos", "categories", "vbscript"}) {
-        ShowList(manager, kind, nullptr);
-    }
-    ShowList(manager, "chapters", "Larkspur Field Guide");
-    ShowList(manager, "bookmarks", "Community");
-    OutLine("  about (" + std::to_string(abouts.size()) + "):");
-    for (const pshelp::String& about : abouts) OutLine("    " + text::Utf16ToUtf8(about));
-    Shell("pshelp module Larkspur.Ledger");
-    if (const pshelp::CModuleMap* map = manager.GetModuleMap(u"Larkspur.Ledger")) {
-        ShowFirstLines(ModuleMapText(*map), 12);
-    } else {
-        OutLine("  (no module map Larkspur.Ledger)");
-        ok = false;
-    }
-
-    TextStyle style;  // a fixed width keeps the tour the same on every terminal
-    style.bold = StandardOutputStyle().bold;
-    Heading("4. A command page, as text");
-    Shell("pshelp get command " + text::Utf16ToUtf8(kCommandName) + " --text");
-    const pshelp::String commandPage =
-        manager.GetHelp(TypeCode(pshelp::ItemType::Command), kCommandName);
-    if (commandPage.empty()) {
-        OutLine("  (no page for " + text::Utf16ToUtf8(kCommandName) + ")");
-        ok = false;
-    } else {
-        ShowFirstLines(ResultAsText(commandPage, style), kPageLines);
-    }
-    OutLine("The raw page is HTML: pshelp get command " + text::Utf16ToUtf8(kCommandName) +
-            " > page.html, then open page.html in a browser.");
-
-    Heading("5. An about page, as text");
-    Shell("pshelp get about " + text::Utf16ToUtf8(kAboutName) + " --text");
-    const pshelp::String aboutPage = manager.GetHelp(TypeCode(pshelp::ItemType::About), kAboutName);
-    if (aboutPage.empty()) {
-        OutLine("  (no page for " + text::Utf16ToUtf8(kAboutName) + ")");
-        ok = false;
-    } else {
-        ShowFirstLines(ResultAsText(aboutPage, style), kPageLines);
-    }
-
-    Heading("6. A help search");
-    Shell("pshelp search " + text::Utf16ToUtf8(kSearchText));
-    int hits;
-    {
-        TerminalProgress bar(stderr);
-        ScopedPresenter installed(&bar);
-        hits = manager.Search(kSearchText, 0, 0, 1, 1, 1, 1);
-    }
-    for (int i = 0; i < hits; ++i) {
-        OutLine(std::to_string(manager.GetSearchResultType(i)) + "\t" +
-                text::Utf16ToUtf8(manager.GetSearchResultEntry(i)));
-    }
-    OutLine("(" + std::to_string(hits) +
-            " hits; the first column is the item type: 1 about topic, 2 command or provider page,");
-    OutLine(" 3 VBScript topic, 12 manual chapter)");
-    if (hits == 0) ok = false;
-
-    Heading("7. A file search");
-    const std::string findFolder = PathToUtf8(paths.samples / kAboutFolderRelative);
-    Shell("pshelp find " + text::Utf16ToUtf8(kFindText) + " " + Quote(findFolder) +
-          " '*.txt' --word");
-    pshelp::CSearchFiles files;
-    const int found =
-        files.Search(kFindText, text::Utf8ToUtf16(findFolder, text::Utf8Errors::kReplaceEachByte),
-                     u"*.txt", 0, 1);
-    for (int i = 0; i < found; ++i) OutLine(text::Utf16ToUtf8(files.GetSearchResultEntry(i)));
-    if (found == 0) ok = false;
-
-    Heading("8. A note");
-    pshelp::String echoed = kNoteText;
-    echoed.pop_back();  // echo adds the line feed
-    Shell("echo " + Quote(text::Utf16ToUtf8(echoed)) + " | pshelp note set command " +
-          text::Utf16ToUtf8(kCommandName));
-    manager.SetNotes(TypeCode(pshelp::ItemType::Command), kCommandName, u"", kNoteText);
-    OutLine("stored the note for command '" + text::Utf16ToUtf8(kCommandName) + "'");
-    Shell("pshelp note get command " + text::Utf16ToUtf8(kCommandName));
-    const pshelp::String note =
-        manager.GetNotes(TypeCode(pshelp::ItemType::Command), kCommandName, u"");
-    if (note.empty()) {
-        OutLine("(the note was not stored)");
-        ok = false;
-    } else {
-        Out(text::Utf16ToUtf8(note));
-    }
-
-    Heading("9. Where the content lives");
-    OutLine("Everything is plain files below " + rootText + ":");
-    OutLine("  PowerShell/    the store: PowerShellIndex.idx, one bundle (.html) and item list");
-    OutLine("                 (.index) per imported help file, about pages, Alias.table, *.map,");
-    OutLine("                 and the notes (*.Notes)");
-    OutLine("  Manuals/ E-Books/ Quick Guides/ Videos/ Shortcuts/ VBScript/   the library");
-    OutLine("Browse it with: ls -R " + Quote(rootText));
-    OutLine(std::string("Without ") + DataHomeVariable() +
-            ", pshelp uses your own content root ('pshelp root' shows it).");
-
-    Heading("Try next");
-    OutLine("  " + SetVariableCommand(DataHomeVariable(), dataHome));
-    OutLine("  pshelp list about");
-    OutLine("  pshelp get alias glk --text");
-    OutLine("  pshelp get about about_Larkspur_Stocktake --text");
-    OutLine("  pshelp search \"reorder level\" --about --manuals");
-    OutLine("  pshelp get vbscript Split --text");
-    OutLine("  pshelp list chapters \"Larkspur Field Guide\"");
-    OutLine("  pshelp get video \"Larkspur in Five Minutes\"");
-    OutLine("  pshelp import-tree FOLDER      (your own help or module folders)");
-    OutLine("  pshelp --help");
 
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -10,11 +10,12 @@
 #include "cli_args.h"
 #include "commands.h"
 #include "host_os.h"
-#include "operations.h"
 #include "output.h"
+#include "pshelp/PowerShellHelpManager.h"
 #include "pshelp/SearchFiles.h"
 #include "terminal_progress.h"
 #include "text/utf8.h"
+#include "utf8_path.h"
 
 namespace cli {
 

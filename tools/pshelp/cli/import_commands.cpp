@@ -1,0 +1,257 @@
+// import_commands.cpp: `pshelp import`, `pshelp import-about` and `pshelp import-tree`.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <system_error>
+#include <vector>
+
+#include "ascii.h"
+#include "cli_args.h"
+#include "commands.h"
+#include "culture_choice.h"
+#include "help_tree.h"
+#include "import_outcome.h"
+#include "output.h"
+#include "terminal_progress.h"
+#include "text/utf8.h"
+#include "utf8_path.h"
+
+namespace fs = std::filesystem;
+
+namespace cli {
+namespace {
+
+// Upper-cased item name to the file of this run that imported it.
+using ItemFiles = std::map<std::string, std::string>;
+
+// One line for a file: how many items it added and how many it left out as imported before
+// (and from which files); on standard error what kept it from being imported. False when it
+// was not imported or held no help items.
+bool PrintOutcome(const std::string& path, const ImportOutcome& outcome, const ItemFiles& files) {
+    if (!outcome.imported) {
+        std::string message = path + ": not imported: " + outcome.remark;
+        if (IsAboutFileName(PathToUtf8(PathFromUtf8(path).filename())))
+            message += "; about topics are text: import their folder with 'pshelp import-about'";
+        Message(message);
+        return false;
+    }
+    if (outcome.noItems) {
+        Message(path + ": no help items: " + outcome.remark);
+        return false;
+    }
+    std::string line = "imported " + path + ": " + std::to_string(outcome.added) +
+                       (outcome.added == 1 ? " item" : " items");
+    if (!outcome.skipped.empty()) {
+        std::vector<std::string> from;
+        for (const std::string& name : outcome.skipped) {
+            const auto found = files.find(UpperAscii(name));
+            if (found != files.end() &&
+                std::find(from.begin(), from.end(), found->second) == from.end())
+                from.push_back(found->second);
+        }
+        line += ", " + std::to_string(outcome.skipped.size()) + " skipped as already imported";
+        for (std::size_t i = 0; i < from.size(); ++i) line += (i == 0 ? " from " : ", ") + from[i];
+    }
+    if (!outcome.remark.empty()) line += " (" + outcome.remark + ")";
+    OutLine(line);
+    return true;
+}
+
+int AboutCount(pshelp::CPowerShellHelpManager& manager) {
+    pshelp::StringArray items;
+    return manager.GetAboutItems(items);
+}
+
+std::string JoinNames(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    std::string text;
+    for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
+// The steps of `pshelp import-tree`.
+
+struct TreeOptions {
+    std::string top;      // the folder, as given
+    std::string culture;  // --culture, or ""
+    bool reset = false;
+    bool topicTitles = false;
+};
+
+TreeOptions ParseTreeOptions(const Arguments& args) {
+    const ParsedArgs parsed = ParseArgs(
+        "import-tree", "pshelp import-tree FOLDER [--culture NAME] [--reset] [--topic-titles]",
+        args, {{"--reset"}, {"--topic-titles"}, {"--culture", true}}, 1, 1);
+    if (parsed.Has("--culture") && !IsCultureName(parsed.Value("--culture"))) {
+        throw UsageError(
+            "'" + parsed.Value("--culture") + "' is not a culture name (such as de, de-AT, en-US)",
+            "import-tree");
+    }
+    TreeOptions options;
+    options.top = parsed.positionals[0];
+    ArgText("import-tree", options.top);
+    options.culture = parsed.Value("--culture");
+    options.reset = parsed.Has("--reset");
+    options.topicTitles = parsed.Has("--topic-titles");
+    return options;
+}
+
+// The same help file (or about folder) in several culture folders is imported once, in the
+// culture asked for, else the user's, else along the fallback chain. `skippedFiles` gets how
+// many of choices.skipped are help files; the about folders follow them.
+void ChooseTreeCultures(HelpTree& tree, const std::string& culture, CultureChoices& choices,
+                        std::size_t& skippedFiles) {
+    const std::vector<std::string> chain =
+        CultureChain(culture.empty() ? LocaleCulture() : culture);
+    tree.helpFiles = ChooseHelpFileCultures(tree.helpFiles, chain, choices);
+    skippedFiles = choices.skipped.size();
+    tree.aboutFolders = ChooseAboutFolderCultures(tree.aboutFolders, chain, choices);
+}
+
+struct TreeImported {
+    int helpFiles = 0;    // help files imported
+    int aboutFailed = 0;  // about folders not imported
+};
+
+// Imports the help files, then the about folders, with a progress bar; says on standard error
+// what was not imported.
+TreeImported ImportTree(pshelp::CPowerShellHelpManager& manager, const HelpTree& tree,
+                        const TreeOptions& options) {
+    TreeImported done;
+    TerminalProgress bar(stderr);
+    bar.Start("Importing help", static_cast<int>(tree.helpFiles.size() + tree.aboutFolders.size()));
+    int step = 0;
+    int flag = options.reset ? 1 : 0;
+    for (const fs::path& file : tree.helpFiles) {
+        const ImportOutcome outcome = ImportHelpFile(manager, PathToUtf8(file), flag);
+        flag = 0;
+        if (outcome.imported) {
+            ++done.helpFiles;
+        } else {
+            bar.Finish();
+            Message(PathToUtf8(file) + ": not imported: " + outcome.remark);
+        }
+        bar.Step(++step);
+    }
+    const int titleFlag = options.topicTitles ? 1 : 0;
+    for (const fs::path& folder : tree.aboutFolders) {
+        if (!manager.ImportAboutFiles(
+                pshelp::text::Utf8ToUtf16(PathToUtf8(folder),
+                                          pshelp::text::Utf8Errors::kReplaceEachByte),
+                titleFlag)) {
+            ++done.aboutFailed;
+            bar.Finish();
+            Message(PathToUtf8(folder) +
+                    ": not imported: " + ImportRemark(manager.LastImportResult()));
+        }
+        bar.Step(++step);
+    }
+    bar.Finish();
+    return done;
+}
+
+// The closing lines: what was imported and how long it took, what the catalog lists, and
+// which cultures were chosen.
+void PrintTreeSummary(pshelp::CPowerShellHelpManager& manager, const HelpTree& tree,
+                      const TreeImported& done, const CultureChoices& choices,
+                      std::size_t skippedFiles, double seconds) {
+    pshelp::StringArray items;
+    const int commands = manager.GetCmdLets(items);
+    const int providers = manager.GetProviderHelp(items);
+    const int abouts = manager.GetAboutItems(items);
+    const int failed = static_cast<int>(tree.helpFiles.size()) - done.helpFiles;
+    char time[32];
+    std::snprintf(time, sizeof time, "%.2f s", seconds);
+    OutLine("Imported " + std::to_string(done.helpFiles) + " of " +
+            std::to_string(tree.helpFiles.size()) + " help files" +
+            (failed > 0 ? " (" + std::to_string(failed) + " failed)" : "") + " and " +
+            std::to_string(tree.aboutFolders.size()) + " about folders" +
+            (done.aboutFailed > 0 ? " (" + std::to_string(done.aboutFailed) + " failed)" : "") +
+            " in " + time);
+    OutLine("The catalog lists " + std::to_string(commands) + " commands, " +
+            std::to_string(providers) + " providers and " + std::to_string(abouts) +
+            " about topics");
+    if (!choices.skipped.empty()) {
+        OutLine("Help in several cultures: imported " + JoinNames(choices.chosenCultures) +
+                "; skipped " + std::to_string(skippedFiles) + " help files and " +
+                std::to_string(choices.skipped.size() - skippedFiles) + " about folders in " +
+                JoinNames(choices.skippedCultures) + " (choose with --culture NAME)");
+    }
+}
+
+}  // namespace
+
+int RunImport(const Arguments& args) {
+    const ParsedArgs parsed =
+        ParseArgs("import", "pshelp import FILE... [--reset]", args, {{"--reset"}}, 1, SIZE_MAX);
+    for (const std::string& file : parsed.positionals) ArgText("import", file);
+    pshelp::CPowerShellHelpManager manager;
+    bool all = true;
+    int flag = parsed.Has("--reset") ? 1 : 0;
+    ItemFiles files;
+    for (const std::string& file : parsed.positionals) {
+        const ImportOutcome outcome = ImportHelpFile(manager, file, flag);
+        flag = 0;
+        if (!PrintOutcome(file, outcome, files)) all = false;
+        if (!outcome.imported) continue;
+        for (const std::string& name : outcome.addedNames) files.emplace(UpperAscii(name), file);
+    }
+    return all ? kExitOk : kExitFailed;
+}
+
+int RunImportAbout(const Arguments& args) {
+    const ParsedArgs parsed =
+        ParseArgs("import-about", "pshelp import-about FOLDER [--topic-titles]", args,
+                  {{"--topic-titles"}}, 1, 1);
+    const std::string& folder = parsed.positionals[0];
+    const pshelp::String folderText = ArgText("import-about", folder);
+    std::error_code error;
+    if (!fs::is_directory(PathFromUtf8(folder), error)) {
+        Message(folder + ": no such folder");
+        return kExitFailed;
+    }
+    if (!HoldsAboutTopics(PathFromUtf8(folder))) {
+        Message(folder + ": holds no about topics (about*.txt)");
+        return kExitFailed;
+    }
+    pshelp::CPowerShellHelpManager manager;
+    manager.Init();  // the known names that pages link to come from the catalog
+    const bool written = manager.ImportAboutFiles(folderText, parsed.Has("--topic-titles") ? 1 : 0);
+    if (!written) Message(folder + ": not imported: " + ImportRemark(manager.LastImportResult()));
+    const int count = AboutCount(manager);
+    OutLine(std::to_string(count) + (count == 1 ? " about topic" : " about topics") +
+            " in the catalog");
+    return written ? kExitOk : kExitFailed;
+}
+
+int RunImportTree(const Arguments& args) {
+    const TreeOptions options = ParseTreeOptions(args);
+    std::error_code error;
+    if (!fs::is_directory(PathFromUtf8(options.top), error)) {
+        Message(options.top + ": no such folder");
+        return kExitFailed;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    HelpTree tree = FindHelpTree(PathFromUtf8(options.top));
+    if (tree.helpFiles.empty() && tree.aboutFolders.empty()) {
+        Message(options.top +
+                ": holds no help files (*-help.xml) and no about topics (about*.txt)");
+        return kExitFailed;
+    }
+    CultureChoices choices;
+    std::size_t skippedFiles = 0;
+    ChooseTreeCultures(tree, options.culture, choices, skippedFiles);
+
+    pshelp::CPowerShellHelpManager manager;
+    manager.Init();
+    const TreeImported done = ImportTree(manager, tree, options);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    PrintTreeSummary(manager, tree, done, choices, skippedFiles, seconds);
+    return done.helpFiles == static_cast<int>(tree.helpFiles.size()) && done.aboutFailed == 0
+               ? kExitOk
+               : kExitFailed;
+}
+
+}  // namespace cli

@@ -1,0 +1,37 @@
+// import_outcome.h: one ImportFile as the import commands report it: imported or not, and the
+// engine's reason said in words (missing, not XML, malformed at a line and column, a store
+// file not written).
+//
+//   ImportOutcome outcome = ImportHelpFile(manager, "en-US/X-help.xml", 0);
+//   if (!outcome.imported) Message(path + ": not imported: " + outcome.remark);
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "pshelp/ImportResult.h"
+#include "pshelp/PowerShellHelpManager.h"
+
+namespace cli {
+
+struct ImportOutcome {
+    bool imported = false;
+    // Why the file was not imported ("not XML ..."), or, when it was, a remark ("it holds no
+    // command or provider help"); empty when there is nothing to say.
+    std::string remark;
+    // Imported, but the file holds no command or provider help: no help items.
+    bool noItems = false;
+    int added = 0;                        // commands and providers it added
+    std::vector<std::string> addedNames;  // their names, in the file's order
+    std::vector<std::string> skipped;     // names an earlier file of the run had imported
+};
+
+// ImportFile on one file (its path in UTF-8), with the engine's reason when it says false.
+ImportOutcome ImportHelpFile(pshelp::CPowerShellHelpManager& manager, const std::string& path,
+                             int flag);
+
+// What to say of the engine's result: why the file or folder was not imported, or a remark
+// on a file that gave no pages; "" when there is nothing to say.
+std::string ImportRemark(const pshelp::ImportResult& result);
+
+}  // namespace cli
