@@ -3,8 +3,9 @@
 // reader may have meant by one that names nothing.
 #include <algorithm>
 
-#include "engine/item_list.h"
 #include "engine/manager_cache.h"
+#include "engine/store/item_list.h"
+#include "engine/store/store_names.h"
 #include "platform/platform.h"
 #include "pshelp/PowerShellHelpManager.h"
 #include "text/case.h"
@@ -13,8 +14,6 @@ namespace pshelp {
 
 namespace {
 
-constexpr char16_t kPowerShellFolder[] = u"PowerShell";
-constexpr char16_t kVBScriptFolder[] = u"VBScript";
 constexpr std::size_t kMaxSuggestions = 5;
 
 }  // namespace
@@ -47,7 +46,7 @@ String CPowerShellHelpManager::ItemHelpFile(const String& name) {
         for (const String& bundle : m_BundleFiles) {
             const String title = platform::PathTitle(bundle);
             StringArray names;
-            ReadItemListFile(platform::JoinPath(folder, title + u".index"), names);
+            ReadItemListFile(platform::JoinPath(folder, title + kItemListExtension), names);
             for (const String& item : names) {
                 if (!item.empty()) m_Cache->itemFiles[text::ToUpper(item)] = title;
             }

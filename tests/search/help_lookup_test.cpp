@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "htmlpage/help_page.h"
 #include "pshelp/PowerShellHelpManager.h"
 #include "support/bytes.h"
 #include "support/data_home.h"
@@ -236,7 +237,7 @@ TEST(HelpLookupBuild, PagesReadTogetherGiveTheIndexOfPagesReadOneByOne) {
     HelpLookupIndex oneByOne, together;
     std::vector<HelpLookupIndex::PageSource> sources;
     for (const String& page : pages) {
-        const String name = HelpLookupIndex::PageTitle(page);
+        const String name = PageTitle(page);
         oneByOne.AddPage(LookupKind::Command, 2, name, {}, page);
         sources.push_back({LookupKind::Command, 2, name, {}, &page});
     }

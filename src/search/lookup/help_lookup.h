@@ -79,12 +79,7 @@ class HelpLookupIndex {
     // The bytes the index holds, roughly (its strings and tables).
     std::size_t MemoryBytes() const;
 
-    // The plain-text synopsis and the parameter names of a generated command page.
-    static String PageSynopsis(const String& html);
-    static StringArray PageParameters(const String& html);
-    // The plain text of a page's TITLE element, or empty.
-    static String PageTitle(const String& html);
-    // PageTitle of each page, on several threads when there are many.
+    // The title of each page (htmlpage's PageTitle), on several threads when there are many.
     StringArray PageTitles(const std::vector<const String*>& pages);
 
   private:

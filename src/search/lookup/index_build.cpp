@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "htmlpage/help_page.h"
 #include "search/lookup/help_lookup.h"
 #include "search/lookup/lookup_internal.h"
 #include "text/case.h"
@@ -10,10 +11,8 @@
 
 namespace pshelp {
 
-using lookup_detail::FindNoCase;
 using lookup_detail::ForEachNamePart;
 using lookup_detail::ForEachPageWord;
-using lookup_detail::PlainText;
 using lookup_detail::ThreadsAtMost;
 
 struct HelpLookupIndex::Part {
@@ -106,12 +105,7 @@ void HelpLookupIndex::FillPart(Part& part, const PageSource* pages, std::size_t 
             };
         };
         if (!html.empty()) {
-            std::size_t begin = FindNoCase(html, u"<BODY", 0, html.size());
-            if (begin == String::npos) {
-                const std::size_t head = FindNoCase(html, u"</HEAD>", 0, html.size());
-                begin = head == String::npos ? 0 : head;
-            }
-            ForEachPageWord(html.data(), html.size(), begin, add(kText));
+            ForEachPageWord(html.data(), html.size(), PageBodyStart(html), add(kText));
         }
         ForEachPageWord(doc.synopsis.data(), doc.synopsis.size(), 0, add(kSynopsis));
         for (const String& parameter : doc.parameters) {

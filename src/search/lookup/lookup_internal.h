@@ -191,10 +191,6 @@ void ForEachNamePart(const String& name, Add add) {
     }
 }
 
-// The visible text of an HTML fragment on one line: tags removed, references decoded,
-// white space collapsed and trimmed.
-String PlainText(const String& html, std::size_t begin, std::size_t end);
-
 // How many threads a build may use.
 inline std::size_t ThreadsAtMost() {
     constexpr std::size_t kMostThreads = 16;

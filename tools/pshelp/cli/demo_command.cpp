@@ -11,6 +11,7 @@
 #include "ascii.h"
 #include "cli_args.h"
 #include "commands.h"
+#include "engine/store/store_names.h"
 #include "host_os.h"
 #include "import_outcome.h"
 #include "list_kinds.h"
@@ -194,6 +195,15 @@ bool FindSamples(const ParsedArgs& parsed, DemoPaths& paths) {
     return true;
 }
 
+// A folder or file name of the content root, as UTF-8.
+std::string StoreName(const char16_t* name) { return text::Utf16ToUtf8(name); }
+
+// text, padded with blanks to `width` characters.
+std::string Padded(std::string text, std::size_t width) {
+    if (text.size() < width) text.resize(width, ' ');
+    return text;
+}
+
 // The files below a folder whose names end in `suffix` (any letter case).
 std::size_t CountFiles(const fs::path& folder, const std::string& suffix) {
     std::size_t count = 0;
@@ -289,16 +299,24 @@ bool Tour::CopyLibrary() {
     // The module maps and the VBScript pages are counted as the samples hold them: the engine
     // reads the maps at its next load and the VBScript index is not built yet.
     const std::string parts[][2] = {
-        {"PowerShell",
-         "Alias.table and " + Count(CountFiles(library / "PowerShell", ".map"), "module map")},
-        {"Manuals", count(&Manager::GetManuals, "manual") + ", with chapter lists and pages"},
-        {"E-Books", count(&Manager::GetEBooks, "e-book") + " (PDF)"},
-        {"Quick Guides", count(&Manager::GetQuickGuides, "quick guide") + " (PDF)"},
-        {"Videos", count(&Manager::GetVideos, "video") + " (.url)"},
-        {"Shortcuts",
+        {StoreName(pshelp::kPowerShellFolder),
+         StoreName(pshelp::kAliasTableFileName) + " and " +
+             Count(CountFiles(library / StoreName(pshelp::kPowerShellFolder),
+                              StoreName(pshelp::kModuleMapExtension)),
+                   "module map")},
+        {StoreName(pshelp::kManualsFolder),
+         count(&Manager::GetManuals, "manual") + ", with chapter lists and pages"},
+        {StoreName(pshelp::kEBooksFolder), count(&Manager::GetEBooks, "e-book") + " (PDF)"},
+        {StoreName(pshelp::kQuickGuidesFolder),
+         count(&Manager::GetQuickGuides, "quick guide") + " (PDF)"},
+        {StoreName(pshelp::kVideosFolder), count(&Manager::GetVideos, "video") + " (.url)"},
+        {StoreName(pshelp::kShortcutsFolder),
          count(&Manager::GetBookmarkCategories, "bookmark category", "bookmark categories") +
              " of .url files"},
-        {"VBScript", Count(CountFiles(library / "VBScript", ".htm"), "topic page")},
+        {StoreName(pshelp::kVBScriptFolder),
+         Count(CountFiles(library / StoreName(pshelp::kVBScriptFolder),
+                          StoreName(pshelp::kTopicPageExtension)),
+               "topic page")},
     };
     OutLine("Copied the sample library into the content root:");
     for (const auto& part : parts) {
@@ -449,10 +467,20 @@ bool Tour::StoreNote() {
 
 bool Tour::ShowWhereContentLives() {
     OutLine("Everything is plain files below " + m_Root + ":");
-    OutLine("  PowerShell/    the store: PowerShellIndex.idx, one bundle (.html) and item list");
-    OutLine("                 (.index) per imported help file, about pages, Alias.table, *.map,");
-    OutLine("                 and the notes (*.Notes)");
-    OutLine("  Manuals/ E-Books/ Quick Guides/ Videos/ Shortcuts/ VBScript/   the library");
+    using pshelp::kPowerShellFolder;
+    OutLine("  " + Padded(StoreName(kPowerShellFolder) + "/", 15) + "the store: " +
+            StoreName(pshelp::kStoreIndexFileName) + ", one bundle (" +
+            StoreName(pshelp::kBundleExtension) + ") and item list");
+    OutLine(std::string(17, ' ') + "(" + StoreName(pshelp::kItemListExtension) +
+            ") per imported help file, about pages, " + StoreName(pshelp::kAliasTableFileName) +
+            ", " + StoreName(pshelp::kModuleMapMask) + ",");
+    OutLine(std::string(17, ' ') + "and the notes (*" + StoreName(pshelp::kNoteExtension) + ")");
+    std::string library = " ";
+    for (const char16_t* folder : {pshelp::kManualsFolder, pshelp::kEBooksFolder,
+                                   pshelp::kQuickGuidesFolder, pshelp::kVideosFolder,
+                                   pshelp::kShortcutsFolder, pshelp::kVBScriptFolder})
+        library += " " + StoreName(folder) + "/";
+    OutLine(library + "   the library");
     OutLine("Browse it with: ls -R " + Quote(m_Root));
     OutLine(std::string("Without ") + DataHomeVariable() +
             ", pshelp uses your own content root ('pshelp root' shows it).");

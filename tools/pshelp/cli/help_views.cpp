@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "htmlpage/help_page.h"
 #include "patterns.h"
 #include "text/utf8.h"
 
@@ -180,19 +181,7 @@ ViewResult SelectView(const std::string& pageText, HelpView view, const std::str
 }
 
 std::string OnlineAddress(const pshelp::String& page) {
-    const std::size_t links = page.find(u"<STRONG>Related Links</STRONG>");
-    if (links == pshelp::String::npos) return {};
-    std::size_t at = links;
-    while ((at = page.find(u"href=\"", at)) != pshelp::String::npos) {
-        at += 6;
-        const std::size_t end = page.find(u'"', at);
-        if (end == pshelp::String::npos) break;
-        const pshelp::String target = page.substr(at, end - at);
-        if (target.rfind(u"http://", 0) == 0 || target.rfind(u"https://", 0) == 0)
-            return pshelp::text::Utf16ToUtf8(target);
-        at = end;
-    }
-    return {};
+    return pshelp::text::Utf16ToUtf8(pshelp::PageOnlineAddress(page));
 }
 
 }  // namespace cli

@@ -1,5 +1,5 @@
-// page_fields.h: fields of the pages and display strings the catalog holds, as plain text:
-// text without its markup, and the synopsis of a command page.
+// page_fields.h: fields of the pages and display strings the catalog holds, as plain UTF-8
+// text, read by htmlpage's help page reader.
 //
 //   std::string synopsis = PageSynopsis(manager.GetHelp(2, u"Get-LarkItem"));
 #pragma once
@@ -10,8 +10,8 @@
 
 namespace cli {
 
-// Text without tags, with entities decoded and every run of blanks (line ends included)
-// collapsed to one space, trimmed.
+// A display string or fragment of markup without its tags, with references decoded and
+// every run of blanks (line ends included) collapsed to one space, trimmed.
 std::string PlainText(const std::string& markup);
 
 // The synopsis of an item page as plain text, or empty.
