@@ -92,6 +92,22 @@ TEST(CliDemo, ShowsEachStepOnTheSamples) {
     EXPECT_FALSE(fs::exists(root + "/PowerShell/left-over.txt"));
 }
 
+// The samples on the data home's drive: the library goes into the content root that the
+// engine has made by then, which a copy that took the root for its source refused.
+TEST(CliDemo, SamplesOnTheDataHomesDrive_CopiesTheLibrary) {
+    TempFolder folder;
+    const std::string samples = folder.Path("samples").string();
+    fs::copy(test_support::SamplesDir(), samples, fs::copy_options::recursive);
+    const std::string home = folder.Path("home").string();
+    const RunResult run = Pshelp({"demo", "--data-home", home, "--samples", samples}, "");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(Contains(run.out, "  Manuals       2 manuals, with chapter lists and pages\n"))
+        << run.out;
+    EXPECT_EQ(ReadBytes(ContentRootOf(home) + "/Manuals/Larkspur Field Guide.chapters"),
+              ReadBytes(samples + "/content/Manuals/Larkspur Field Guide.chapters"));
+}
+
 TEST(CliDemo, RefusesAContentRootItDidNotMake) {
     TempFolder folder;
     const std::string root = ContentRootOf(folder.Path().string());

@@ -219,6 +219,24 @@ std::size_t CountFiles(const fs::path& folder, const std::string& suffix) {
     return count;
 }
 
+// Copies what is below `from` into the folder `to`, making folders and replacing files.
+// Not fs::copy: MinGW's runtime tells files apart by device and inode number, and Windows
+// gives no inode numbers, so every target that exists on the source's drive is taken for
+// the source itself and refused with "File exists" (the content root always exists here).
+void CopyFolderInto(const fs::path& from, const fs::path& to, std::error_code& error) {
+    for (fs::recursive_directory_iterator it(from, error), end; !error && it != end;
+         it.increment(error)) {
+        const fs::path target = to / it->path().lexically_relative(from);
+        if (it->is_directory(error)) {
+            fs::create_directories(target, error);
+        } else if (!error) {
+            fs::remove(target, error);
+            if (!error) fs::copy_file(it->path(), target, error);
+        }
+        if (error) return;
+    }
+}
+
 // The tour of the engine on the demo's content root: each step shows the command that does
 // the same, does it, and tells whether it went as it should.
 class Tour {
@@ -284,8 +302,7 @@ void Tour::Introduce() const {
 bool Tour::CopyLibrary() {
     const fs::path library = m_Paths.samples / kLibraryRelative;
     std::error_code error;
-    fs::copy(library, m_Paths.root,
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
+    CopyFolderInto(library, m_Paths.root, error);
     if (error) {
         Message("cannot copy the sample library into " + m_Root + ": " + error.message());
         return false;
