@@ -25,28 +25,6 @@ std::size_t Find(const String& text, std::u16string_view needle, std::size_t fro
     return at == text::kNotFound ? String::npos : at;
 }
 
-// Where needle (which starts with '<') first occurs in text[from, end) by the simple upper
-// case, or npos.
-std::size_t FindTagNoCase(const String& html, std::u16string_view needle, std::size_t from,
-                          std::size_t end) {
-    const char16_t* text = html.data();
-    const std::size_t size = needle.size();
-    if (size == 0 || end < size) return String::npos;
-    for (std::size_t i = from; i + size <= end; ++i) {
-        if (text[i] != u'<') {
-            // The next '<' by the vector search: pages are long between tags.
-            const char16_t* last = text + end - size + 1;
-            const char16_t* at = text::FindUnit(text + i, last, u'<');
-            if (at == last) return String::npos;
-            i = static_cast<std::size_t>(at - text);
-        }
-        std::size_t k = 0;
-        while (k < size && text::SameNoCase(text[i + k], needle[k])) ++k;
-        if (k == size) return i;
-    }
-    return String::npos;
-}
-
 bool IsPlainTextBlank(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == 0xA0;
 }
@@ -65,6 +43,25 @@ bool HasAt(const String& html, std::size_t at, std::u16string_view what) {
 }
 
 }  // namespace
+
+std::size_t FindTagNoCase(const char16_t* text, std::u16string_view needle, std::size_t from,
+                          std::size_t end) {
+    const std::size_t size = needle.size();
+    if (size == 0 || end < size) return String::npos;
+    for (std::size_t i = from; i + size <= end; ++i) {
+        if (text[i] != u'<') {
+            // The next '<' by the vector search: pages are long between tags.
+            const char16_t* last = text + end - size + 1;
+            const char16_t* at = text::FindUnit(text + i, last, u'<');
+            if (at == last) return String::npos;
+            i = static_cast<std::size_t>(at - text);
+        }
+        std::size_t k = 0;
+        while (k < size && text::SameNoCase(text[i + k], needle[k])) ++k;
+        if (k == size) return i;
+    }
+    return String::npos;
+}
 
 String PlainText(const String& html, std::size_t begin, std::size_t end) {
     end = std::min(end, html.size());
@@ -147,17 +144,17 @@ String PlainTextTagsRemoved(const String& markup) {
 }
 
 String PageTitle(const String& html) {
-    const std::size_t open = FindTagNoCase(html, Literal(kTitleOpen), 0, html.size());
+    const std::size_t open = FindTagNoCase(html.data(), Literal(kTitleOpen), 0, html.size());
     if (open == String::npos) return {};
     const std::size_t begin = open + Literal(kTitleOpen).size();
-    const std::size_t close = FindTagNoCase(html, Literal(kTitleClose), begin, html.size());
+    const std::size_t close = FindTagNoCase(html.data(), Literal(kTitleClose), begin, html.size());
     return PlainText(html, begin, close == String::npos ? html.size() : close);
 }
 
 std::size_t PageBodyStart(const String& html) {
-    const std::size_t body = FindTagNoCase(html, u"<BODY", 0, html.size());
+    const std::size_t body = FindTagNoCase(html.data(), u"<BODY", 0, html.size());
     if (body != String::npos) return body;
-    const std::size_t head = FindTagNoCase(html, u"</HEAD>", 0, html.size());
+    const std::size_t head = FindTagNoCase(html.data(), u"</HEAD>", 0, html.size());
     return head == String::npos ? 0 : head;
 }
 

@@ -116,6 +116,12 @@ String PlainTextTagsRemoved(const String& markup);
 
 // ---- the parts of a page ---------------------------------------------------------------
 
+// Where `needle`, which starts with '<', first occurs in text[from, end) by the simple upper
+// case (a tag's name in any case), or String::npos. Out of line, and quick on long runs of
+// text between tags: the page scans call it at a few tags only.
+std::size_t FindTagNoCase(const char16_t* text, std::u16string_view needle, std::size_t from,
+                          std::size_t end);
+
 // The plain text (PlainText) of the page's first TITLE element, its tag names in any case;
 // "" when there is none. A TITLE that is not closed runs to the end of the page.
 String PageTitle(const String& html);

@@ -1,6 +1,6 @@
 // lookup_internal.h: what the lookup's own files share and no caller sees: the scanners of
-// page words and name parts (inline here, as they are the build's per-character loops), the
-// plain text of a page fragment, and how many threads a build may use.
+// page words and name parts (inline here, as they are the build's per-character loops) and
+// how many threads a build may use.
 #pragma once
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "htmlpage/help_page.h"
 #include "pshelp/types.h"
 #include "text/case.h"
 #include "text/char_class.h"
@@ -20,35 +21,6 @@ namespace pshelp {
 namespace lookup_detail {
 
 constexpr std::size_t kMaxTokenLength = 64;
-
-// Where needle first occurs in text[from, end) by the simple upper case, or npos. Kept out of
-// line: inlined into ForEachPageWord, which calls it at a few tags only, it makes the word
-// loop there run some 4% more instructions.
-[[gnu::noinline]] inline std::size_t FindNoCase(const char16_t* text, const char16_t* needle,
-                                                std::size_t from, std::size_t end) {
-    const std::size_t size = std::char_traits<char16_t>::length(needle);
-    if (size == 0 || end < size) return String::npos;
-    // Every needle here starts with '<', which only '<' matches.
-    const bool exactFirst = needle[0] == u'<';
-    for (std::size_t i = from; i + size <= end; ++i) {
-        if (exactFirst && text[i] != u'<') {
-            // The next '<' by the vector search: pages are long between tags.
-            const char16_t* last = text + end - size + 1;
-            const char16_t* at = text::FindUnit(text + i, last, u'<');
-            if (at == last) return String::npos;
-            i = static_cast<std::size_t>(at - text);
-        }
-        std::size_t k = 0;
-        while (k < size && text::SameNoCase(text[i + k], needle[k])) ++k;
-        if (k == size) return i;
-    }
-    return String::npos;
-}
-
-inline std::size_t FindNoCase(const String& html, const char16_t* needle, std::size_t from,
-                              std::size_t end) {
-    return FindNoCase(html.data(), needle, from, end);
-}
 
 // The first occurrence of needle in text[from, end), or end.
 inline std::size_t FindUntil(const char16_t* text, std::size_t end, std::u16string_view needle,
@@ -136,12 +108,12 @@ void ForEachPageWord(const char16_t* html, std::size_t size, std::size_t begin, 
             }
             const char16_t next = i + 1 < end ? static_cast<char16_t>(html[i + 1] | 0x20) : 0;
             const bool style =
-                next == u's' && FindNoCase(html, u"<STYLE", i, std::min(end, i + 6)) == i;
+                next == u's' && FindTagNoCase(html, u"<STYLE", i, std::min(end, i + 6)) == i;
             const bool script =
-                next == u's' && FindNoCase(html, u"<SCRIPT", i, std::min(end, i + 7)) == i;
+                next == u's' && FindTagNoCase(html, u"<SCRIPT", i, std::min(end, i + 7)) == i;
             if (style || script) {
                 const std::size_t close =
-                    FindNoCase(html, style ? u"</STYLE" : u"</SCRIPT", i, end);
+                    FindTagNoCase(html, style ? u"</STYLE" : u"</SCRIPT", i, end);
                 i = close == String::npos ? end : close + 2;
             }
             // Tags are short: a plain loop finds their end sooner than a vector search.
