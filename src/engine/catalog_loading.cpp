@@ -15,6 +15,7 @@
 #include "engine/store/item_list.h"
 #include "engine/store/store_index.h"
 #include "engine/store/store_names.h"
+#include "htmlpage/help_page.h"
 #include "platform/platform.h"
 #include "pshelp/PowerShellHelpManager.h"
 #include "text/case.h"
@@ -272,9 +273,10 @@ void CPowerShellHelpManager::ReadMap(int /*index*/, const String& name, const St
 }
 
 String CPowerShellHelpManager::ExtractShortDescription(String& text) {
-    static const String kHeading = u"<STRONG>SHORT DESCRIPTION";
-    static const String kParagraph = u"<P CLASS=\"indented\">";
-    static const String kParagraphEnd = u"</P>";
+    // The heading's text starts the about page's "SHORT DESCRIPTION" section.
+    static const String kHeading = String(kHeadingTextOpen) + u"SHORT DESCRIPTION";
+    static const String kParagraph = kIndentedParagraphOpen;
+    static const String kParagraphEnd = kParagraphClose;
     const std::size_t p1 = text.find(kHeading);
     if (p1 == String::npos) return String();
     const std::size_t p2 = text.find(kParagraph, p1);
@@ -284,7 +286,7 @@ String CPowerShellHelpManager::ExtractShortDescription(String& text) {
     const std::size_t begin = p2 + kParagraph.size();
     String description = text.substr(begin, p3 - begin);
     text::ReplaceAll(description, u"&nbsp;", String());
-    text::ReplaceAll(description, u"<BR>", u" ");
+    text::ReplaceAll(description, kLineBreak, u" ");
     text::ReplaceAll(description, u"\r", String());
     text::ReplaceAll(description, u"\n", String());
     return description;
