@@ -4,6 +4,7 @@
 #include "help_texts.h"
 
 #include "commands.h"
+#include "pshelp/HelpExports.h"
 #include "text/replace.h"
 #include "type_codes.h"
 
@@ -314,8 +315,9 @@ std::string OverviewHelp() {
 std::string VersionText() {
     std::string build = PSHELP_BUILD_TYPE;
     if (build.empty()) build = "default";
-    return std::string("pshelp ") + PSHELP_VERSION + "\nlibrary PowerShellHelp " + PSHELP_VERSION +
-           " (" + build + " build, " PSHELP_COMPILER ")\n";
+    // The version the loaded library reports, which may come from another build than pshelp.
+    return std::string("pshelp ") + PSHELP_VERSION + "\nlibrary PowerShellHelp " +
+           Help_GetVersion() + " (" + build + " build, " PSHELP_COMPILER ")\n";
 }
 
 std::string CommandHelp(const CommandInfo& command) {
