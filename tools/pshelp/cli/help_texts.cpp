@@ -260,7 +260,8 @@ earlier demo is replaced.
 Options:
   --data-home DIR   use DIR as XDG_DATA_HOME and PSHELP_COMMON_APPDATA (created if
                     missing)
-  --samples DIR     the samples folder (default: the one of the source tree)
+  --samples DIR     the samples folder (default: the one installed with pshelp,
+                    else the one of the source tree)
 
 Examples:
   pshelp demo
