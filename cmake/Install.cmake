@@ -36,8 +36,10 @@ file(RELATIVE_PATH PSHELP_BIN_TO_LIB ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTAL
 file(RELATIVE_PATH PSHELP_BIN_TO_SAMPLES ${CMAKE_INSTALL_FULL_BINDIR}
     ${CMAKE_INSTALL_FULL_DATADIR}/PowerShellHelp/samples)
 # pshelp in build/bin keeps its build run path and falls back to the source tree's samples.
+# The demo, which looks for the samples, is compiled into the command line's library: that
+# library is linked into pshelp and is not installed itself.
 set_target_properties(pshelp PROPERTIES INSTALL_RPATH "$ORIGIN/${PSHELP_BIN_TO_LIB}")
-target_compile_definitions(pshelp PRIVATE PSHELP_INSTALLED_SAMPLES="${PSHELP_BIN_TO_SAMPLES}")
+target_compile_definitions(pshelp_cli PRIVATE PSHELP_INSTALLED_SAMPLES="${PSHELP_BIN_TO_SAMPLES}")
 
 install(TARGETS PowerShellHelp EXPORT PowerShellHelpTargets
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
