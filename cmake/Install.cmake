@@ -8,6 +8,7 @@
 #                                   the .so link; cmake/PowerShellHelp/, pkgconfig/
 #   include/pshelp/                 the public headers
 #   share/PowerShellHelp/samples/   what `pshelp demo` imports
+#   share/man/man1/pshelp.1.gz      the manual page (not on Windows)
 #
 # Nothing installed names the prefix: pshelp finds the library through an $ORIGIN run path and
 # the samples from its own folder, and the package files find their prefix from where they
@@ -49,6 +50,9 @@ install(TARGETS PowerShellHelp EXPORT PowerShellHelpTargets
 install(TARGETS pshelp tallowgate RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/include/pshelp DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/samples/ DESTINATION ${PSHELP_INSTALL_DATADIR}/samples)
+if(NOT WIN32)
+    install(FILES ${PSHELP_MAN_DIR}/pshelp.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
 if(WIN32)
     install(FILES ${CMAKE_BINARY_DIR}/lib/PowerShellHelp.def ${CMAKE_BINARY_DIR}/lib/PowerShellHelp.lib
             DESTINATION ${CMAKE_INSTALL_LIBDIR})
@@ -181,7 +185,8 @@ if(PSHELP_TESTS)
         # loaded first, which no ordinary host does.
         add_test(NAME Install.TreeServesHostsAndPshelp COMMAND ${install_test} tree
                  ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} ${PROJECT_VERSION}
-                 ${CMAKE_INSTALL_PREFIX} ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_LIBDIR})
+                 ${CMAKE_INSTALL_PREFIX} ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_LIBDIR}
+                 ${CMAKE_INSTALL_MANDIR})
         add_test(NAME Install.DebianPackageUnpacksAndRuns COMMAND ${install_test} deb
                  ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} ${PROJECT_VERSION})
         add_test(NAME Install.LintianReportsNoError COMMAND ${install_test} lintian
