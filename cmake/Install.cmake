@@ -8,7 +8,8 @@
 #                                   the .so link; cmake/PowerShellHelp/, pkgconfig/
 #   include/pshelp/                 the public headers
 #   share/PowerShellHelp/samples/   what `pshelp demo` imports
-#   share/man/man1/pshelp.1.gz      the manual page (not on Windows)
+#   share/man/man1/pshelp.1.gz      the manual page (not on Windows), and the completion
+#   share/bash-completion/, zsh/    scripts for bash and zsh
 #
 # Nothing installed names the prefix: pshelp finds the library through an $ORIGIN run path and
 # the samples from its own folder, and the package files find their prefix from where they
@@ -51,7 +52,12 @@ install(TARGETS pshelp tallowgate RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/include/pshelp DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/samples/ DESTINATION ${PSHELP_INSTALL_DATADIR}/samples)
 if(NOT WIN32)
-    install(FILES ${PSHELP_MAN_DIR}/pshelp.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES ${PSHELP_SHELL_FILES_DIR}/man/man1/pshelp.1.gz
+            DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES ${PSHELP_SHELL_FILES_DIR}/bash-completion/completions/pshelp
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+    install(FILES ${PSHELP_SHELL_FILES_DIR}/zsh/vendor-completions/_pshelp
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
 endif()
 if(WIN32)
     install(FILES ${CMAKE_BINARY_DIR}/lib/PowerShellHelp.def ${CMAKE_BINARY_DIR}/lib/PowerShellHelp.lib

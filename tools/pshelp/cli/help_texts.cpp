@@ -268,6 +268,21 @@ Examples:
   pshelp demo --data-home build/demo-data
 )";
 
+const char kCompletionHelpText[] =
+    R"(Prints a script that makes the shell complete pshelp command lines as you type:
+the commands, their options, list kinds, item types, and the names the catalog
+holds (commands, providers, aliases, about topics, modules, manuals). Load it in
+the shell, or save it where the shell loads completions; the Debian package
+installs it for bash and zsh.
+
+Examples:
+  source <(pshelp completion bash)
+  source <(pshelp completion zsh)
+  pshelp completion fish | source
+  pshelp completion pwsh | Out-String | Invoke-Expression
+  pshelp completion bash > ~/.local/share/bash-completion/completions/pshelp
+)";
+
 std::string OverviewHelp() {
     std::string text =
         "pshelp: the command line of the PowerShellHelp engine. It imports PowerShell help\n"

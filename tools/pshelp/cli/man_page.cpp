@@ -48,9 +48,8 @@ bool Indented(const std::string& line) { return !line.empty() && line[0] == ' ';
 // The overview's first sentence after "pshelp: ", for the NAME line.
 std::string ProgramSummary(const std::string& overview) {
     const std::string prefix = "pshelp: ";
-    std::string text = overview.compare(0, prefix.size(), prefix) == 0
-                           ? overview.substr(prefix.size())
-                           : overview;
+    std::string text =
+        overview.compare(0, prefix.size(), prefix) == 0 ? overview.substr(prefix.size()) : overview;
     const std::size_t dot = text.find('.');
     text = text.substr(0, dot);
     for (char& c : text) {
@@ -97,7 +96,7 @@ std::string RoffOfHelpText(const std::string& text) {
 std::string ManPage() {
     const std::string overview = OverviewHelp();
     std::string page;
-    page += ".\\\" pshelp(1): made by make_man_page from the texts of pshelp --help.\n";
+    page += ".\\\" pshelp(1): made by make_shell_files from the texts of pshelp --help.\n";
     page += ".TH PSHELP 1 \"\" \"pshelp " PSHELP_VERSION "\" \"User Commands\"\n";
     page += ".SH NAME\n";
     page += "pshelp \\- " + RoffLine(ProgramSummary(overview)) + "\n";

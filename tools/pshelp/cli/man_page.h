@@ -1,7 +1,7 @@
 // man_page.h: the manual page pshelp(1), in roff, made from the texts `pshelp --help` and
 // `pshelp COMMAND --help` print, so that the two never say different things.
 //
-//   std::string page = ManPage();   // what make_man_page writes to pshelp.1
+//   std::string page = ManPage();   // what make_shell_files writes to pshelp.1
 #pragma once
 
 #include <string>
