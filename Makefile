@@ -62,3 +62,18 @@ fuzz:
 
 clean:
 	rm -rf build build-asan build-fuzz build-windows
+
+# Installing and packaging (cmake/Install.cmake). `make install PREFIX=DIR` installs the release
+# build below DIR (default /usr/local; DESTDIR is honoured), `make package` makes the .deb in
+# build/package, `make windows-package` the Windows zips in build-windows/package.
+.PHONY: install package windows-package
+PREFIX ?= /usr/local
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
+
+package: build
+	cmake --build --preset release --target package
+
+windows-package: windows
+	cmake --build --preset windows --target windows-package

@@ -1,6 +1,6 @@
-// HelpExports.h: the four plain C functions for hosts that do not use the manager class.
-// They share one manager per process. Returned text belongs to the library and stays valid
-// until the next call of the same function.
+// HelpExports.h: the plain C functions for hosts that do not use the manager class, and the
+// library's version. The four help functions share one manager per process. Returned text
+// belongs to the library and stays valid until the next call of the same function.
 #pragma once
 
 #include "pshelp/export.h"
@@ -18,6 +18,9 @@ PSHELP_API void Help_Release(void);
 PSHELP_API const HelpChar* Help_GetAboutItems(void);
 // The content of an item by type code and name: HTML, text, a path, a URL, or "".
 PSHELP_API const HelpChar* Help_GetHelp(int type, const HelpChar* name);
+
+// The library's version, "MAJOR.MINOR.PATCH"; a constant text, callable at any time.
+PSHELP_API const char* Help_GetVersion(void);
 
 #ifdef __cplusplus
 }

@@ -5,6 +5,7 @@
 //   String page = manager.GetHelp(static_cast<int>(ItemType::Command), name);
 #pragma once
 
+#ifdef __cplusplus
 #include <string>
 #include <vector>
 
@@ -36,10 +37,18 @@ enum class ItemType : int {
 };
 
 }  // namespace pshelp
+#endif  // __cplusplus
 
 // The character type of the C exports: wchar_t on Windows (UTF-16 there), char16_t elsewhere.
+// C hosts include this header too, so the C part names its types through the C headers.
 #if defined(_WIN32)
+#ifndef __cplusplus
+#include <stddef.h>
+#endif
 typedef wchar_t HelpChar;
 #else
+#ifndef __cplusplus
+#include <uchar.h>
+#endif
 typedef char16_t HelpChar;
 #endif

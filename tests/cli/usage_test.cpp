@@ -53,6 +53,8 @@ TEST(CliUsage, FaultsGiveOneLineAndAHint_Exit2) {
         {{"note", "get", "thing", "x"}, "unknown item type 'thing'", "try 'pshelp note --help'"},
         {{"root", "extra"}, "unexpected argument 'extra'", "try 'pshelp root --help'"},
         {{"demo", "--data-home"}, "needs a value", "try 'pshelp demo --help'"},
+        {{"completion", "tcsh"}, "no completion for the shell 'tcsh'",
+         "try 'pshelp completion --help'"},
 #if !defined(_WIN32)
         // Windows passes arguments as UTF-16: bytes that are not UTF-8 cannot reach pshelp.
         {{"get", "2", "\xC3("}, "not valid UTF-8", "try 'pshelp get --help'"},

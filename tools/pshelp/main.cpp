@@ -7,6 +7,7 @@
 
 #include "cli_args.h"
 #include "commands.h"
+#include "completion.h"
 #include "host_os.h"
 #include "output.h"
 
@@ -25,6 +26,9 @@ int Run(const cli::Arguments& args) {
     if (name == "--help" || name == "-h") {
         cli::Out(cli::OverviewHelp());
         return cli::kExitOk;
+    }
+    if (name == "__complete") {  // what the completion scripts ask; not in the overview
+        return cli::RunComplete(rest);
     }
     if (name == "--version") {
         cli::Out(cli::VersionText());

@@ -29,6 +29,9 @@ const CommandInfo kCommands[] = {
     {"root", "pshelp root", "print the content root", kRootHelpText, RunRoot},
     {"demo", "pshelp demo [--data-home DIR] [--samples DIR]",
      "show what the engine does, on the bundled samples", kDemoHelpText, RunDemo},
+    {"completion", "pshelp completion bash|zsh|fish|pwsh",
+     "print the script that completes pshelp command lines in a shell", kCompletionHelpText,
+     RunCompletion},
 };
 const std::size_t kCommandCount = sizeof(kCommands) / sizeof(kCommands[0]);
 

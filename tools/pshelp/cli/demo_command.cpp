@@ -26,6 +26,10 @@
 #ifndef PSHELP_SOURCE_DIR
 #define PSHELP_SOURCE_DIR "."
 #endif
+// Where an installed pshelp finds the samples, relative to its own folder.
+#ifndef PSHELP_INSTALLED_SAMPLES
+#define PSHELP_INSTALLED_SAMPLES "../share/PowerShellHelp/samples"
+#endif
 
 namespace fs = std::filesystem;
 namespace text = pshelp::text;
@@ -181,18 +185,35 @@ bool PrepareDataHome(const ParsedArgs& parsed, DemoPaths& paths) {
            SetEnvironment("PSHELP_COMMON_APPDATA", PathToUtf8(paths.dataHome));
 }
 
-bool FindSamples(const ParsedArgs& parsed, DemoPaths& paths) {
-    paths.samples = parsed.Has("--samples") ? PathFromUtf8(parsed.Value("--samples"))
-                                            : PathFromUtf8(PSHELP_SOURCE_DIR "/samples");
+bool HoldsSamples(const fs::path& folder) {
     std::error_code error;
-    paths.samples = fs::absolute(paths.samples, error).lexically_normal();
-    if (!fs::is_regular_file(paths.samples / kHelpFileRelative, error) ||
-        !fs::is_directory(paths.samples / kLibraryRelative, error)) {
-        Message("cannot find the samples in " + PathToUtf8(paths.samples) +
-                " (give their folder with --samples DIR)");
-        return false;
+    return fs::is_regular_file(folder / kHelpFileRelative, error) &&
+           fs::is_directory(folder / kLibraryRelative, error);
+}
+
+// The samples: --samples DIR, else those installed with the program (found from its own
+// folder, so an installed tree works wherever it is moved), else those of the source tree
+// the program was built from.
+bool FindSamples(const ParsedArgs& parsed, DemoPaths& paths) {
+    std::vector<fs::path> candidates;
+    if (parsed.Has("--samples")) {
+        candidates.push_back(PathFromUtf8(parsed.Value("--samples")));
+    } else {
+        const std::string programFolder = ExecutableFolder();
+        if (!programFolder.empty()) {
+            candidates.push_back(PathFromUtf8(programFolder) / PSHELP_INSTALLED_SAMPLES);
+        }
+        candidates.push_back(PathFromUtf8(PSHELP_SOURCE_DIR "/samples"));
     }
-    return true;
+    std::string tried;
+    for (const fs::path& candidate : candidates) {
+        std::error_code error;
+        paths.samples = fs::absolute(candidate, error).lexically_normal();
+        if (HoldsSamples(paths.samples)) return true;
+        tried += (tried.empty() ? "" : " or ") + PathToUtf8(paths.samples);
+    }
+    Message("cannot find the samples in " + tried + " (give their folder with --samples DIR)");
+    return false;
 }
 
 // A folder or file name of the content root, as UTF-8.

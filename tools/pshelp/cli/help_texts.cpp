@@ -4,6 +4,7 @@
 #include "help_texts.h"
 
 #include "commands.h"
+#include "pshelp/HelpExports.h"
 #include "text/replace.h"
 #include "type_codes.h"
 
@@ -259,11 +260,27 @@ earlier demo is replaced.
 Options:
   --data-home DIR   use DIR as XDG_DATA_HOME and PSHELP_COMMON_APPDATA (created if
                     missing)
-  --samples DIR     the samples folder (default: the one of the source tree)
+  --samples DIR     the samples folder (default: the one installed with pshelp,
+                    else the one of the source tree)
 
 Examples:
   pshelp demo
   pshelp demo --data-home build/demo-data
+)";
+
+const char kCompletionHelpText[] =
+    R"(Prints a script that makes the shell complete pshelp command lines as you type:
+the commands, their options, list kinds, item types, and the names the catalog
+holds (commands, providers, aliases, about topics, modules, manuals). Load it in
+the shell, or save it where the shell loads completions; the Debian package
+installs it for bash and zsh.
+
+Examples:
+  source <(pshelp completion bash)
+  source <(pshelp completion zsh)
+  pshelp completion fish | source
+  pshelp completion pwsh | Out-String | Invoke-Expression
+  pshelp completion bash > ~/.local/share/bash-completion/completions/pshelp
 )";
 
 std::string OverviewHelp() {
@@ -314,8 +331,9 @@ std::string OverviewHelp() {
 std::string VersionText() {
     std::string build = PSHELP_BUILD_TYPE;
     if (build.empty()) build = "default";
-    return std::string("pshelp ") + PSHELP_VERSION + "\nlibrary PowerShellHelp " + PSHELP_VERSION +
-           " (" + build + " build, " PSHELP_COMPILER ")\n";
+    // The version the loaded library reports, which may come from another build than pshelp.
+    return std::string("pshelp ") + PSHELP_VERSION + "\nlibrary PowerShellHelp " +
+           Help_GetVersion() + " (" + build + " build, " PSHELP_COMPILER ")\n";
 }
 
 std::string CommandHelp(const CommandInfo& command) {

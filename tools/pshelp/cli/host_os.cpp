@@ -214,6 +214,38 @@ std::string SetVariableCommand(const char* name, const std::string& value) {
 #endif
 }
 
+std::string ExecutableFolder() {
+    std::string path;
+#if defined(_WIN32)
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, &buffer[0], static_cast<DWORD>(buffer.size()));
+        if (n == 0) return {};
+        if (n < buffer.size()) {
+            buffer.resize(n);
+            break;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    path = Utf8Of(buffer.c_str());
+    const std::size_t slash = path.find_last_of("\\/");
+#else
+    std::string buffer(256, '\0');
+    for (;;) {
+        const ssize_t n = ::readlink("/proc/self/exe", &buffer[0], buffer.size());
+        if (n <= 0) return {};
+        if (static_cast<std::size_t>(n) < buffer.size()) {
+            buffer.resize(static_cast<std::size_t>(n));
+            break;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    path = buffer;
+    const std::size_t slash = path.find_last_of('/');
+#endif
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
 std::string SystemCulture() {
 #if defined(_WIN32)
     wchar_t name[LOCALE_NAME_MAX_LENGTH];

@@ -49,6 +49,10 @@ const char* DataHomeVariable();
 // POSIX, set "NAME=VALUE" for cmd on Windows.
 std::string SetVariableCommand(const char* name, const std::string& value);
 
+// The folder of the running program as UTF-8 (POSIX: of /proc/self/exe; Windows: of
+// GetModuleFileNameW), without a trailing separator; "" when the system cannot say.
+std::string ExecutableFolder();
+
 // The user's culture as the system's settings give it outside the locale variables
 // ("de-AT"): the user's locale on Windows; "" on POSIX, where the locale variables are all.
 std::string SystemCulture();
