@@ -7,7 +7,10 @@
 namespace pshelp {
 
 void AppendRelatedLinks(String& result, const COXParserElement& command) {
+    // Some MAML writers put the links in command:relatedLinks; a command that has both is
+    // read from maml:relatedLinks.
     const COXParserElement* links = command.FindElement(u"maml:relatedLinks", false);
+    if (!links) links = command.FindElement(u"command:relatedLinks", false);
     if (!links) {
         result += kEmptySection;
         return;
