@@ -132,6 +132,21 @@ TEST_F(AboutImportTest, Folder_GivesOnePagePerTopicFile_AndTheCatalogListsThem) 
                                         "about_NoHeading"}));
 }
 
+// Only names with a '-' are linked: the linker would find a one-word command in every
+// word that ends with it, in either case.
+TEST_F(AboutImportTest, OneWordCommandNames_AreNotLinked) {
+    const String text =
+        u"TOPIC\n    about_T\nSHORT DESCRIPTION\n    A Task (multitask) runs Get-Thing daily.\n";
+    WriteBytes(m_Topics.Path() / "about_T.txt", Utf8(text));
+    TestManager manager;
+    manager.m_CmdLets = {u"Get-Thing", u"Task"};
+    EXPECT_TRUE(manager.ImportAboutFiles(m_Topics.Wide(), 0));
+    const String page = ReadPage("about_T.html");
+    EXPECT_EQ(Utf8(page), Utf8(Expected(text, {u"about_T", u"Get-Thing"}, 0)));
+    EXPECT_NE(page.find(u"<a href=\"QuendraHelp://Get-Thing\">"), String::npos);
+    EXPECT_EQ(page.find(u"QuendraHelp://Task"), String::npos);
+}
+
 TEST_F(AboutImportTest, TopicTitlesFlag_TakesTheTitleFromTheTopic) {
     WriteBytes(m_Topics.Path() / "about_A.help.txt", Utf8(kTextA));
     CPowerShellHelpManager manager;
