@@ -355,7 +355,10 @@ TEST(CommandSections, AppendRelatedLinks) {
          "</maml:linkText><maml:uri>https://example.org/x</maml:uri></maml:navigationLink>"
          "</COMMAND:RelatedLinks></command:command>",
          open + "<a href=\"https://example.org/x\">Online</a><BR></P>"},
-        {"<command:command><command:relatedLinks/></command:command>", open + "</P>"},
+        // An empty command:relatedLinks, as some writers leave, is no block at all.
+        {"<command:command><command:relatedLinks/></command:command>", kEmpty},
+        {"<command:command><command:relatedLinks> </command:relatedLinks></command:command>",
+         kEmpty},
         // Both blocks: maml:relatedLinks is read, wherever it stands.
         {"<command:command><command:relatedLinks><maml:navigationLink><maml:linkText>C"
          "</maml:linkText></maml:navigationLink></command:relatedLinks><maml:relatedLinks>"
