@@ -316,8 +316,7 @@ std::vector<PageParameter> PageParameterRows(const String& html) {
 }
 
 PageLayout StoredPageLayout(std::u16string_view page) {
-    static const String kProviderRow =
-        String(kHeadingOpen) + kProviderNameHeading + kHeadingClose;
+    static const String kProviderRow = String(kHeadingOpen) + kProviderNameHeading + kHeadingClose;
     static const String kNameRow = String(kHeadingOpen) + kNameHeading + kHeadingClose;
     const std::u16string_view bodyRow = Literal(kBodyRow);
     const std::size_t body = page.substr(0, kPageHeadLimit).find(bodyRow);

@@ -47,38 +47,48 @@ TEST_F(CliReader, Show_ViewsOfACommandPage) {
         // The default view: name to description, related links, how to see more.
         {{"show", "Get-LarkItem"},
          0,
-         {"Name\n    Get-LarkItem\n", "\nSyntax\n", "\nDetailed Description\n", "\nRelated Links\n",
+         {"NAME\n    Get-LarkItem\n",
+          "\nSYNTAX\n    Get-LarkItem [[-Name] <String[]>] [-Bin <String>] [-IncludeRetired]",
+          "\nDESCRIPTION\n",
+          "\nRELATED LINKS\n"
+          "    Online version: https://larkspur.example.org/help/Get-LarkItem\n    Add-LarkItem\n",
           "pshelp show Get-LarkItem --examples\n", "pshelp show Get-LarkItem --online\n"},
-         {"\nParameters\n", "\nExamples\n", "\nNotes\n"}},
+         {"\nPARAMETERS\n", "\nEXAMPLES\n", "\nNOTES\n"}},
         // The short form, any letter case.
-        {{"get-larkitem"}, 0, {"Name\n    Get-LarkItem\n", "\nRemarks\n"}, {"\nParameters\n"}},
+        {{"get-larkitem"}, 0, {"NAME\n    Get-LarkItem\n", "\nREMARKS\n"}, {"\nPARAMETERS\n"}},
         // Detailed: parameters without their facts, and the examples.
         {{"show", "Get-LarkItem", "--detailed"},
          0,
-         {"\nParameters\n    -Name <String[]>\n", "\nExamples\n", "--full\n"},
-         {"Required: false", "--detailed\n"}},
+         {"\nPARAMETERS\n    -Name <String[]>\n", "\n    <CommonParameters>\n", "\nEXAMPLES\n",
+          "--full\n"},
+         {"Required", "--detailed\n", "\nRELATED LINKS\n"}},
         {{"show", "Get-LarkItem", "--full"},
          0,
-         {"Required: false", "\nNotes\n", "\nReturn Type\n"},
-         {"\nRemarks\n"}},
+         {"\n\n        Required?                    false\n", "\nNOTES\n", "\nOUTPUTS\n",
+          "\nRELATED LINKS\n"},
+         {"\nREMARKS\n", "Required:"}},
         {{"Get-LarkItem", "--examples"},
          0,
-         {"Synopsis\n    Gets the items", "\nExamples\n    Example 1:"},
-         {"\nSyntax\n"}},
+         {"SYNOPSIS\n    Gets the items", "\n    Example 1:"},
+         {"\nSYNTAX\n", "EXAMPLES"}},
         {{"show", "Get-LarkItem", "--parameter", "b*"},
          0,
-         {"    -Bin <String>\n", "Accept wildcard characters: true"},
-         {"-Name", "Parameters\n"}},
+         {"-Bin <String>\n    Gets", "\n    Accept wildcard characters?  true\n"},
+         {"-Name", "PARAMETERS\n"}},
         {{"show", "Get-LarkItem", "--parameter", "*"}, 0, {"-Name", "-Bin", "-IncludeRetired"}, {}},
         {{"show", "Get-LarkItem", "--parameter", "Quantity"}, 1, {}, {}},
         {{"show", "Get-LarkItem", "--online"},
          0,
          {"https://larkspur.example.org/help/Get-LarkItem\n"},
-         {"Name"}},
+         {"NAME"}},
         {{"show", "Get-LarkItem", "--html"}, 0, {"<HTML>", "<STRONG>Synopsis</STRONG>"}, {}},
         // An alias opens its command; a provider page has the same views.
-        {{"show", "glk"}, 0, {"Name\n    Get-LarkItem\n"}, {}},
-        {{"show", "LarkStore"}, 0, {"Synopsis\n    Shows the stockroom as a drive"}, {}},
+        {{"show", "glk"}, 0, {"NAME\n    Get-LarkItem\n"}, {}},
+        {{"show", "LarkStore"},
+         0,
+         {"PROVIDER NAME\n    LarkStore\n", "SYNOPSIS\n    Shows the stockroom as a drive",
+          "\nCAPABILITIES\n", "\nTASKS\n"},
+         {"REMARKS"}},
         // A VBScript topic, a document and a video.
         {{"show", "split"}, 0, {"Split Function"}, {}},
         {{"show", "Larkspur Inventory Handbook"}, 0, {"Larkspur Inventory Handbook.pdf\n"}, {}},
@@ -129,8 +139,7 @@ TEST_F(CliReader, Show_AboutNamesAsPeopleTypeThem) {
         }
         EXPECT_EQ(run.status, c.status) << run.err;
         if (c.topic != nullptr) {
-            EXPECT_EQ(run.out.rfind(std::string("TOPIC\n\n    ") + c.topic + "\n", 0), 0u)
-                << run.out;
+            EXPECT_EQ(run.out.rfind(std::string("TOPIC\n    ") + c.topic + "\n", 0), 0u) << run.out;
         } else {
             EXPECT_EQ(run.OutLines().size(), c.listed) << run.out;
             EXPECT_TRUE(Contains(run.err, "names 6 items")) << run.err;
@@ -272,7 +281,7 @@ TEST_F(CliReader, Terminal_PagerBoldAndLinks) {
     };
     const std::string pshelp = "'" + test_support::PshelpPath() + "'";
     const RunResult page = onTerminal(pshelp + " show Get-LarkItem");
-    EXPECT_TRUE(Contains(page.out, "PAGED:\x1b[1mSynopsis\x1b[0m")) << page.out;
+    EXPECT_TRUE(Contains(page.out, "PAGED:\x1b[1mSYNOPSIS\x1b[0m")) << page.out;
     EXPECT_TRUE(Contains(page.out,
                          "\x1b]8;;https://larkspur.example.org/help/Get-LarkItem\x1b\\"
                          "Online version:\x1b]8;;\x1b\\"))

@@ -9,6 +9,7 @@
 #include "output.h"
 #include "patterns.h"
 #include "result_text.h"
+#include "syntax_lines.h"
 
 namespace cli {
 namespace {
@@ -56,25 +57,21 @@ int ShowPage(const Found& found, const ParsedArgs& parsed, const std::string& ty
         return kExitOk;
     }
     const TextStyle style = StandardOutputStyle();
-    const std::string text = ResultAsText(found.content, style);
     if (!html) {
-        OutPaged(text);
+        OutPaged(ResultAsText(found.content, style));
         return kExitOk;
     }
+    const std::string text = ResultAsText(WithShellSyntax(found.content), style);
     HelpView view = HelpView::Default;
     if (parsed.Has("--detailed")) view = HelpView::Detailed;
     if (parsed.Has("--full")) view = HelpView::Full;
     if (parsed.Has("--examples")) view = HelpView::Examples;
     if (parsed.Has("--parameter")) view = HelpView::Parameter;
-    const ViewResult result =
-        SelectView(text, view, parsed.Value("--parameter"), typed, !online.empty(), style.bold);
+    const ViewResult result = SelectView(text, view, parsed.Value("--parameter"), typed,
+                                         PageViewContext(found.content, style.bold));
     if (!result.found) {
-        if (view == HelpView::Examples) {
-            Message("'" + found.title + "' has no examples");
-        } else {
-            Message("'" + found.title + "' has no parameter matching '" +
-                    parsed.Value("--parameter") + "'");
-        }
+        Message("'" + found.title + "' has no parameter matching '" + parsed.Value("--parameter") +
+                "'");
         return kExitFailed;
     }
     OutPaged(result.text);
