@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "cli_runner.h"
+#include "support/bytes.h"
 #include "support/temp_folder.h"
 
 namespace pshelp {
@@ -237,6 +238,62 @@ TEST_F(CliReader, List_PatternsLongFormAndKindNames) {
     const RunResult nothing = Pshelp({"list", "commands"}, empty.Path().string());
     EXPECT_EQ(nothing.status, 1);
     EXPECT_TRUE(Contains(nothing.err, "import help first")) << nothing.err;
+}
+
+// The rough edges of a reader's first minutes: mistyped commands and options, an empty
+// store, an item and an about topic of one name, a listed name that holds blanks.
+TEST(CliReaderEdges, MistakesAndOddNames) {
+    TempFolder folder;
+    const std::string home = (folder.Path() / "home").string();
+    std::filesystem::create_directories(folder.Path() / "about");
+    test_support::WriteBytes(
+        folder.Path() / "Stock-help.xml",
+        "<?xml version=\"1.0\"?>\n<helpItems schema=\"maml\">"
+        "<command:command><command:details><command:name>Stock</command:name>"
+        "<maml:description><maml:para>Counts the stock.</maml:para></maml:description>"
+        "</command:details></command:command>"
+        "<command:command><command:details><command:name>Verb-Noun cmdlet name</command:name>"
+        "<maml:description><maml:para>A template.</maml:para></maml:description>"
+        "</command:details></command:command></helpItems>\n");
+    test_support::WriteBytes(
+        folder.Path() / "about" / "about_Stock.help.txt",
+        "TOPIC\r\n    about_Stock\r\n\r\nSHORT DESCRIPTION\r\n    The stock.\r\n");
+    struct Case {
+        std::vector<std::string> args;
+        bool empty;  // on an empty store
+        int status;
+        const char* out;  // part of standard output, or ""
+        const char* err;  // part of standard error, or ""
+    } cases[] = {
+        {{"shwo", "Stock"}, false, 2, "", "unknown command 'shwo'; did you mean 'show'?"},
+        {{"shwo"}, false, 1, "", "or did you mean the command 'pshelp show'?"},
+        {{"show", "Stock", "--ful"}, false, 2, "", "did you mean '--full'?"},
+        {{"search", "json"}, true, 1, "", "import help first"},
+        {{"show", "Stock"},
+         false,
+         0,
+         "NAME\n    Stock\n",
+         "an about topic of that name exists too: pshelp show about_Stock"},
+        {{"show", "verb-noun cmdlet NAME"}, false, 0, "NAME\n    Verb-Noun cmdlet name\n", ""},
+        {{"show", "Verb-Noun other"}, false, 1, "", "no help found"},
+    };
+    bool imported = false;
+    TempFolder emptyHome;
+    for (const Case& c : cases) {
+        std::string label;
+        for (const std::string& arg : c.args) label += arg + " ";
+        SCOPED_TRACE(label);
+        if (!c.empty && !imported) {
+            ASSERT_EQ(Pshelp({"import", (folder.Path() / "Stock-help.xml").string()}, home).status,
+                      0);
+            ASSERT_EQ(Pshelp({"import-about", (folder.Path() / "about").string()}, home).status, 0);
+            imported = true;
+        }
+        const RunResult run = Pshelp(c.args, c.empty ? emptyHome.Path().string() : home);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_TRUE(Contains(run.out, c.out)) << run.out;
+        EXPECT_TRUE(Contains(run.err, c.err)) << run.err;
+    }
 }
 
 TEST_F(CliReader, Misses_SuggestCloseNames) {

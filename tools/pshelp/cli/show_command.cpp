@@ -21,9 +21,7 @@ int ShowMiss(pshelp::CPowerShellHelpManager& manager, const std::string& typed) 
     Message("no help found for '" + typed + "'");
     const std::string hint = CloseNamesHint(manager, typed);
     if (!hint.empty()) Message("did you mean: " + hint + "?");
-    pshelp::StringArray items;
-    if (manager.GetCmdLets(items) == 0 && manager.GetAboutItems(items) == 0)
-        Message("the catalog is empty; import help first ('pshelp import-tree FOLDER')");
+    if (CatalogIsEmpty(manager)) Message(kImportFirst);
     return kExitFailed;
 }
 
@@ -127,6 +125,8 @@ int RunShow(const Arguments& args) {
         case Found::kPage:
             break;
     }
+    if (!found.alsoAbout.empty())
+        Message("an about topic of that name exists too: pshelp show " + found.alsoAbout);
     return ShowPage(found, parsed, typed);
 }
 
