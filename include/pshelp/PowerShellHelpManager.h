@@ -124,6 +124,8 @@ public:
     const String& ContentRoot() const { return m_ContentRoot; }
 
 protected:
+    // ReadIndexFile files each name of an item list by the '-' in it; a ReadContent of the
+    // bundle right after it files them again by the pages the bundle holds for them.
     void ReadIndexFile(const String& path);
     void ReadContent(const String& path);
     void ReadAliasFile(const String& path);

@@ -86,6 +86,50 @@ bool StoreFileKey(ManagerCache& cache, const String& path, FileKey& key) {
     return keyed;
 }
 
+bool IsProviderByName(const String& name) { return name.find(u'-') == String::npos; }
+
+// Whether an item list name is a provider: by the page its bundle holds for it, the pages
+// [first, end) of the catalog (a provider page has a layout of its own); a name without a
+// command or provider page there is a provider when it holds no '-'.
+bool IsProviderItem(const String& name, const BundleCatalog& catalog, std::size_t first) {
+    const auto entry = catalog.itemIndex.find(text::ToUpper(name.substr(0, name.find(u' '))));
+    if (entry != catalog.itemIndex.end() && entry->second >= 0) {
+        const std::size_t page = static_cast<std::size_t>(entry->second);
+        if (page >= first && page < catalog.itemPages.size()) {
+            switch (StoredPageLayout(catalog.itemPages[page])) {
+                case PageLayout::Provider:
+                    return true;
+                case PageLayout::Command:
+                    return false;
+                case PageLayout::Other:
+                    break;
+            }
+        }
+    }
+    return IsProviderByName(name);
+}
+
+// Files the names of the item list read last again, now that their bundle's pages from
+// `first` on are in the catalog, when one of them moves and the lists still end with them.
+void FileItemNamesByPages(FiledItemNames& filed, BundleCatalog catalog, std::size_t first) {
+    if (!filed.pending) return;
+    filed.pending = false;
+    if (catalog.cmdLets.size() != filed.cmdLetsAfter ||
+        catalog.providerHelp.size() != filed.providerHelpAfter)
+        return;
+    std::vector<bool> provider(filed.lines.size());
+    bool moved = false;
+    for (std::size_t i = 0; i < filed.lines.size(); ++i) {
+        provider[i] = IsProviderItem(filed.lines[i], catalog, first);
+        moved |= provider[i] != IsProviderByName(filed.lines[i]);
+    }
+    if (!moved) return;
+    catalog.cmdLets.resize(filed.cmdLetsBefore);
+    catalog.providerHelp.resize(filed.providerHelpBefore);
+    for (std::size_t i = 0; i < filed.lines.size(); ++i)
+        (provider[i] ? catalog.providerHelp : catalog.cmdLets).push_back(std::move(filed.lines[i]));
+}
+
 }  // namespace
 
 bool CPowerShellHelpManager::Init() {
@@ -122,6 +166,7 @@ bool CPowerShellHelpManager::Init() {
     m_AliasItems.clear();
     m_ModuleByName.clear();  // the module map objects stay until ClearMap
     m_Modules.clear();
+    m_Cache->filedNames = FiledItemNames();
 
     for (std::size_t i = kept; i < bundles.size(); ++i) {
         ReadIndexFile(bundles[i].itemList);
@@ -173,6 +218,7 @@ bool CPowerShellHelpManager::Init() {
 }
 
 void CPowerShellHelpManager::ReadIndexFile(const String& path) {
+    m_Cache->filedNames.pending = false;
     KeyedFileCache<StringArray>& lists = m_Cache->bundles.itemLists;
     FileKey key;
     const bool keyed = StoreFileKey(*m_Cache, path, key);
@@ -186,13 +232,21 @@ void CPowerShellHelpManager::ReadIndexFile(const String& path) {
         }
         lines = &read;
     }
+    // Filed by the '-' in each name until ReadContent has the bundle's pages.
+    FiledItemNames& filed = m_Cache->filedNames;
+    filed.pending = true;
+    filed.lines = *lines;
+    filed.cmdLetsBefore = m_CmdLets.size();
+    filed.providerHelpBefore = m_ProviderHelp.size();
     for (const String& line : *lines) {
-        if (line.find(u'-') != String::npos) {
-            m_CmdLets.push_back(line);
-        } else {
+        if (IsProviderByName(line)) {
             m_ProviderHelp.push_back(line);
+        } else {
+            m_CmdLets.push_back(line);
         }
     }
+    filed.cmdLetsAfter = m_CmdLets.size();
+    filed.providerHelpAfter = m_ProviderHelp.size();
 }
 
 void CPowerShellHelpManager::ReadContent(const String& path) {
@@ -224,6 +278,8 @@ void CPowerShellHelpManager::ReadContent(const String& path) {
             replacedEntry = true;
         }
     }
+    FileItemNamesByPages(m_Cache->filedNames,
+                         BundleCatalog{m_CmdLets, m_ProviderHelp, m_ItemPages, m_ItemIndex}, first);
     if (cache.Loading()) {
         cache.NoteBundleLoaded(path, keyed ? key : FileKey(), keyed, first, std::move(upperNames),
                                replacedEntry,

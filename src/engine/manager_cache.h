@@ -2,6 +2,7 @@
 // import and repeated searches stay cheap. Never visible to a host.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -12,8 +13,18 @@
 
 namespace pshelp {
 
+// The names of an item list as ReadIndexFile filed them, by the '-' in each name, for the
+// ReadContent of the same bundle to file them again by the pages it holds for them.
+struct FiledItemNames {
+    bool pending = false;
+    StringArray lines;
+    std::size_t cmdLetsBefore = 0, providerHelpBefore = 0;  // the list sizes before them
+    std::size_t cmdLetsAfter = 0, providerHelpAfter = 0;    // and after them
+};
+
 struct ManagerCache {
     BundleCache bundles;                      // parsed bundle files, reused by Init while unchanged
+    FiledItemNames filedNames;                // the last item list read, until its bundle is read
     PageTextCache pageTexts;                  // searchable text of the catalog's item pages
     std::unique_ptr<HelpLookupIndex> lookup;  // the ranked lookup's index; null until used
     // The store files the last Init read, as one number: each one's path and stamp (or that

@@ -137,7 +137,15 @@ bool CPowerShellHelpManager::ImportAboutFiles(const String& folder, int flag) {
     m_LastImport.file = folder;
     CHelpImporter importer;
     importer.m_PowerShellFolder = ResolvePowerShellFolder();
-    StringArray knownNames = m_CmdLets;
+    // The linker finds a name at the end of any word and in lower case too, so only item names
+    // with a '-' are linked: a one-word command such as Task would link every "task" in the
+    // text.
+    StringArray knownNames;
+    for (const StringArray* items : {&m_CmdLets, &m_ProviderHelp}) {
+        for (const String& name : *items) {
+            if (name.find(u'-') != String::npos) knownNames.push_back(name);
+        }
+    }
     knownNames.insert(knownNames.end(), m_AboutNames.begin(), m_AboutNames.end());
     importer.m_AboutFontFace = m_AboutFontFace;
     importer.m_AboutFontSize = m_AboutFontSize;

@@ -7,6 +7,7 @@
 
 #include "engine/manager_cache.h"
 #include "engine/store/store_names.h"
+#include "htmlpage/help_page.h"
 #include "platform/platform.h"
 #include "pshelp/PowerShellHelpManager.h"
 #include "search/lookup/help_lookup.h"
@@ -35,12 +36,14 @@ void ReplaceFileWithIndex(const String& path, const HelpLookupIndex& index, std:
 
 // What tells whether a saved index still fits the catalog: the store files the catalog was
 // read from, by their stamps (a rewritten file is a new file, whose stamp moved), the sizes
-// of the pages, and the lists the index takes in whole.
+// of the pages, and the lists the index takes in whole. The seed changes with the rules an
+// index is built by (a kind told from the page since "PSHLKUP4"), so an index saved under
+// older rules is built again.
 std::uint64_t CatalogKey(std::uint64_t storeFiles, const LookupSources& sources,
                          std::initializer_list<const StringArray*> lists,
                          const StringArray& aboutPages) {
     std::uint64_t key =
-        HelpLookupIndex::HashBytes(&storeFiles, sizeof(storeFiles), 0x5053484C4B555033ull);
+        HelpLookupIndex::HashBytes(&storeFiles, sizeof(storeFiles), 0x5053484C4B555034ull);
     std::vector<std::uint64_t> sizes;
     sizes.reserve(sources.itemPages.size() + aboutPages.size() + 1);
     for (const String* page : sources.itemPages) sizes.push_back(page->size());
@@ -102,9 +105,12 @@ const HelpLookupIndex& CPowerShellHelpManager::LookupIndex() {
     for (std::size_t i = 0; i < sources.itemPages.size(); ++i) {
         String& name = titles[i];
         if (name.empty()) continue;
-        // The catalog's own rule: a name with '-' is a command, any other a provider.
-        const LookupKind kind =
-            name.find(u'-') != String::npos ? LookupKind::Command : LookupKind::Provider;
+        // The catalog's own rule: a provider page makes a provider, a command page a command,
+        // and any other page a command when its name holds a '-'.
+        const PageLayout layout = StoredPageLayout(*sources.itemPages[i]);
+        const bool provider = layout == PageLayout::Provider ||
+                              (layout == PageLayout::Other && name.find(u'-') == String::npos);
+        const LookupKind kind = provider ? LookupKind::Provider : LookupKind::Command;
         pages.push_back({kind, pageType, std::move(name), {}, sources.itemPages[i]});
     }
     for (std::size_t i = 0; i < m_AboutNames.size() && i < m_AboutPages.size(); ++i) {

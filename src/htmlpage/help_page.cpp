@@ -312,6 +312,18 @@ std::vector<PageParameter> PageParameterRows(const String& html) {
     return rows;
 }
 
+PageLayout StoredPageLayout(std::u16string_view page) {
+    static const String kProviderRow = String(kHeadingOpen) + kProviderNameHeading + kHeadingClose;
+    static const String kNameRow = String(kHeadingOpen) + kNameHeading + kHeadingClose;
+    const std::u16string_view bodyRow = Literal(kBodyRow);
+    const std::size_t body = page.substr(0, kPageHeadLimit).find(bodyRow);
+    if (body == std::u16string_view::npos) return PageLayout::Other;
+    const std::u16string_view rest = page.substr(body + bodyRow.size());
+    if (rest.substr(0, kProviderRow.size()) == kProviderRow) return PageLayout::Provider;
+    if (rest.substr(0, kNameRow.size()) == kNameRow) return PageLayout::Command;
+    return PageLayout::Other;
+}
+
 String PageOnlineAddress(const String& html) {
     static const String kKey = HeadingKey(kRelatedLinksHeading);
     const std::size_t links = html.find(kKey);

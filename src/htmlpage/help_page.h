@@ -32,6 +32,9 @@ namespace pshelp {
 inline constexpr char16_t kTitleOpen[] = u"<TITLE>";
 inline constexpr char16_t kTitleClose[] = u"</TITLE>";
 inline constexpr char16_t kPageEnd[] = u"</BODY>\n</HTML>\n";
+// The last row of a command or provider page's head, after which its first section heading
+// is written.
+inline constexpr char16_t kBodyRow[] = u"<BODY>\n";
 
 // The class of the indented paragraphs and tables; the frame's style block defines it.
 inline constexpr char16_t kIndentedClass[] = u"indented";
@@ -180,6 +183,16 @@ std::vector<PageParameter> PageParameterRows(const String& html);
 // The address of the page's online version: the first href after the Related Links heading
 // that begins with "http://" or "https://" (exact case), as written; "" when there is none.
 String PageOnlineAddress(const String& html);
+
+// What a stored item page is, told by the section heading right after its kBodyRow: Name
+// opens a command page, Provider Name a provider page. Only the page's head is looked at; a
+// page whose head does not end within kPageHeadLimit units, or whose body opens otherwise,
+// is neither.
+enum class PageLayout { Command, Provider, Other };
+PageLayout StoredPageLayout(std::u16string_view page);
+// The head of a written page is about a thousand units, plus its title and five times the
+// font face.
+inline constexpr std::size_t kPageHeadLimit = 16384;
 
 // ---- whether a text is HTML at all -----------------------------------------------------
 

@@ -51,7 +51,8 @@ void AppendIndentRows(String& rows, const CHelpImporter& importer) {
     rows += FormatInt(importer.m_LeftIndent);
     AppendLiteral(rows, u"pt;\n   padding-right: ");
     rows += FormatInt(importer.m_RightIndent);
-    AppendLiteral(rows, u"pt;\n   }\n-->\n</STYLE>\n</HEAD>\n<BODY>\n");
+    AppendLiteral(rows, u"pt;\n   }\n-->\n</STYLE>\n</HEAD>\n");
+    AppendLiteral(rows, kBodyRow);
 }
 
 }  // namespace

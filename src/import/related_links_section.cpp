@@ -7,7 +7,14 @@
 namespace pshelp {
 
 void AppendRelatedLinks(String& result, const COXParserElement& command) {
+    // Some MAML writers put the links in command:relatedLinks; a command that has both is
+    // read from maml:relatedLinks. An empty command:relatedLinks, which such writers leave
+    // for a command without links, counts as none, so its page is the one written without it.
     const COXParserElement* links = command.FindElement(u"maml:relatedLinks", false);
+    if (!links) {
+        links = command.FindElement(u"command:relatedLinks", false);
+        if (links && !links->HasChildElement(u"maml:navigationLink")) links = nullptr;
+    }
     if (!links) {
         result += kEmptySection;
         return;

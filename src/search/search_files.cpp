@@ -9,7 +9,7 @@
 // ends only change where lines meet, which a text without CR and LF never spans), and
 // UTF-16 files are searched in their code units. Whatever the shortcut cannot decide (a
 // neighbour byte above 127 for the whole-word test, non-ASCII text in 8-bit files, a text
-// holding CR or LF) goes the exact way through the reader.
+// holding CR or LF, UTF-32 files) goes the exact way through the reader.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -125,6 +125,10 @@ class FileMatcher {
         const char* bytes = m_Bytes.data();
         const std::size_t size = m_Size;
         const unsigned char* u = reinterpret_cast<const unsigned char*>(bytes);
+        // UTF-32 text, rare, goes through the reader, which knows its marks.
+        if (size >= 4 && ((u[0] == 0xFF && u[1] == 0xFE && u[2] == 0 && u[3] == 0) ||
+                          (u[0] == 0 && u[1] == 0 && u[2] == 0xFE && u[3] == 0xFF)))
+            return MatchesExactly(path);
         if (size >= 2 && u[0] == 0xFF && u[1] == 0xFE)
             return MatchesUtf16(bytes + 2, size - 2, false);
         if (size >= 2 && u[0] == 0xFE && u[1] == 0xFF)

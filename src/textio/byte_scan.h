@@ -59,6 +59,12 @@ std::size_t NormaliseLineEndBytes(unsigned char* bytes, std::size_t begin, std::
 // lines, joined by CR LF, are its own bytes.
 std::size_t CrLfAsciiPrefix(const unsigned char* bytes, std::size_t size);
 
+// A UTF-32 unit as the character it stands for: a surrogate or a value above U+10FFFF is
+// U+FFFD.
+inline char32_t ValidCodePoint(char32_t code) {
+    return code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) ? 0xFFFD : code;
+}
+
 // Makes room for `extra` code units at out[length] and returns where they go. The string
 // serves as its own staging area: its size is what is allocated, `length` what is used.
 inline char16_t* Room(String& out, std::size_t length, std::size_t extra) {

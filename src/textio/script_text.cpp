@@ -1,13 +1,14 @@
 // script_text.cpp: the whole-file loaders of CTextFileRead. LoadScriptText detects UTF-8
 // and UTF-16 without a mark, a forced code page and batch files, and turns every line end
 // into LF; LoadWholeText takes the mark, unmarked UTF-16 or the ANSI code page and keeps
-// line ends.
+// line ends. Both read UTF-32 text by its mark.
 #include <algorithm>
 #include <cstring>
 #include <new>
 #include <stdexcept>
 
 #include "text/case.h"
+#include "text/utf8.h"
 #include "textio/byte_scan.h"
 #include "textio/text_file.h"
 
@@ -30,6 +31,9 @@ std::size_t MarkLength(TextEncoding encoding) {
         case Utf16BigEndian:
         case Utf16LittleEndian:
             return 2;
+        case Utf32BigEndian:
+        case Utf32LittleEndian:
+            return 4;
         default:
             return 0;
     }
@@ -55,6 +59,26 @@ void AppendUnits(const std::string& bytes, bool bigEndian, String& out) {
         out += unit;
     }
     if (bytes.size() % 2 && p[0] != 0) out += static_cast<char16_t>(p[0]);
+}
+
+// The bytes as UTF-32 units, each appended as one UTF-16 unit or a surrogate pair (U+FFFD
+// for a unit that is no character), up to the first zero unit. A last unit cut short is
+// completed with zero bytes, as AppendUnits completes an odd last byte.
+void AppendUtf32Units(const std::string& bytes, bool bigEndian, String& out) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t units = (bytes.size() + 3) / 4;
+    out.reserve(out.size() + units + 1);
+    for (std::size_t i = 0; i < units; ++i, p += 4) {
+        const std::size_t have = std::min<std::size_t>(4, bytes.size() - 4 * i);
+        unsigned char b[4] = {0, 0, 0, 0};
+        std::memcpy(b, p, have);
+        const char32_t code = bigEndian
+                                  ? (char32_t(b[0]) << 24) | (b[1] << 16) | (b[2] << 8) | b[3]
+                                  : (char32_t(b[3]) << 24) | (b[2] << 16) | (b[1] << 8) | b[0];
+        if (code == 0) return;
+        char16_t pair[2];
+        out.append(pair, text::WriteCodePointAsUtf16(textio::ValidCodePoint(code), pair));
+    }
 }
 
 // A CR before LF or before another CR is dropped; every other CR becomes LF.
@@ -156,7 +180,7 @@ CTextFileRead::ReadStart CTextFileRead::StartWholeRead() {
     m_BufferHoldsStart = false;
     if (fromBuffer) return ReadStart::FromBuffer;
     if (!m_File->SeekToStart()) return ReadStart::Failed;
-    unsigned char mark[3];
+    unsigned char mark[4];
     if (markLength && m_File->Read(mark, markLength) < markLength) return ReadStart::AtEnd;
     return ReadStart::FromFile;
 }
@@ -231,6 +255,8 @@ void CTextFileRead::DecodeScriptBytes(const std::string& bytes, String& text) {
     }
     if (m_Encoding == Utf16LittleEndian || m_Encoding == Utf16BigEndian)
         AppendUnits(bytes, m_Encoding == Utf16BigEndian, text);
+    if (m_Encoding == Utf32LittleEndian || m_Encoding == Utf32BigEndian)
+        AppendUtf32Units(bytes, m_Encoding == Utf32BigEndian, text);
     CutAtNul(text);
     NormaliseLineEnds(text);
 }
@@ -424,11 +450,12 @@ bool CTextFileRead::StreamWholeText(std::uint64_t limit, String& text) {
 bool CTextFileRead::LoadWholeText(String& text) {
     if (!IsOpen()) return false;
     const std::uint64_t limit = std::max(m_File->Length(), kMinimumLoad);
-    const bool utf16 = m_Encoding == Utf16LittleEndian || m_Encoding == Utf16BigEndian;
+    const bool wide = m_Encoding == Utf16LittleEndian || m_Encoding == Utf16BigEndian ||
+                      m_Encoding == Utf32LittleEndian || m_Encoding == Utf32BigEndian;
     bool loaded = false;
     try {
         // The caller's string is the output buffer; storage it already has is reused.
-        if (!utf16) {
+        if (!wide) {
             if (text.size() < limit) text.resize(static_cast<std::size_t>(limit));
             loaded = StreamWholeText(limit, text);
         }
@@ -448,6 +475,8 @@ bool CTextFileRead::LoadWholeText(String& text) {
             }
             if (m_Encoding == Utf16LittleEndian || m_Encoding == Utf16BigEndian)
                 AppendUnits(bytes, m_Encoding == Utf16BigEndian, text);
+            if (m_Encoding == Utf32LittleEndian || m_Encoding == Utf32BigEndian)
+                AppendUtf32Units(bytes, m_Encoding == Utf32BigEndian, text);
         }
     } catch (const std::bad_alloc&) {
         text.clear();

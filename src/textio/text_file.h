@@ -23,6 +23,10 @@ enum TextEncoding : std::int32_t {
     Utf16BigEndian = 1,
     Utf16LittleEndian = 2,
     Utf8 = 3,
+    // Read only: the reader reports these for a file with a UTF-32 mark (00 00 FE FF,
+    // FF FE 00 00); the writer writes the four above.
+    Utf32BigEndian = 4,
+    Utf32LittleEndian = 5,
 };
 
 class CTextFileBase {
@@ -140,7 +144,8 @@ class CTextFileRead : public CTextFileBase {
 class CTextFileWrite : public CTextFileBase {
   public:
     CTextFileWrite();
-    // Creates (or truncates) the file and writes the byte order mark for UTF-16.
+    // Creates (or truncates) the file and writes the byte order mark for UTF-16. With a
+    // UTF-32 encoding nothing is created and the writer is not open.
     CTextFileWrite(const String& path, TextEncoding encoding);
     ~CTextFileWrite() override;
 

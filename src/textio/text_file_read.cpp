@@ -86,7 +86,18 @@ bool CTextFileRead::Open(const String& path) {
 void CTextFileRead::DetectEncoding() {
     const unsigned char b0 = ReadByte();
     const unsigned char b1 = ReadByte();
-    if (b0 == 0xFF && b1 == 0xFE) {
+    // The first block is in the buffer: the two bytes after these are looked at there.
+    const bool twoZerosNext = m_Fill >= 4 && m_Buffer[2] == 0 && m_Buffer[3] == 0;
+    const bool utf32BigEndianMark =
+        m_Fill >= 4 && b0 == 0 && b1 == 0 && m_Buffer[2] == 0xFE && m_Buffer[3] == 0xFF;
+    if (b0 == 0xFF && b1 == 0xFE && twoZerosNext) {
+        // FF FE 00 00 is the UTF-32 mark, never UTF-16 text that starts with a NUL.
+        m_Encoding = Utf32LittleEndian;
+        m_Position = 4;
+    } else if (utf32BigEndianMark) {
+        m_Encoding = Utf32BigEndian;
+        m_Position = 4;
+    } else if (b0 == 0xFF && b1 == 0xFE) {
         m_Encoding = Utf16LittleEndian;
     } else if (b0 == 0xFE && b1 == 0xFF) {
         m_Encoding = Utf16BigEndian;
@@ -139,6 +150,15 @@ char32_t CTextFileRead::ReadChar() {
             const unsigned b0 = ReadByte();
             const unsigned b1 = ReadByte();
             return (b1 << 8) | b0;
+        }
+        case Utf32BigEndian:
+        case Utf32LittleEndian: {
+            char32_t code = 0;
+            for (int i = 0; i < 4; ++i) {
+                const char32_t b = ReadByte();
+                code = m_Encoding == Utf32BigEndian ? (code << 8) | b : code | (b << (8 * i));
+            }
+            return textio::ValidCodePoint(code);
         }
         default:
             break;
@@ -272,7 +292,8 @@ bool CTextFileRead::ReadAll(String& text, const String& separator) {
     if (!IsOpen()) return false;
     const std::uint64_t fileLength = m_File->Length();
     std::uint64_t room = fileLength;
-    if (m_Encoding == Utf16BigEndian || m_Encoding == Utf16LittleEndian) room /= 2;
+    // Two bytes of UTF-16 give one unit, four of UTF-32 at most two.
+    if (m_Encoding != Ansi && m_Encoding != Utf8) room /= 2;
     room += 2;
     // The caller's string is the staging area; storage it already has is reused.
     if (text.size() < room) text.resize(static_cast<std::size_t>(room));

@@ -70,6 +70,8 @@ bool CTextFileWrite::Create(const String& path) {
     m_WriteFailed = false;
     m_PendingHigh = 0;
     m_Position = 0;
+    // UTF-32 is read, never written: no file is made in it.
+    if (m_Encoding == Utf32BigEndian || m_Encoding == Utf32LittleEndian) return false;
     m_File = new platform::File();
     m_OwnsFile = true;
     if (!m_File->Open(path, m_Replace ? platform::File::Mode::WriteReplace

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "cli_runner.h"
+#include "support/bytes.h"
 #include "support/temp_folder.h"
 
 namespace pshelp {
@@ -47,38 +48,48 @@ TEST_F(CliReader, Show_ViewsOfACommandPage) {
         // The default view: name to description, related links, how to see more.
         {{"show", "Get-LarkItem"},
          0,
-         {"Name\n    Get-LarkItem\n", "\nSyntax\n", "\nDetailed Description\n", "\nRelated Links\n",
+         {"NAME\n    Get-LarkItem\n",
+          "\nSYNTAX\n    Get-LarkItem [[-Name] <String[]>] [-Bin <String>] [-IncludeRetired]",
+          "\nDESCRIPTION\n",
+          "\nRELATED LINKS\n"
+          "    Online version: https://larkspur.example.org/help/Get-LarkItem\n    Add-LarkItem\n",
           "pshelp show Get-LarkItem --examples\n", "pshelp show Get-LarkItem --online\n"},
-         {"\nParameters\n", "\nExamples\n", "\nNotes\n"}},
+         {"\nPARAMETERS\n", "\nEXAMPLES\n", "\nNOTES\n"}},
         // The short form, any letter case.
-        {{"get-larkitem"}, 0, {"Name\n    Get-LarkItem\n", "\nRemarks\n"}, {"\nParameters\n"}},
+        {{"get-larkitem"}, 0, {"NAME\n    Get-LarkItem\n", "\nREMARKS\n"}, {"\nPARAMETERS\n"}},
         // Detailed: parameters without their facts, and the examples.
         {{"show", "Get-LarkItem", "--detailed"},
          0,
-         {"\nParameters\n    -Name <String[]>\n", "\nExamples\n", "--full\n"},
-         {"Required: false", "--detailed\n"}},
+         {"\nPARAMETERS\n    -Name <String[]>\n", "\n    <CommonParameters>\n", "\nEXAMPLES\n",
+          "--full\n"},
+         {"Required", "--detailed\n", "\nRELATED LINKS\n"}},
         {{"show", "Get-LarkItem", "--full"},
          0,
-         {"Required: false", "\nNotes\n", "\nReturn Type\n"},
-         {"\nRemarks\n"}},
+         {"\n\n        Required?                    false\n", "\nNOTES\n", "\nOUTPUTS\n",
+          "\nRELATED LINKS\n"},
+         {"\nREMARKS\n", "Required:"}},
         {{"Get-LarkItem", "--examples"},
          0,
-         {"Synopsis\n    Gets the items", "\nExamples\n    Example 1:"},
-         {"\nSyntax\n"}},
+         {"SYNOPSIS\n    Gets the items", "\n    Example 1:"},
+         {"\nSYNTAX\n", "EXAMPLES"}},
         {{"show", "Get-LarkItem", "--parameter", "b*"},
          0,
-         {"    -Bin <String>\n", "Accept wildcard characters: true"},
-         {"-Name", "Parameters\n"}},
+         {"-Bin <String>\n    Gets", "\n    Accept wildcard characters?  true\n"},
+         {"-Name", "PARAMETERS\n"}},
         {{"show", "Get-LarkItem", "--parameter", "*"}, 0, {"-Name", "-Bin", "-IncludeRetired"}, {}},
         {{"show", "Get-LarkItem", "--parameter", "Quantity"}, 1, {}, {}},
         {{"show", "Get-LarkItem", "--online"},
          0,
          {"https://larkspur.example.org/help/Get-LarkItem\n"},
-         {"Name"}},
+         {"NAME"}},
         {{"show", "Get-LarkItem", "--html"}, 0, {"<HTML>", "<STRONG>Synopsis</STRONG>"}, {}},
         // An alias opens its command; a provider page has the same views.
-        {{"show", "glk"}, 0, {"Name\n    Get-LarkItem\n"}, {}},
-        {{"show", "LarkStore"}, 0, {"Synopsis\n    Shows the stockroom as a drive"}, {}},
+        {{"show", "glk"}, 0, {"NAME\n    Get-LarkItem\n"}, {}},
+        {{"show", "LarkStore"},
+         0,
+         {"PROVIDER NAME\n    LarkStore\n", "SYNOPSIS\n    Shows the stockroom as a drive",
+          "\nCAPABILITIES\n", "\nTASKS\n"},
+         {"REMARKS"}},
         // A VBScript topic, a document and a video.
         {{"show", "split"}, 0, {"Split Function"}, {}},
         {{"show", "Larkspur Inventory Handbook"}, 0, {"Larkspur Inventory Handbook.pdf\n"}, {}},
@@ -129,8 +140,7 @@ TEST_F(CliReader, Show_AboutNamesAsPeopleTypeThem) {
         }
         EXPECT_EQ(run.status, c.status) << run.err;
         if (c.topic != nullptr) {
-            EXPECT_EQ(run.out.rfind(std::string("TOPIC\n\n    ") + c.topic + "\n", 0), 0u)
-                << run.out;
+            EXPECT_EQ(run.out.rfind(std::string("TOPIC\n    ") + c.topic + "\n", 0), 0u) << run.out;
         } else {
             EXPECT_EQ(run.OutLines().size(), c.listed) << run.out;
             EXPECT_TRUE(Contains(run.err, "names 6 items")) << run.err;
@@ -230,6 +240,62 @@ TEST_F(CliReader, List_PatternsLongFormAndKindNames) {
     EXPECT_TRUE(Contains(nothing.err, "import help first")) << nothing.err;
 }
 
+// The rough edges of a reader's first minutes: mistyped commands and options, an empty
+// store, an item and an about topic of one name, a listed name that holds blanks.
+TEST(CliReaderEdges, MistakesAndOddNames) {
+    TempFolder folder;
+    const std::string home = (folder.Path() / "home").string();
+    std::filesystem::create_directories(folder.Path() / "about");
+    test_support::WriteBytes(
+        folder.Path() / "Stock-help.xml",
+        "<?xml version=\"1.0\"?>\n<helpItems schema=\"maml\">"
+        "<command:command><command:details><command:name>Stock</command:name>"
+        "<maml:description><maml:para>Counts the stock.</maml:para></maml:description>"
+        "</command:details></command:command>"
+        "<command:command><command:details><command:name>Verb-Noun cmdlet name</command:name>"
+        "<maml:description><maml:para>A template.</maml:para></maml:description>"
+        "</command:details></command:command></helpItems>\n");
+    test_support::WriteBytes(
+        folder.Path() / "about" / "about_Stock.help.txt",
+        "TOPIC\r\n    about_Stock\r\n\r\nSHORT DESCRIPTION\r\n    The stock.\r\n");
+    struct Case {
+        std::vector<std::string> args;
+        bool empty;  // on an empty store
+        int status;
+        const char* out;  // part of standard output, or ""
+        const char* err;  // part of standard error, or ""
+    } cases[] = {
+        {{"shwo", "Stock"}, false, 2, "", "unknown command 'shwo'; did you mean 'show'?"},
+        {{"shwo"}, false, 1, "", "or did you mean the command 'pshelp show'?"},
+        {{"show", "Stock", "--ful"}, false, 2, "", "did you mean '--full'?"},
+        {{"search", "json"}, true, 1, "", "import help first"},
+        {{"show", "Stock"},
+         false,
+         0,
+         "NAME\n    Stock\n",
+         "an about topic of that name exists too: pshelp show about_Stock"},
+        {{"show", "verb-noun cmdlet NAME"}, false, 0, "NAME\n    Verb-Noun cmdlet name\n", ""},
+        {{"show", "Verb-Noun other"}, false, 1, "", "no help found"},
+    };
+    bool imported = false;
+    TempFolder emptyHome;
+    for (const Case& c : cases) {
+        std::string label;
+        for (const std::string& arg : c.args) label += arg + " ";
+        SCOPED_TRACE(label);
+        if (!c.empty && !imported) {
+            ASSERT_EQ(Pshelp({"import", (folder.Path() / "Stock-help.xml").string()}, home).status,
+                      0);
+            ASSERT_EQ(Pshelp({"import-about", (folder.Path() / "about").string()}, home).status, 0);
+            imported = true;
+        }
+        const RunResult run = Pshelp(c.args, c.empty ? emptyHome.Path().string() : home);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_TRUE(Contains(run.out, c.out)) << run.out;
+        EXPECT_TRUE(Contains(run.err, c.err)) << run.err;
+    }
+}
+
 TEST_F(CliReader, Misses_SuggestCloseNames) {
     struct Case {
         const char* typed;
@@ -272,7 +338,7 @@ TEST_F(CliReader, Terminal_PagerBoldAndLinks) {
     };
     const std::string pshelp = "'" + test_support::PshelpPath() + "'";
     const RunResult page = onTerminal(pshelp + " show Get-LarkItem");
-    EXPECT_TRUE(Contains(page.out, "PAGED:\x1b[1mSynopsis\x1b[0m")) << page.out;
+    EXPECT_TRUE(Contains(page.out, "PAGED:\x1b[1mSYNOPSIS\x1b[0m")) << page.out;
     EXPECT_TRUE(Contains(page.out,
                          "\x1b]8;;https://larkspur.example.org/help/Get-LarkItem\x1b\\"
                          "Online version:\x1b]8;;\x1b\\"))

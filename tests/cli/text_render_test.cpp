@@ -73,6 +73,19 @@ TEST(TextRender, RendersMarkupAsTerminalText) {
          "[WSMan Provider]\n"},
         // A blank line of the source text breaks the paragraph; a single line feed does not.
         {"paragraphs", "<P CLASS=indented>one\r\n\r\ntwo\nthree</P>", "    one\n\n    two three\n"},
+        // The lines of a list keep their line breaks, and so does the line after one.
+        {"lists",
+         "<P>Values are:\n-- Default\n  -- Basic\n1. one\n2) two\nThe default is\nDefault. "
+         "-- not -x\n-Path\n*</P>",
+         "Values are:\n-- Default\n-- Basic\n1. one\n2) two\nThe default is Default. -- not -x "
+         "-Path *\n"},
+        // A parameter's cell: its name, its description right under it, the other
+        // paragraphs a blank line apart.
+        {"cell",
+         "<TABLE><TR><TD><P>-Path</P><P CLASS=indented>One.</P><P CLASS=indented>Two.</P>"
+         "<P CLASS=indented>Three.</P></TD></TR><TR><TD><P>-Name</P><P CLASS=indented>Four."
+         "</P></TD></TR></TABLE>",
+         "-Path\n    One.\n\n    Two.\n\n    Three.\n\n-Name\n    Four.\n"},
         // A line the page indents with no-break spaces keeps that indent when it wraps.
         {"hanging",
          "<P CLASS=indented>Unknown<BR>&nbsp;&nbsp;&nbsp;&nbsp;aaaa bbbb cccc dddd eeee ffff "

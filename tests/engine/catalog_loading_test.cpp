@@ -9,7 +9,10 @@
 
 #include "engine/store/bundle_cache.h"
 #include "engine_test_util.h"
+#include "import/help_importer.h"
+#include "import/maml_sections.h"
 #include "platform/process_state.h"
+#include "xml/ox_parser.h"
 
 namespace pshelp {
 namespace {
@@ -35,6 +38,23 @@ const Encoded kEncodings[] = {
     {"UTF-8 with mark", [](const String& t) { return "\xEF\xBB\xBF" + Utf8(t); }},
     {"ANSI", [](const String& t) { return Utf8(t); }},
 };
+
+enum class Layout { Command, Provider, Other };
+
+// The page of an item of this name as the page builder writes it, or a page of neither
+// layout.
+String PageOf(Layout layout, const String& name) {
+    if (layout == Layout::Other) return u"<HTML><BODY>\n<P>" + name + u"</P>\n</BODY></HTML>\n";
+    const std::string xml = layout == Layout::Provider
+                                ? "<providerHelp><Name>" + Utf8(name) + "</Name></providerHelp>"
+                                : "<command:command><command:details><command:name>" + Utf8(name) +
+                                      "</command:name></command:details></command:command>";
+    COXParser parser;
+    EXPECT_TRUE(parser.ParseText(Wide(xml)));
+    const COXParserElement* item = parser.Root()->FindElement(
+        layout == Layout::Provider ? u"providerHelp" : u"command:command", false);
+    return item ? BuildHelpPage(CHelpImporter(), *item) : String();
+}
 
 TEST_F(CatalogTest, EmptyStore_EverythingEmpty_AndInitialized) {
     EXPECT_FALSE(m_Manager->IsInitialized());
@@ -63,6 +83,50 @@ TEST_F(CatalogTest, Bundles_ListsInBundleThenLineOrder_LaterDuplicateFoundByName
     EXPECT_EQ(m_Manager->m_ItemPages.size(), 5u);
     EXPECT_EQ(m_Manager->GetHelp(2, u"get-foo"), u"FOO\n");
     EXPECT_EQ(m_Manager->m_ItemIndex.at(u"GET-FOO"), 3);
+}
+
+// A name is filed by the page its own bundle holds for it: a provider page makes a provider
+// and a command page a command, whatever the name; without either page there, a name
+// without '-' is a provider.
+TEST_F(CatalogTest, ItemNames_FiledByThePageInTheirBundle_ElseByTheDash) {
+    struct Item {
+        const char16_t* name;
+        bool hasPage;
+        Layout layout;
+        bool provider;
+    } items[] = {
+        {u"Task", true, Layout::Command, false},       {u"Get-Foo", true, Layout::Command, false},
+        {u"FileSystem", true, Layout::Provider, true}, {u"Get-Drive", true, Layout::Provider, true},
+        {u"Alias", true, Layout::Other, true},         {u"Get-Other", true, Layout::Other, false},
+        {u"Orphan", false, Layout::Other, true},       {u"Get-Orphan", false, Layout::Other, false},
+        {u"TASK", false, Layout::Other, false},         // the page GetHelp opens for it
+        {u"Make thing", true, Layout::Command, false},  // its record reads back as "Make"
+        {u"Psake", true, Layout::Command, false},
+    };
+    StringArray names, pages, commands, providers;
+    std::string list;
+    for (const Item& item : items) {
+        if (item.hasPage) {
+            names.push_back(item.name);
+            pages.push_back(PageOf(item.layout, item.name));
+        }
+        list += Utf8(item.name) + "\r\n";
+        (item.provider ? providers : commands).push_back(item.name);
+    }
+    ASSERT_TRUE(WriteBundle("One", names, pages));
+    Put("PowerShell/One.index", list);
+    // Psake's page is in the first bundle, not in this one.
+    ASSERT_TRUE(WriteBundle("Two", {u"Get-Two"}, {PageOf(Layout::Provider, u"Get-Two")}));
+    Put("PowerShell/Two.index", "Psake\r\nGet-Two\r\n");
+    providers.push_back(u"Psake");
+    providers.push_back(u"Get-Two");
+
+    m_Manager->Init();
+    StringArray got;
+    EXPECT_EQ(m_Manager->GetCmdLets(got), static_cast<int>(commands.size()));
+    EXPECT_EQ(got, commands);
+    EXPECT_EQ(m_Manager->GetProviderHelp(got), static_cast<int>(providers.size()));
+    EXPECT_EQ(got, providers);
 }
 
 TEST_F(CatalogTest, MissingItemList_PagesFoundButNotListed) {
@@ -216,6 +280,9 @@ TEST_F(CatalogTest, Reload_AfterEachEdit_EqualsAFreshLoad) {
     ASSERT_TRUE(WriteBundle("One", {u"Get-A", u"Prov"}, {u"a", u"prov"}));
     ASSERT_TRUE(WriteBundle("Two", {u"Get-B"}, {u"b"}));
     ASSERT_TRUE(WriteBundle("Three", {u"Get-C", u"Get-A"}, {u"c", u"a3"}));
+    ASSERT_TRUE(
+        WriteBundle("Psake", {u"Task", u"Get-P"},
+                    {PageOf(Layout::Command, u"Task"), PageOf(Layout::Provider, u"Get-P")}));
     Put("PowerShell/Alias.table", "gci Get-A\r\n");
     Put("PowerShell/about_T.help.html",
         Utf16LeWithMark(u"<STRONG>SHORT DESCRIPTION<P CLASS=\"indented\">T</P>"));
@@ -236,6 +303,20 @@ TEST_F(CatalogTest, Reload_AfterEachEdit_EqualsAFreshLoad) {
              RewriteOutside(self.m_Store / "One.html",
                             Utf16LeWithMark(u"<!-- ITEM:Get-A -->\nA\n<!-- END ITEM:Get-A -->\n"
                                             u"<!-- ITEM:Prov -->\nprov\n<!-- END ITEM:Prov -->\n"));
+         }},
+        // The item list stays; its names move with their pages' layouts.
+        {"page layouts changed by the writer",
+         [&](EngineTest&) {
+             ASSERT_TRUE(self.WriteBundle(
+                 "Psake", {u"Task", u"Get-P"},
+                 {PageOf(Layout::Provider, u"Task"), PageOf(Layout::Command, u"Get-P")}));
+         }},
+        {"page layout changed from outside",
+         [&](EngineTest&) {
+             RewriteOutside(
+                 self.m_Store / "Psake.html",
+                 Utf16LeWithMark(u"<!-- ITEM:Task -->\n" + PageOf(Layout::Command, u"Task") +
+                                 u"\n<!-- END ITEM:Task -->\n"));
          }},
         {"new bundle",
          [&](EngineTest&) { ASSERT_TRUE(self.WriteBundle("Four", {u"Get-D"}, {u"d"})); }},

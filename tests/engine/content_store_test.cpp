@@ -23,6 +23,8 @@ using test_support::ReadBytes;
 using test_support::Utf16BeWithMark;
 using test_support::Utf16Le;
 using test_support::Utf16LeWithMark;
+using test_support::Utf32BeWithMark;
+using test_support::Utf32LeWithMark;
 using test_support::Wide;
 using test_support::WidePath;
 
@@ -374,6 +376,13 @@ TEST_F(ContentStoreTest, BundleReaders_AwkwardFiles_AgreeWithTheLineRules) {
          "<!-- ITEM:A -->\r\nabc\r\n<!-- END ITEM:A -->\r\n",
          {{u"A", u"abc\n"}}},
         {"UTF-16 without mark", Utf16Le(u"<!-- ITEM:A -->\n"), {}},
+        {"UTF-32 little-endian",
+         Utf32LeWithMark(U"<!-- ITEM:A -->\na\U0001F600\r\n<!-- END ITEM:A -->\n"),
+         {{u"A", u"a\U0001F600\n"}}},
+        {"UTF-32 big-endian",
+         Utf32BeWithMark(U"<!-- ITEM:A -->\n\u0100\n<!-- END ITEM:A -->"),
+         {{u"A", u"\u0100\n"}}},
+        {"UTF-16 mark and one zero byte", std::string("\xFF\xFE\0", 3), {}},
         {"two records same name",
          Utf16LeWithMark(
              u"<!-- ITEM:A -->\n1\n<!-- END ITEM:A -->\n<!-- ITEM:A -->\n2\n<!-- END ITEM:A -->\n"),

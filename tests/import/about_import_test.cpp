@@ -20,7 +20,11 @@ namespace {
 using test_support::PrivateDataHome;
 using test_support::ReadBytes;
 using test_support::TempFolder;
+using test_support::Utf16BeWithMark;
 using test_support::Utf16Le;
+using test_support::Utf16LeWithMark;
+using test_support::Utf32BeWithMark;
+using test_support::Utf32LeWithMark;
 using test_support::Utf8;
 using test_support::Utf8Path;
 using test_support::WidePath;
@@ -130,6 +134,43 @@ TEST_F(AboutImportTest, Folder_GivesOnePagePerTopicFile_AndTheCatalogListsThem) 
     EXPECT_EQ(AboutNamesListed(manager),
               (std::vector<std::string>{"about_A", "about_B", "about_Blank", "about_Empty",
                                         "about_NoHeading"}));
+}
+
+// Only names with a '-' are linked: the linker would find a one-word command in every
+// word that ends with it, in either case.
+TEST_F(AboutImportTest, OneWordCommandNames_AreNotLinked) {
+    const String text =
+        u"TOPIC\n    about_T\nSHORT DESCRIPTION\n    A Task (multitask) runs Get-Thing daily.\n";
+    WriteBytes(m_Topics.Path() / "about_T.txt", Utf8(text));
+    TestManager manager;
+    manager.m_CmdLets = {u"Get-Thing", u"Task"};
+    EXPECT_TRUE(manager.ImportAboutFiles(m_Topics.Wide(), 0));
+    const String page = ReadPage("about_T.html");
+    EXPECT_EQ(Utf8(page), Utf8(Expected(text, {u"about_T", u"Get-Thing"}, 0)));
+    EXPECT_NE(page.find(u"<a href=\"QuendraHelp://Get-Thing\">"), String::npos);
+    EXPECT_EQ(page.find(u"QuendraHelp://Task"), String::npos);
+}
+
+// A topic file reads by its byte order mark; the UTF-32 marks come before the UTF-16 one
+// that FF FE 00 00 begins with.
+TEST_F(AboutImportTest, TopicFile_InEachMarkedEncoding_GivesTheSamePage) {
+    const std::u32string wide(kTextB.begin(), kTextB.end());
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"UTF-8", "\xEF\xBB\xBF" + Utf8(kTextB)}, {"UTF-16LE", Utf16LeWithMark(kTextB)},
+        {"UTF-16BE", Utf16BeWithMark(kTextB)},    {"UTF-32LE", Utf32LeWithMark(wide)},
+        {"UTF-32BE", Utf32BeWithMark(wide)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder topics;
+        WriteBytes(topics.Path() / "about_B.txt", c.bytes);
+        CPowerShellHelpManager manager;
+        EXPECT_TRUE(manager.ImportAboutFiles(topics.Wide(), 0));
+        EXPECT_EQ(Utf8(ReadPage("about_B.html")), Utf8(Expected(kTextB, {u"about_B"}, 0)));
+    }
 }
 
 TEST_F(AboutImportTest, TopicTitlesFlag_TakesTheTitleFromTheTopic) {

@@ -347,8 +347,28 @@ TEST(CommandSections, AppendRelatedLinks) {
         std::string html;
     } cases[] = {
         {"<command:command/>", kEmpty},
+        // Links in command:relatedLinks read as those in maml:relatedLinks do.
         {"<command:command><command:relatedLinks><maml:navigationLink><maml:linkText>X"
          "</maml:linkText></maml:navigationLink></command:relatedLinks></command:command>",
+         open + "<a href=\"QuendraHelp://X\">X</a><BR></P>"},
+        {"<command:command><COMMAND:RelatedLinks><maml:navigationLink><maml:linkText>Online"
+         "</maml:linkText><maml:uri>https://example.org/x</maml:uri></maml:navigationLink>"
+         "</COMMAND:RelatedLinks></command:command>",
+         open + "<a href=\"https://example.org/x\">Online</a><BR></P>"},
+        // An empty command:relatedLinks, as some writers leave, is no block at all.
+        {"<command:command><command:relatedLinks/></command:command>", kEmpty},
+        {"<command:command><command:relatedLinks> </command:relatedLinks></command:command>",
+         kEmpty},
+        // Both blocks: maml:relatedLinks is read, wherever it stands.
+        {"<command:command><command:relatedLinks><maml:navigationLink><maml:linkText>C"
+         "</maml:linkText></maml:navigationLink></command:relatedLinks><maml:relatedLinks>"
+         "<maml:navigationLink><maml:linkText>M</maml:linkText></maml:navigationLink>"
+         "</maml:relatedLinks></command:command>",
+         open + "<a href=\"QuendraHelp://M\">M</a><BR></P>"},
+        // Only a direct child counts.
+        {"<command:command><command:details><command:relatedLinks><maml:navigationLink>"
+         "<maml:linkText>X</maml:linkText></maml:navigationLink></command:relatedLinks>"
+         "</command:details></command:command>",
          kEmpty},
         {links(""), open + "</P>"},
         {links("<maml:navigationLink><maml:linkText>Get-Item</maml:linkText><maml:uri/>"

@@ -1,8 +1,9 @@
 // help_page_test.cpp: whole pages: a command and a provider page checked against pages
-// written out by hand, the frame with other fonts and indents, and the command page of an
-// item with nothing but a name.
+// written out by hand, the frame with other fonts and indents, the command page of an item
+// with nothing but a name, and the layout a stored page is told by.
 #include "import/help_importer.h"
 #include "import/maml_sections.h"
+#include "import/page_frame.h"
 #include "maml_test_util.h"
 #include "support/bytes.h"
 #include "support/data_home.h"
@@ -79,6 +80,53 @@ TEST(HelpPage, CommandWithOnlyANameHasAllTenSections) {
     ASSERT_GE(page.size(), body.size());
     EXPECT_EQ(page.substr(page.size() - body.size()), body);
     EXPECT_NE(page.find("<TITLE>Get-Only</TITLE>"), std::string::npos);
+}
+
+// The catalog tells commands from providers by the layout of their stored pages: what the
+// page builder writes, as the bundle reader gives it back (one LF more), and nothing else.
+TEST(HelpPage, StoredPageLayout_TellsWrittenPagesApart) {
+    PrivateDataHome home;
+    CHelpImporter importer;
+    CHelpImporter longFace;
+    longFace.m_HelpFontFace = String(500, u'F');
+    const auto page = [](const CHelpImporter& with, const std::string& xml) {
+        Snippet snippet(xml);
+        EXPECT_TRUE(snippet.Parsed()) << xml;
+        return BuildHelpPage(with, snippet.Item()) + u"\n";
+    };
+    const String head = u"<HTML><HEAD><TITLE>x</TITLE></HEAD>\n<BODY>\n";
+    struct Case {
+        const char* name;
+        String page;
+        PageLayout layout;
+    } cases[] = {
+        {"command", page(importer, "<command:command/>"), PageLayout::Command},
+        {"command named Provider Name",
+         page(importer,
+              "<command:command><command:details><command:name>Provider Name</command:name>"
+              "</command:details></command:command>"),
+         PageLayout::Command},
+        {"provider", page(importer, "<providerHelp/>"), PageLayout::Provider},
+        {"provider named Name", page(importer, "<providerHelp><Name>Name</Name></providerHelp>"),
+         PageLayout::Provider},
+        {"provider, long font face", page(longFace, "<providerHelp/>"), PageLayout::Provider},
+        {"fixture command", Wide(ReadBytes(kData / "Get-Sample.expected.html")),
+         PageLayout::Command},
+        {"fixture provider", Wide(ReadBytes(kData / "Sample.expected.html")), PageLayout::Provider},
+        {"empty", u"", PageLayout::Other},
+        {"no body row", u"<DIV><STRONG>Provider Name</STRONG></DIV>\n", PageLayout::Other},
+        {"body opens with a paragraph",
+         head + u"<P>x</P>\n<DIV><STRONG>Provider Name</STRONG></DIV>\n", PageLayout::Other},
+        {"other first heading", head + u"<DIV><STRONG>Synopsis</STRONG></DIV>\n",
+         PageLayout::Other},
+        {"heading cut short", head + u"<DIV><STRONG>Provider Name</STRONG>", PageLayout::Other},
+        {"body row past the head limit",
+         String(kPageHeadLimit, u' ') + u"<BODY>\n<DIV><STRONG>Provider Name</STRONG></DIV>\n",
+         PageLayout::Other},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StoredPageLayout(c.page), c.layout) << c.name;
+    }
 }
 
 }  // namespace

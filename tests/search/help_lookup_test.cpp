@@ -292,6 +292,38 @@ TEST(ManagerLookup, FollowsTheCatalogAcrossImports) {
     EXPECT_GT(std::filesystem::file_size(file), size);
 }
 
+// A hit is a command or a provider as the catalog lists it: by its page, not by the '-' in
+// its name.
+TEST(ManagerLookup, KindFollowsThePageNotTheDash) {
+    test_support::PrivateDataHome home;
+    const std::filesystem::path file = home.Path("psake-help.xml");
+    test_support::WriteBytes(
+        file,
+        "<helpItems xmlns:maml=\"http://schemas.microsoft.com/maml/2004/10\" "
+        "xmlns:command=\"http://schemas.microsoft.com/maml/dev/command/2004/10\">"
+        "<command:command><command:details><command:name>Task</command:name></command:details>"
+        "</command:command><command:command><command:details><command:name>Invoke-Task"
+        "</command:name></command:details></command:command>"
+        "<providerHelp><Name>FileSystem</Name></providerHelp></helpItems>");
+    CPowerShellHelpManager manager;
+    manager.Init();
+    ASSERT_TRUE(manager.ImportFile(test_support::WidePath(file), 0));
+    struct Case {
+        const char16_t* name;
+        LookupKind kind;
+    } cases[] = {
+        {u"Task", LookupKind::Command},
+        {u"Invoke-Task", LookupKind::Command},
+        {u"FileSystem", LookupKind::Provider},
+    };
+    for (const Case& c : cases) {
+        const LookupResult found = manager.Lookup(c.name, 1);
+        ASSERT_EQ(found.hits.size(), 1u) << U8(c.name);
+        EXPECT_EQ(U8(found.hits[0].name), U8(c.name));
+        EXPECT_EQ(found.hits[0].kind, c.kind) << U8(c.name);
+    }
+}
+
 // A saved index serves the next process as long as the store files stay as they were, and is
 // built again when one of them changes, even with every page the size it was.
 TEST(ManagerLookup, SavedIndex_KeptWhileTheStoreStays_RebuiltWhenAFileChanges) {

@@ -26,6 +26,8 @@ using test_support::TempFolder;
 using test_support::Utf16BeWithMark;
 using test_support::Utf16Le;
 using test_support::Utf16LeWithMark;
+using test_support::Utf32BeWithMark;
+using test_support::Utf32LeWithMark;
 using test_support::Utf8;
 using test_support::WithNativeSeparators;
 
@@ -252,6 +254,8 @@ TEST(SearchFiles, ShortcutsFindWhatTheReaderTextGives) {
         Utf16BeWithMark(u"UTF-16 big is\ncaf\u00E9"),
         Utf16LeWithMark(u"odd length is") + "x",
         Utf16Le(u"no mark is"),
+        Utf32LeWithMark(U"UTF-32 little is caf\u00E9\r\nline"),
+        Utf32BeWithMark(U"UTF-32 big is\n\U0001F600"),
         "word_is not whole, but is is",
         "\xE9is\xE9 neighbours above 127",
         "",

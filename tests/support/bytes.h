@@ -32,6 +32,11 @@ std::string Utf16Be(const String& text);
 std::string Utf16LeWithMark(const String& text);
 std::string Utf16BeWithMark(const String& text);
 
+// Each unit of `text` as four bytes, little- or big-endian, after the UTF-32 byte order mark
+// (FF FE 00 00, 00 00 FE FF). Any value goes, so a test can write units that are no character.
+std::string Utf32LeWithMark(const std::u32string& text);
+std::string Utf32BeWithMark(const std::u32string& text);
+
 // UTF-16 text as UTF-8 and back, as the engine converts them.
 std::string Utf8(const String& text);
 String Wide(const std::string& text);

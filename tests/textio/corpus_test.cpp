@@ -11,6 +11,17 @@ namespace {
 using test_support::Join;
 using test_support::SplitLines;
 
+// The text of UTF-32LE bytes whose characters all lie below U+10000.
+String Utf32LeText(const std::string& bytes) {
+    String text;
+    for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4) {
+        const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(bytes[i + k]); };
+        EXPECT_EQ(byte(2) | byte(3), 0) << "a character beyond U+FFFF at " << i;
+        text += static_cast<char16_t>(byte(0) | byte(1) << 8);
+    }
+    return text;
+}
+
 TEST(TextCorpus, EveryFileReadsAsItsUtf8Text) {
     const std::filesystem::path corpus = PSHELP_CORPUS_DIR;
     if (!std::filesystem::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
@@ -22,17 +33,10 @@ TEST(TextCorpus, EveryFileReadsAsItsUtf8Text) {
         const String path = test_support::WidePath(entry.path());
         std::string bytes;
         ASSERT_TRUE(platform::ReadFileBytes(path, bytes));
-        if (bytes.compare(0, 4, std::string("\xFF\xFE\0\0", 4)) == 0) {
-            // UTF-32: read as UTF-16 with a mark, whose first unit is zero.
-            CTextFileRead reader(path);
-            String text = u"x";
-            EXPECT_TRUE(reader.LoadWholeText(text));
-            EXPECT_EQ(text, u"");
-            EXPECT_EQ(reader.GetEncoding(), Utf16LittleEndian);
-            continue;
-        }
+        const bool utf32 = bytes.compare(0, 4, std::string("\xFF\xFE\0\0", 4)) == 0;
         const bool mark = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
-        const String expected = text::Utf8ToUtf16(bytes.substr(mark ? 3 : 0));
+        const String expected =
+            utf32 ? Utf32LeText(bytes.substr(4)) : text::Utf8ToUtf16(bytes.substr(mark ? 3 : 0));
         ++files;
 
         CTextFileRead whole(path);
@@ -45,6 +49,9 @@ TEST(TextCorpus, EveryFileReadsAsItsUtf8Text) {
         EXPECT_TRUE(text == Join(SplitLines(expected), u"\n"));
         if (mark) {
             EXPECT_EQ(script.GetEncoding(), Utf8);
+        }
+        if (utf32) {
+            EXPECT_EQ(script.GetEncoding(), Utf32LittleEndian);
         }
 
         CTextFileRead lines(path);

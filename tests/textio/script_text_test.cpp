@@ -13,6 +13,8 @@ using test_support::Bytes;
 using test_support::TempFolderTest;
 using test_support::Utf16Be;
 using test_support::Utf16Le;
+using test_support::Utf32BeWithMark;
+using test_support::Utf32LeWithMark;
 
 TEST(LooksLikeUtf8, FindsTheFirstWellFormedLongSequence) {
     struct Case {
@@ -158,6 +160,18 @@ TEST_F(Loaders, LoadScriptText_DetectsEncodingAndCodePage) {
         {"ends at nul", "a.txt", Bytes("ab\0cd"), u"ab", Ansi},
         {"utf16 ends at nul", "a.txt", "\xFF\xFE" + Utf16Le(String(u"ab\0cd", 5)), u"ab",
          Utf16LittleEndian},
+        {"utf32le mark", "a.txt", Utf32LeWithMark(U"ab\r\nc\U0001F600\r"), u"ab\nc\U0001F600\n",
+         Utf32LittleEndian},
+        {"utf32be mark", "a.xml", Utf32BeWithMark(U"<a>\u00E9</a>"), u"<a>\u00E9</a>",
+         Utf32BigEndian},
+        {"utf32 units that are no character", "a.txt",
+         Utf32LeWithMark(std::u32string{U'a', 0xDC00, 0x110000, U'b'}), u"a\uFFFD\uFFFDb",
+         Utf32LittleEndian},
+        {"utf32 ends at nul", "a.txt", Utf32LeWithMark(std::u32string(U"ab\0cd", 5)), u"ab",
+         Utf32LittleEndian},
+        {"utf32 unit cut off", "a.txt", Utf32BeWithMark(U"ab") + Bytes("\0\0\0"), u"ab",
+         Utf32BigEndian},
+        {"utf32 lone mark", "a.txt", Utf32LeWithMark(U""), u"", Utf32LittleEndian},
         // Nothing to convert: the bytes are taken as UTF-8.
         {"empty file", "a.txt", "", u"", Utf8},
     };
@@ -216,6 +230,7 @@ TEST_F(Loaders, LoadScriptTextOrUtf8_GivesUtf8OnlyWhenItIsTheSameText) {
                "ab\0cd"),
          false},
         {"utf16le mark", "a.xml", "\xFF\xFE" + Utf16Le(u"<a/>"), false},
+        {"utf32le mark", "a.xml", Utf32LeWithMark(U"<a>\u00E9</a>"), false},
         {"unmarked utf16", "a.xml", Utf16Le(u"Hello, world: a line of text"), false},
         {"empty", "a.xml", "", false},
         {"utf8 mark only", "a.xml", "\xEF\xBB\xBF", false},
@@ -280,6 +295,14 @@ TEST_F(Loaders, LoadWholeText_KeepsLineEnds) {
         {"utf16be mark", "\xFE\xFF" + Utf16Be(u"a\r\nb\u20AC"), u"a\r\nb\u20AC", Utf16BigEndian},
         {"utf16be without mark", Utf16Be(u"Some ordinary text.\r\n"), u"Some ordinary text.\r\n",
          Utf16BigEndian},
+        {"utf32le mark", Utf32LeWithMark(U"a\r\nb\U0001F600\n"), u"a\r\nb\U0001F600\n",
+         Utf32LittleEndian},
+        {"utf32be mark", Utf32BeWithMark(std::u32string{U'a', 0xD800, U'\r', 0x7FFFFFFF}),
+         u"a\uFFFD\r\uFFFD", Utf32BigEndian},
+        {"utf32 ends at nul", Utf32LeWithMark(std::u32string(U"ab\0cd", 5)), u"ab",
+         Utf32LittleEndian},
+        {"large utf32", Utf32LeWithMark(std::u32string(large.begin(), large.end())), wideLarge,
+         Utf32LittleEndian},
         {"ends at nul", Bytes("ab\0cd"), u"ab", Ansi},
         {"long text ends at nul", block + std::string(1, '\0') + "b", wideBlock, Ansi},
         {"large text ends at nul", large + std::string(1, '\0') + "b", wideLarge, Ansi},

@@ -1,5 +1,5 @@
 // text_file_read_test.cpp: CTextFileRead line reading: marks, line ends, the pushed-back
-// line end, UTF-8 decoding, ReadAll, bad input and block boundaries.
+// line end, UTF-8 and UTF-32 decoding, ReadAll, bad input and block boundaries.
 #include <fstream>
 #include <random>
 
@@ -16,6 +16,8 @@ using test_support::SplitLines;
 using test_support::TempFolderTest;
 using test_support::Utf16Be;
 using test_support::Utf16Le;
+using test_support::Utf32BeWithMark;
+using test_support::Utf32LeWithMark;
 
 class TextFileRead : public TempFolderTest {
   protected:
@@ -94,6 +96,33 @@ TEST_F(TextFileRead, ReadLine_SplitsAsTheEncodingAndLineEndsSay) {
          le + Utf16Le(u"a\r\n") + "b",
          Utf16LittleEndian,
          {u"a", u""}},
+        // The UTF-32 marks come before the UTF-16 one they begin with.
+        {"utf32le crlf", Utf32LeWithMark(U"a\r\nb\u00E9"), Utf32LittleEndian, {u"a", u"b\u00E9"}},
+        {"utf32be lf cr", Utf32BeWithMark(U"a\n\rb\n"), Utf32BigEndian, {u"a", u"", u"b", u""}},
+        {"utf32 beyond U+FFFF",
+         Utf32LeWithMark(U"x\U0001F600y"),
+         Utf32LittleEndian,
+         {u"x\U0001F600y"}},
+        {"utf32 units that are no character",
+         Utf32BeWithMark(std::u32string{U'a', 0xD800, 0xDFFF, 0x110000, 0xFFFFFFFF, U'b'}),
+         Utf32BigEndian,
+         {u"a\uFFFD\uFFFD\uFFFD\uFFFDb"}},
+        {"utf32 highest character",
+         Utf32LeWithMark(U"\U0010FFFF"),
+         Utf32LittleEndian,
+         {u"\U0010FFFF"}},
+        {"utf32le mark only", Utf32LeWithMark(U""), Utf32LittleEndian, {u""}},
+        {"utf32be mark only", Utf32BeWithMark(U""), Utf32BigEndian, {u""}},
+        {"utf32 unit cut off at the end",
+         Utf32LeWithMark(U"ab") + Bytes("c\0"),
+         Utf32LittleEndian,
+         {u"ab"}},
+        {"utf16le mark, one zero byte", le + Bytes("\0"), Utf16LittleEndian, {u""}},
+        {"utf16le mark and a zero unit are the utf32le mark",
+         le + Utf16Le(String(u"\0a", 2)),
+         Utf32LittleEndian,
+         {u""}},
+        {"three bytes of the utf32be mark", Bytes("\0\0\xFE"), Ansi, {String(u"\0\0\u00FE", 3)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -161,6 +190,7 @@ TEST_F(TextFileRead, ReadLine_BlockBoundariesChangeNothing) {
             {"utf8", "\xEF\xBB\xBF" + utf8},
             {"utf16le", "\xFF\xFE" + Utf16Le(text)},
             {"utf16be", "\xFE\xFF" + Utf16Be(text)},
+            {"utf32le", Utf32LeWithMark(std::u32string(text.begin(), text.end()))},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
@@ -192,6 +222,8 @@ TEST_F(TextFileRead, ReadAll_JoinsTheRemainingLines) {
         {"lf becomes crlf", "x\ny\n", 0, u"\r\n", u"x\r\ny\r\n"},
         {"mixed line ends", "a\rb\r\nc\nd", 0, u"\r\n", u"a\r\nb\r\nc\r\nd"},
         {"utf16", "\xFF\xFE" + Utf16Le(u"p\nq"), 0, u"\r\n", u"p\r\nq"},
+        {"utf32 pairs", Utf32BeWithMark(U"\U0001F600\n\U0001F601"), 0, u"\r\n",
+         u"\U0001F600\r\n\U0001F601"},
         {"empty file", "", 0, u"\r\n", u""},
         {"after one line", "a\nb\nc", 1, u"\r\n", u"b\r\nc"},
         {"after the last line", "a", 1, u"\r\n", u""},

@@ -106,6 +106,24 @@ TEST_F(TextFileWrite, FileThatCannotBeCreated_AcceptsWritesWithoutEffect) {
     EXPECT_FALSE(std::filesystem::exists(m_Temp.Path("no")));
 }
 
+// UTF-32 is an encoding the reader reports; nothing is written in it.
+TEST_F(TextFileWrite, Utf32Encodings_CreateNoFile) {
+    for (const TextEncoding encoding : {Utf32LittleEndian, Utf32BigEndian}) {
+        SCOPED_TRACE(static_cast<int>(encoding));
+        {
+            CTextFileWrite constructed(m_Temp.Wide("a.txt"), encoding);
+            EXPECT_FALSE(constructed.IsOpen());
+            constructed.Write(u"lost");
+        }
+        CTextFileWrite replacement;
+        EXPECT_FALSE(replacement.OpenReplacement(m_Temp.Wide("b.txt"), encoding, false));
+        replacement.Write(u"lost");
+        replacement.Close();
+        EXPECT_FALSE(std::filesystem::exists(m_Temp.Path("a.txt")));
+        EXPECT_FALSE(std::filesystem::exists(m_Temp.Path("b.txt")));
+    }
+}
+
 TEST_F(TextFileWrite, FailingWrite_IsReported) {
     if (!test_support::HasSpecialFiles()) GTEST_SKIP() << test_support::kNoSpecialFiles;
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";

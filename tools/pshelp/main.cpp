@@ -56,7 +56,10 @@ int Run(const cli::Arguments& args) {
             if (rest[i] == "--parameter") {
                 ++i;
             } else if (rest[i] == "--" || rest[i].empty() || rest[i][0] != '-') {
-                return UsageFault("unknown command '" + name + "'", "");
+                const std::string near = cli::CloseCommandName(name);
+                return UsageFault("unknown command '" + name + "'" +
+                                      (near.empty() ? "" : "; did you mean '" + near + "'?"),
+                                  "");
             }
         }
         command = cli::FindCommand("show");
@@ -65,7 +68,12 @@ int Run(const cli::Arguments& args) {
             return cli::kExitOk;
         }
         try {
-            return command->run(args);
+            const int status = command->run(args);
+            // A word that names no item may be a mistyped command.
+            const std::string near = cli::CloseCommandName(name);
+            if (status == cli::kExitFailed && !near.empty())
+                cli::Message("or did you mean the command 'pshelp " + near + "'?");
+            return status;
         } catch (const cli::UsageError& error) {
             return UsageFault(error.what(), error.Command());
         }

@@ -157,16 +157,18 @@ BundleText LoadMarkedText(const String& path, BundleReadBuffer& buffer, const ch
                           std::size_t& size) {
     platform::File file;
     if (!file.Open(path, platform::File::Mode::ReadShareRead)) return BundleText::Missing;
-    unsigned char mark[2] = {0, 0};
+    unsigned char mark[4] = {0, 0, 0, 0};
     std::size_t got = 0;
-    while (got < 2) {
-        const std::size_t n = file.Read(mark + got, 2 - got);
+    while (got < 4) {
+        const std::size_t n = file.Read(mark + got, 4 - got);
         if (n == 0) break;
         got += n;
     }
-    const bool little = got == 2 && mark[0] == 0xFF && mark[1] == 0xFE;
-    const bool big = got == 2 && mark[0] == 0xFE && mark[1] == 0xFF;
-    if (!little && !big) return BundleText::Unmarked;
+    const bool little = got >= 2 && mark[0] == 0xFF && mark[1] == 0xFE;
+    const bool big = got >= 2 && mark[0] == 0xFE && mark[1] == 0xFF;
+    // FF FE 00 00 is the UTF-32 mark, which the line reader decodes.
+    const bool utf32 = little && got == 4 && mark[2] == 0 && mark[3] == 0;
+    if ((!little && !big) || utf32) return BundleText::Unmarked;
 
     const std::uint64_t length = file.Length();
     const std::size_t expected = length > 2 ? static_cast<std::size_t>(length - 2) : 0;
@@ -176,7 +178,9 @@ BundleText LoadMarkedText(const String& path, BundleReadBuffer& buffer, const ch
         buffer.units.reset(new char16_t[unitsWanted]);
         buffer.capacity = unitsWanted;
     }
-    std::size_t filled = 0;
+    // The bytes read past the mark are the text's first.
+    std::size_t filled = got - 2;
+    std::memcpy(buffer.units.get(), mark + 2, filled);
     for (;;) {
         std::size_t room = buffer.capacity * sizeof(char16_t);
         if (filled == room) {  // the file grew while being read

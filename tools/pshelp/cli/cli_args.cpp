@@ -1,6 +1,7 @@
 // cli_args.cpp: argument parsing.
 #include "cli_args.h"
 
+#include "close_words.h"
 #include "text/utf8.h"
 
 namespace cli {
@@ -63,7 +64,12 @@ ParsedArgs ParseArgs(const std::string& command, const std::string& synopsis,
             if (name == candidate.name) known = &candidate;
         }
         if (known == nullptr) {
-            throw UsageError("unknown option '" + name + "' for 'pshelp " + command + "'", command);
+            std::vector<std::string> names;
+            for (const OptionDef& candidate : options) names.push_back(candidate.name);
+            const std::string near = CloseWord(name, names);
+            throw UsageError("unknown option '" + name + "' for 'pshelp " + command + "'" +
+                                 (near.empty() ? "" : "; did you mean '" + near + "'?"),
+                             command);
         }
         if (parsed.m_Options.count(name) != 0) {
             throw UsageError("option '" + name + "' given twice", command);

@@ -1,5 +1,6 @@
 // command_table.cpp: the commands of `pshelp`: name, usage line, summary, help text and the
 // function that runs each, in the order the overview lists them.
+#include "close_words.h"
 #include "commands.h"
 #include "help_texts.h"
 
@@ -40,6 +41,12 @@ const CommandInfo* FindCommand(const std::string& name) {
         if (name == command.name) return &command;
     }
     return nullptr;
+}
+
+std::string CloseCommandName(const std::string& typed) {
+    std::vector<std::string> names;
+    for (const CommandInfo& command : kCommands) names.push_back(command.name);
+    return CloseWord(typed, names);
 }
 
 }  // namespace cli

@@ -29,6 +29,8 @@ extern const std::size_t kCommandCount;
 
 // The command of that name, or null.
 const CommandInfo* FindCommand(const std::string& name);
+// The command whose name a mistyped one is close to ("shwo" gives "show"), or "".
+std::string CloseCommandName(const std::string& typed);
 
 // `pshelp --help`.
 std::string OverviewHelp();

@@ -122,11 +122,12 @@ A NAME with * or ? lists the matching commands, providers, aliases and about top
 instead: name, kind, module or help file, synopsis. A name that fits several about
 topics lists them. On a terminal the text goes through $PAGER (default less -R).
 
-Views of a command page (the default shows name, synopsis, syntax, description and
-related links):
-  --detailed      adds the parameters and the examples
+Views of a command page, laid out as a shell's own help prints them (the default shows
+name, synopsis, syntax, description and related links; a provider shows every section
+of its page in each view):
+  --detailed      the parameters without their details, and the examples
   --full          every section, with the parameters' details
-  --examples      the name, the synopsis and the examples
+  --examples      the name, the synopsis and the examples (if it has any)
   --parameter P   the parameters whose names match P (* shows all)
   --online        prints the address of the online version (exit 1 when there is none)
   --html          the stored page exactly as the engine returns it

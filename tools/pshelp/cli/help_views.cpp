@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "ascii.h"
 #include "htmlpage/help_page.h"
 #include "patterns.h"
 #include "text/utf8.h"
@@ -75,20 +76,68 @@ const Section* FindSection(const std::vector<Section>& sections, const char* tit
     return nullptr;
 }
 
-// The facts below a parameter's description, which only the full view shows.
-bool IsParameterFact(const std::string& line) {
-    static const char* const kFacts[] = {"Required:",
-                                         "Position:",
-                                         "Default value:",
-                                         "Accept pipeline input:",
-                                         "Accept wildcard characters:",
-                                         "Dynamic:"};
-    const std::size_t start = line.find_first_not_of(' ');
-    if (start == std::string::npos) return false;
-    for (const char* fact : kFacts) {
-        if (line.compare(start, std::char_traits<char>::length(fact), fact) == 0) return true;
+// The headings as a shell's help prints them, by the page's own.
+struct HeadingName {
+    const char* page;
+    const char* shown;
+};
+const HeadingName kHeadingNames[] = {
+    {"Name", "NAME"},
+    {"Synopsis", "SYNOPSIS"},
+    {"Syntax", "SYNTAX"},
+    {"Detailed Description", "DESCRIPTION"},
+    {"Parameters", "PARAMETERS"},
+    {"Input Type", "INPUTS"},
+    {"Return Type", "OUTPUTS"},
+    {"Notes", "NOTES"},
+    {"Examples", "EXAMPLES"},
+    {"Related Links", "RELATED LINKS"},
+    {"Provider Name", "PROVIDER NAME"},
+    {"Drives", "DRIVES"},
+    {"Capabilities", "CAPABILITIES"},
+    {"Tasks", "TASKS"},
+    {"Dynamic Parameters", "DYNAMIC PARAMETERS"},
+};
+
+// A provider page's description keeps the longer heading.
+std::string ShownHeading(const std::string& title, bool provider, bool bold) {
+    std::string shown;
+    if (provider && title == "Detailed Description") {
+        shown = "DETAILED DESCRIPTION";
+    } else {
+        for (const HeadingName& name : kHeadingNames) {
+            if (title == name.page) shown = name.shown;
+        }
+        if (shown.empty()) shown = UpperAscii(title);
     }
-    return false;
+    return bold ? "\x1b[1m" + shown + "\x1b[0m" : shown;
+}
+
+// The facts below a parameter's description, as the page labels them and as they are shown:
+// in a column after a blank line, the values aligned.
+struct ParameterFact {
+    const char* label;
+    const char* shown;
+};
+const ParameterFact kFacts[] = {
+    {"Required:", "Required?"},
+    {"Position:", "Position?"},
+    {"Default value:", "Default value"},
+    {"Accept pipeline input:", "Accept pipeline input?"},
+    {"Accept wildcard characters:", "Accept wildcard characters?"},
+    {"Dynamic:", "Dynamic?"},
+};
+constexpr std::size_t kFactColumn = 29;
+
+// The fact a line states, or null.
+const ParameterFact* LineFact(const std::string& line) {
+    const std::size_t start = line.find_first_not_of(' ');
+    if (start == std::string::npos) return nullptr;
+    for (const ParameterFact& fact : kFacts) {
+        if (line.compare(start, std::char_traits<char>::length(fact.label), fact.label) == 0)
+            return &fact;
+    }
+    return nullptr;
 }
 
 // The parameter blocks of a Parameters section: each begins at a line "    -Name ...".
@@ -108,14 +157,139 @@ std::string ParameterName(const std::string& head) {
     return plain.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
+// A switch's type in brackets, as a shell's help prints it: "-Force [<SwitchParameter>]".
+std::string ShownParameterHead(const std::string& head) {
+    for (const char* type :
+         {" <SwitchParameter>", " <System.Management.Automation.SwitchParameter>"}) {
+        const std::size_t at = head.rfind(type);
+        if (at != std::string::npos && at + std::char_traits<char>::length(type) == head.size())
+            return head.substr(0, at) + " [" + head.substr(at + 1) + "]";
+    }
+    return head;
+}
+
+// One parameter block as shown: its head, its description, and with `facts` the facts in
+// their column; `indent` is taken off every line (the --parameter view starts at the margin).
+std::vector<std::string> ShownParameter(const std::vector<std::string>& block, bool facts,
+                                        std::size_t indent) {
+    std::vector<std::string> lines;
+    std::vector<std::pair<const ParameterFact*, std::string>> stated;
+    for (std::size_t i = 0; i < block.size(); ++i) {
+        const std::string& line = block[i];
+        if (i == 0) {
+            lines.push_back(ShownParameterHead(line));
+        } else if (const ParameterFact* fact = LineFact(line)) {
+            const std::size_t start = line.find_first_not_of(' ');
+            std::string value = line.substr(start + std::char_traits<char>::length(fact->label));
+            value.erase(0, value.find_first_not_of(' '));
+            stated.push_back({fact, value});
+        } else if (!stated.empty() && !IsBlank(line)) {
+            // A fact's value wrapped onto the next line.
+            stated.back().second += " " + line.substr(line.find_first_not_of(' '));
+        } else if (stated.empty()) {
+            lines.push_back(line);
+        }
+    }
+    while (lines.size() > 1 && IsBlank(lines.back())) lines.pop_back();
+    if (facts && !stated.empty()) {
+        lines.push_back("");
+        for (const auto& [fact, value] : stated) {
+            std::string row = std::string(8, ' ') + fact->shown;
+            row.resize(8 + kFactColumn, ' ');
+            lines.push_back(row + value);
+        }
+    }
+    for (std::string& line : lines) line.erase(0, std::min(indent, line.find_first_not_of(' ')));
+    return lines;
+}
+
+// The entry a command that takes the common parameters has at the end of its parameters.
+const char* const kCommonParameters[] = {
+    "    <CommonParameters>",
+    "        This cmdlet supports the common parameters: Verbose, Debug,",
+    "        ErrorAction, ErrorVariable, WarningAction, WarningVariable,",
+    "        OutBuffer, PipelineVariable, and OutVariable. For more information, see",
+    "        about_CommonParameters.",
+};
+
+// The Parameters section as shown, the facts only with `facts`; the common parameters last
+// when the syntax names them.
+std::vector<std::string> ShownParameters(const Section& section, bool facts, bool common) {
+    std::vector<std::string> lines;
+    for (const std::vector<std::string>& block : ParameterBlocks(section)) {
+        if (!lines.empty()) lines.push_back("");
+        for (std::string& line : ShownParameter(block, facts, 0)) lines.push_back(std::move(line));
+    }
+    if (common) {
+        if (!lines.empty()) lines.push_back("");
+        lines.insert(lines.end(), std::begin(kCommonParameters), std::end(kCommonParameters));
+    }
+    return lines;
+}
+
+// Related links as a shell's help prints them: the link text and the address, no marks
+// around either ("[Get-Item]" gives "Get-Item", "Online Version: <https://...>" gives
+// "Online Version: https://...").
+std::vector<std::string> ShownRelatedLinks(const std::vector<std::string>& lines) {
+    std::vector<std::string> shown;
+    for (std::string line : lines) {
+        const std::size_t open = line.find('[');
+        const std::size_t close = line.rfind(']');
+        if (open != std::string::npos && close != std::string::npos && open < close &&
+            line.find_first_not_of(' ') == open && close + 1 == line.size()) {
+            line.erase(close, 1);
+            line.erase(open, 1);
+        }
+        const std::size_t web = line.find("<http");
+        const std::size_t end = line.rfind('>');
+        if (web != std::string::npos && end != std::string::npos && end > web) {
+            line.erase(end, 1);
+            line.erase(web, 1);
+        }
+        shown.push_back(std::move(line));
+    }
+    return shown;
+}
+
+bool NamesCommonParameters(const std::vector<Section>& sections) {
+    const Section* syntax = FindSection(sections, "Syntax");
+    if (syntax == nullptr) return false;
+    for (const std::string& line : syntax->lines) {
+        if (WithoutEscapes(line).find("[<CommonParameters>]") != std::string::npos) return true;
+    }
+    return false;
+}
+
+// An about page without the blank line the renderer puts under each heading.
+std::string WithoutBlankUnderHeadings(const std::string& text) {
+    std::string out;
+    std::size_t at = 0;
+    bool afterHeading = false;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size() - 1;
+        const std::string line = text.substr(at, end + 1 - at);
+        at = end + 1;
+        const bool blank = line.find_first_not_of(" \n") == std::string::npos;
+        if (afterHeading && blank) {
+            afterHeading = false;
+            continue;
+        }
+        afterHeading = !blank && line[0] != ' ';
+        out += line;
+    }
+    return out;
+}
+
 }  // namespace
 
 ViewResult SelectView(const std::string& pageText, HelpView view, const std::string& parameter,
-                      const std::string& showName, bool hasOnline, bool bold) {
+                      const std::string& showName, const ViewContext& context) {
     const std::vector<Section> sections = SplitSections(pageText);
+    const bool provider = FindSection(sections, "Provider Name") != nullptr;
     const bool commandPage = FindSection(sections, "Synopsis") != nullptr &&
-                             (FindSection(sections, "Name") != nullptr ||
-                              FindSection(sections, "Provider Name") != nullptr);
+                             (FindSection(sections, "Name") != nullptr || provider);
+    const bool common = NamesCommonParameters(sections);
     ViewResult result;
     if (view == HelpView::Parameter) {
         const Section* parameters = FindSection(sections, "Parameters");
@@ -123,7 +297,7 @@ ViewResult SelectView(const std::string& pageText, HelpView view, const std::str
         if (parameters != nullptr) {
             for (const std::vector<std::string>& block : ParameterBlocks(*parameters)) {
                 if (MatchesPattern(ParameterName(block[0]), parameter))
-                    AppendSection(result.text, "", block);
+                    AppendSection(result.text, "", ShownParameter(block, true, 4));
             }
         }
         result.found = !result.text.empty();
@@ -131,42 +305,46 @@ ViewResult SelectView(const std::string& pageText, HelpView view, const std::str
     }
     if (!commandPage) {
         // An about topic or a VBScript page reads as a whole.
-        result.text = pageText;
+        result.text = context.aboutPage ? WithoutBlankUnderHeadings(pageText) : pageText;
         return result;
     }
-    if (view == HelpView::Full) {
-        for (const Section& section : sections)
-            AppendSection(result.text, section.heading, section.lines);
-        return result;
-    }
+    const auto append = [&](const Section& section, const std::vector<std::string>& lines) {
+        AppendSection(result.text, ShownHeading(section.title, provider, context.bold), lines);
+    };
     if (view == HelpView::Examples) {
-        const Section* examples = FindSection(sections, "Examples");
-        if (examples == nullptr) {
-            result.found = false;
-            return result;
-        }
+        // The name and synopsis, then the examples without a heading of their own (none for
+        // an item without examples).
         for (const char* title : {"Name", "Provider Name", "Synopsis"}) {
             if (const Section* section = FindSection(sections, title))
-                AppendSection(result.text, section->heading, section->lines);
+                append(*section, section->lines);
         }
-        AppendSection(result.text, examples->heading, examples->lines);
+        if (const Section* examples = FindSection(sections, "Examples"))
+            AppendSection(result.text, "", examples->lines);
         return result;
     }
+    const bool full = view == HelpView::Full;
     const bool detailed = view == HelpView::Detailed;
     for (const Section& section : sections) {
         const std::string& title = section.title;
-        if (title == "Parameters" && detailed) {
-            std::vector<std::string> lines;
-            for (const std::string& line : section.lines) {
-                if (!IsParameterFact(line)) lines.push_back(line);
+        if (provider) {
+            // A provider's help shows every section in every view.
+            if (title == "Dynamic Parameters") {
+                append(section, ShownParameters(section, true, false));
+            } else if (title == "Related Links") {
+                append(section, ShownRelatedLinks(section.lines));
+            } else {
+                append(section, section.lines);
             }
-            AppendSection(result.text, section.heading, lines);
-        } else if (title == "Name" || title == "Provider Name" || title == "Synopsis" ||
-                   title == "Syntax" || title == "Detailed Description" || title == "Drives" ||
-                   title == "Related Links" || (detailed && title == "Examples")) {
-            AppendSection(result.text, section.heading, section.lines);
+        } else if (title == "Parameters") {
+            if (full || detailed) append(section, ShownParameters(section, full, common));
+        } else if (title == "Related Links") {
+            if (!detailed) append(section, ShownRelatedLinks(section.lines));
+        } else if (title == "Name" || title == "Synopsis" || title == "Syntax" ||
+                   title == "Detailed Description" || full || (detailed && title == "Examples")) {
+            append(section, section.lines);
         }
     }
+    if (full || provider) return result;
     std::vector<std::string> remarks;
     const std::string show =
         "pshelp show " +
@@ -175,9 +353,21 @@ ViewResult SelectView(const std::string& pageText, HelpView view, const std::str
         remarks.push_back("    To see the examples, type: " + show + " --examples");
     if (!detailed) remarks.push_back("    For more information, type: " + show + " --detailed");
     remarks.push_back("    For technical information, type: " + show + " --full");
-    if (hasOnline) remarks.push_back("    For online help, type: " + show + " --online");
-    AppendSection(result.text, bold ? "\x1b[1mRemarks\x1b[0m" : "Remarks", remarks);
+    if (context.hasOnline) remarks.push_back("    For online help, type: " + show + " --online");
+    AppendSection(result.text, context.bold ? "\x1b[1mREMARKS\x1b[0m" : "REMARKS", remarks);
     return result;
+}
+
+ViewContext PageViewContext(const pshelp::String& page, bool bold) {
+    ViewContext context;
+    context.hasOnline = !pshelp::PageOnlineAddress(page).empty();
+    context.bold = bold;
+    // An about page's heading close, without its line end (about pages end lines with CR LF).
+    const std::u16string_view aboutHeading(
+        pshelp::kAboutHeadingClose,
+        std::char_traits<char16_t>::length(pshelp::kAboutHeadingClose) - 1);
+    context.aboutPage = page.find(aboutHeading) != pshelp::String::npos;
+    return context;
 }
 
 std::string OnlineAddress(const pshelp::String& page) {

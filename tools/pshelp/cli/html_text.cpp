@@ -130,7 +130,9 @@ class TextRenderer {
                 m_AfterHeading = false;
                 break;
             case PageBlockKind::kParagraph:
-                spaced = !InCell();  // the paragraphs of a table cell stay together
+                // In a table cell (a parameter: its name, then its description paragraphs)
+                // the first two paragraphs stay together and the others stand apart.
+                spaced = !InCell() || ++m_CellParagraphs > 2;
                 break;
             case PageBlockKind::kCell:
             case PageBlockKind::kPreformatted:
@@ -151,6 +153,7 @@ class TextRenderer {
                 break;
             case PageBlockKind::kCell:
                 m_CellDepth++;
+                m_CellParagraphs = 0;
                 break;
             case PageBlockKind::kPreformatted:
                 m_PreDepth++;
@@ -246,18 +249,49 @@ class TextRenderer {
             }
             return;
         }
-        for (const char32_t c : text) {
-            if (c == U' ' || c == U'\t' || c == U'\r' || c == U'\n' || c == U'\f') {
+        bool lineBreak = false;
+        for (std::size_t k = 0; k < text.size(); ++k) {
+            const char32_t c = text[k];
+            if (IsBlank(c)) {
                 if (!m_Line.empty()) m_PendingSpace = true;
-                if (c == U'\n' && ++m_RunLineFeeds == 2 && HasVisible() && !InCell()) {
+                if (c != U'\n') continue;
+                if (++m_RunLineFeeds == 2 && HasVisible() && !InCell()) {
                     FlushLine();
                     BlankLine();
+                    lineBreak = false;
+                } else if (HasVisible() && (m_ListLine || ListMarkerAt(text, k + 1))) {
+                    // A line of a list, or the line after one, keeps its line break.
+                    lineBreak = true;
                 }
             } else {
+                if (lineBreak) FlushLine();
+                lineBreak = false;
                 m_RunLineFeeds = 0;
+                if (!HasVisible()) m_ListLine = ListMarkerAt(text, k);
                 Put(IsMark(c) ? 0xFFFD : c);  // the marks are the renderer's own
             }
         }
+    }
+
+    static bool IsBlank(char32_t c) {
+        return c == U' ' || c == U'\t' || c == U'\r' || c == U'\n' || c == U'\f';
+    }
+
+    // Whether the text from `at`, after blanks, begins as a list item does: "-", "--", "*"
+    // or a bullet, or a number and "." or ")", then a blank.
+    static bool ListMarkerAt(const std::u32string& text, std::size_t at) {
+        while (at < text.size() && IsBlank(text[at])) ++at;
+        std::size_t end = at;
+        if (end < text.size() && (text[end] == U'-' || text[end] == U'*' || text[end] == 0x2022)) {
+            ++end;
+            if (end < text.size() && text[end] == U'-') ++end;
+        } else {
+            while (end < text.size() && text[end] >= U'0' && text[end] <= U'9') ++end;
+            if (end == at || end >= text.size() || (text[end] != U'.' && text[end] != U')'))
+                return false;
+            ++end;
+        }
+        return end < text.size() && (text[end] == U' ' || text[end] == U'\t');
     }
 
     void PutText(const std::u32string& text) {
@@ -292,6 +326,7 @@ class TextRenderer {
 
     void FlushLine() {
         m_RunLineFeeds = 0;
+        m_ListLine = false;
         if (HasVisible()) EndLine(m_PreDepth > 0);
         m_Line.clear();
         m_LineStarted = false;
@@ -412,6 +447,8 @@ class TextRenderer {
     bool m_InBold = false;                // between a bold start and its end
     int m_HeadingDepth = 0;
     int m_CellDepth = 0;
+    int m_CellParagraphs = 0;  // paragraphs opened in the innermost cell so far
+    bool m_ListLine = false;   // the line being filled begins as a list item does
     int m_PreDepth = 0;
     bool m_AfterHeading = false;
     bool m_LinkOpen = false;

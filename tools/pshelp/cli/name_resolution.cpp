@@ -92,6 +92,20 @@ Found FromKeys(pshelp::CPowerShellHelpManager& manager, const std::vector<std::s
     return found;
 }
 
+// True when the catalog lists a command or provider of exactly that name, in any case.
+bool IsListedItem(pshelp::CPowerShellHelpManager& manager, const pshelp::String& name) {
+    const std::string typed = pshelp::text::Utf16ToUtf8(name);
+    pshelp::StringArray items;
+    manager.GetCmdLets(items);
+    pshelp::StringArray providers;
+    manager.GetProviderHelp(providers);
+    items.insert(items.end(), providers.begin(), providers.end());
+    for (const pshelp::String& item : items) {
+        if (EqualsNoCaseAscii(pshelp::text::Utf16ToUtf8(item), typed)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 Found Resolve(pshelp::CPowerShellHelpManager& manager, const std::string& typed) {
@@ -111,9 +125,19 @@ Found Resolve(pshelp::CPowerShellHelpManager& manager, const std::string& typed)
     // An alias line of `pshelp list aliases` ("glk -- Get-LarkItem") names its alias.
     if (found.content.empty() && typed.find(" -- ") != std::string::npos)
         found.content = manager.GetHelp(4, Utf8ToUtf16(AliasName(typed)));
+    // The catalog files an item by its name up to the first blank, so a listed name that
+    // holds blanks (a template's "Verb-Noun cmdlet name") opens by that first word.
+    if (found.content.empty() && typed.find(' ') != std::string::npos &&
+        IsListedItem(manager, name))
+        found.content = manager.GetHelp(4, name.substr(0, name.find(u' ')));
     if (!found.content.empty()) {
         found.what = Found::kPage;
         found.title = typed;
+        // The item wins over an about topic of the same name (Properties and
+        // about_Properties); the reader is told of the topic.
+        for (const AboutTopic& topic : topics) {
+            if (EqualsNoCaseAscii(topic.name, "about_" + typed)) found.alsoAbout = topic.name;
+        }
         return found;
     }
     found = FromAbout(manager, topics, typed);
@@ -158,6 +182,12 @@ std::string CloseNamesHint(pshelp::CPowerShellHelpManager& manager, const std::s
     for (const pshelp::String& name : manager.SuggestNames(Utf8ToUtf16(typed)))
         hint += (hint.empty() ? "" : ", ") + Utf16ToUtf8(name);
     return hint;
+}
+
+bool CatalogIsEmpty(pshelp::CPowerShellHelpManager& manager) {
+    pshelp::StringArray items;
+    return manager.GetCmdLets(items) == 0 && manager.GetProviderHelp(items) == 0 &&
+           manager.GetAboutItems(items) == 0;
 }
 
 }  // namespace cli

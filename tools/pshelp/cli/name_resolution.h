@@ -29,10 +29,17 @@ struct Found {
     pshelp::String content;           // the engine's result (page, topic text, path or URL)
     std::string title;                // the name as the catalog spells it
     std::vector<ListingRow> several;  // the candidates when the name is not one item
+    std::string alsoAbout;            // kPage of an item: the about topic of the same name, if any
 };
 
 // The item `typed` means, tried in the order above; the first kind that has it wins.
 Found Resolve(pshelp::CPowerShellHelpManager& manager, const std::string& typed);
+
+// True when the catalog holds no command, provider or about topic: nothing was imported.
+bool CatalogIsEmpty(pshelp::CPowerShellHelpManager& manager);
+// What to tell the reader then.
+inline constexpr char kImportFirst[] =
+    "the catalog is empty; import help first ('pshelp import-tree FOLDER')";
 
 // The names close to `typed` that the engine suggests, separated by ", "; "" when none is.
 std::string CloseNamesHint(pshelp::CPowerShellHelpManager& manager, const std::string& typed);

@@ -10,6 +10,7 @@
 #include "cli_args.h"
 #include "commands.h"
 #include "host_os.h"
+#include "name_resolution.h"
 #include "output.h"
 #include "pshelp/PowerShellHelpManager.h"
 #include "pshelp/SearchFiles.h"
@@ -163,7 +164,9 @@ int RunSearch(const Arguments& args) {
                    " hits shown; --all shows every one";
         }
         suggestions = std::move(found.suggestions);
-        if (hits.empty()) {
+        if (hits.empty() && CatalogIsEmpty(manager)) {
+            Message(kImportFirst);
+        } else if (hits.empty()) {
             std::string message = "no help matches '" + parsed.positionals[0] + "'";
             for (std::size_t i = 0; i < suggestions.size(); ++i)
                 message += (i == 0 ? "; did you mean " : ", ") + Field(suggestions[i]);

@@ -9,6 +9,7 @@
 #include "output.h"
 #include "patterns.h"
 #include "result_text.h"
+#include "syntax_lines.h"
 
 namespace cli {
 namespace {
@@ -20,9 +21,7 @@ int ShowMiss(pshelp::CPowerShellHelpManager& manager, const std::string& typed) 
     Message("no help found for '" + typed + "'");
     const std::string hint = CloseNamesHint(manager, typed);
     if (!hint.empty()) Message("did you mean: " + hint + "?");
-    pshelp::StringArray items;
-    if (manager.GetCmdLets(items) == 0 && manager.GetAboutItems(items) == 0)
-        Message("the catalog is empty; import help first ('pshelp import-tree FOLDER')");
+    if (CatalogIsEmpty(manager)) Message(kImportFirst);
     return kExitFailed;
 }
 
@@ -56,25 +55,21 @@ int ShowPage(const Found& found, const ParsedArgs& parsed, const std::string& ty
         return kExitOk;
     }
     const TextStyle style = StandardOutputStyle();
-    const std::string text = ResultAsText(found.content, style);
     if (!html) {
-        OutPaged(text);
+        OutPaged(ResultAsText(found.content, style));
         return kExitOk;
     }
+    const std::string text = ResultAsText(WithShellSyntax(found.content), style);
     HelpView view = HelpView::Default;
     if (parsed.Has("--detailed")) view = HelpView::Detailed;
     if (parsed.Has("--full")) view = HelpView::Full;
     if (parsed.Has("--examples")) view = HelpView::Examples;
     if (parsed.Has("--parameter")) view = HelpView::Parameter;
-    const ViewResult result =
-        SelectView(text, view, parsed.Value("--parameter"), typed, !online.empty(), style.bold);
+    const ViewResult result = SelectView(text, view, parsed.Value("--parameter"), typed,
+                                         PageViewContext(found.content, style.bold));
     if (!result.found) {
-        if (view == HelpView::Examples) {
-            Message("'" + found.title + "' has no examples");
-        } else {
-            Message("'" + found.title + "' has no parameter matching '" +
-                    parsed.Value("--parameter") + "'");
-        }
+        Message("'" + found.title + "' has no parameter matching '" + parsed.Value("--parameter") +
+                "'");
         return kExitFailed;
     }
     OutPaged(result.text);
@@ -130,6 +125,8 @@ int RunShow(const Arguments& args) {
         case Found::kPage:
             break;
     }
+    if (!found.alsoAbout.empty())
+        Message("an about topic of that name exists too: pshelp show " + found.alsoAbout);
     return ShowPage(found, parsed, typed);
 }
 
