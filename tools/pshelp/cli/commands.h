@@ -49,5 +49,6 @@ int RunNote(const Arguments& args);
 int RunRoot(const Arguments& args);
 int RunDemo(const Arguments& args);
 int RunShow(const Arguments& args);
+int RunServe(const Arguments& args);
 
 }  // namespace cli

@@ -16,5 +16,6 @@ extern const char kFindHelpText[];
 extern const char kNoteHelpText[];
 extern const char kRootHelpText[];
 extern const char kDemoHelpText[];
+extern const char kServeHelpText[];  // serve_command.cpp
 
 }  // namespace cli
