@@ -3,8 +3,8 @@
 #include "browser_launch.h"
 
 #if defined(_WIN32)
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include "pshelp/types.h"
 #include "text/utf8.h"

@@ -11,11 +11,11 @@
 #include <deque>
 #include <functional>
 #include <mutex>
-#include <random>
 #include <thread>
 
 #include "ascii.h"
 #include "serve_pages.h"
+#include "serve_security.h"
 
 namespace cli {
 namespace {
@@ -87,7 +87,8 @@ std::string CookieValue(const std::string& header, const std::string& name) {
         std::size_t start = from;
         while (start < end && header[start] == ' ') ++start;
         const std::size_t equals = header.find('=', start);
-        if (equals != std::string::npos && equals < end && header.compare(start, equals - start, name) == 0)
+        if (equals != std::string::npos && equals < end &&
+            header.compare(start, equals - start, name) == 0)
             return header.substr(equals + 1, end - equals - 1);
         from = end + 1;
     }
@@ -113,39 +114,6 @@ struct HelpServer::Listener {
     httplib::Server server;
     std::string host;
 };
-
-bool HostAllowed(const std::string& host, const std::vector<std::string>& hosts) {
-    for (const std::string& allowed : hosts)
-        if (EqualsNoCaseAscii(host, allowed)) return true;
-    return false;
-}
-
-std::string NewToken() {
-    std::random_device random;
-    std::string token;
-    static const char kHex[] = "0123456789abcdef";
-    for (int i = 0; i < 4; ++i) {
-        std::uint32_t word = random();
-        for (int j = 0; j < 8; ++j, word >>= 4) token += kHex[word & 15];
-    }
-    return token;
-}
-
-bool SameToken(const std::string& a, const std::string& b) {
-    if (a.size() != b.size() || a.empty()) return false;
-    unsigned char differ = 0;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        differ |= static_cast<unsigned char>(a[i] ^ b[i]);
-    return differ == 0;
-}
-
-std::string SecurityPolicy(const std::vector<std::string>& hashes) {
-    std::string styles = "'self'";
-    for (const std::string& hash : hashes) styles += " '" + hash + "'";
-    return "default-src 'none'; script-src 'self'; style-src " + styles +
-           "; img-src 'self'; connect-src 'self'; form-action 'self'; base-uri 'none'; "
-           "frame-ancestors 'none'";
-}
 
 HelpServer::HelpServer(HelpSite& site, ServerLimits limits) : m_Site(site), m_Limits(limits) {}
 
@@ -180,8 +148,8 @@ void HelpServer::Configure(Listener& listener) {
         bool held = SameToken(CookieValue(request.get_header_value("Cookie"), cookie), token);
         if (!held && SameToken(request.get_param_value("token"), token)) {
             held = true;
-            response.set_header("Set-Cookie", cookie + "=" + token +
-                                                  "; Path=/; HttpOnly; SameSite=Strict");
+            response.set_header("Set-Cookie",
+                                cookie + "=" + token + "; Path=/; HttpOnly; SameSite=Strict");
         }
         Answer(m_Site.Get(request.path, FirstValues(request.params), held), response);
     });
@@ -190,10 +158,10 @@ void HelpServer::Configure(Listener& listener) {
                                          httplib::Response& response) {
         const std::string origin = request.get_header_value("Origin");
         const bool ownOrigin =
-            origin.empty() || HostAllowed(origin.substr(origin.find("://") == std::string::npos
-                                                             ? 0
-                                                             : origin.find("://") + 3),
-                                          m_Hosts);
+            origin.empty() ||
+            HostAllowed(
+                origin.substr(origin.find("://") == std::string::npos ? 0 : origin.find("://") + 3),
+                m_Hosts);
         if (!ownOrigin || !SameToken(request.get_param_value("token"), m_Site.Options().token)) {
             Answer(ErrorResponse(403, "Writing needs the token of the server's address."),
                    response);
@@ -226,8 +194,8 @@ bool HelpServer::Bind(int port, std::string& error) {
             return false;
         }
     } else if (!v4->server.bind_to_port(kIpv4Loopback, port)) {
-        error = "cannot listen on 127.0.0.1 port " + std::to_string(port) +
-                " (in use, or not allowed)";
+        error =
+            "cannot listen on 127.0.0.1 port " + std::to_string(port) + " (in use, or not allowed)";
         return false;
     }
     m_Port = port;

@@ -30,10 +30,17 @@ const struct {
     const char* kind;
     const char* title;
 } kStartLists[] = {
-    {"commands", "Commands"},         {"about", "About topics"},   {"modules", "Modules"},
-    {"providers", "Providers"},       {"aliases", "Aliases"},      {"manuals", "Manuals"},
-    {"ebooks", "E-books"},            {"quickguides", "Quick guides"}, {"videos", "Videos"},
-    {"categories", "Bookmarks"},      {"vbscript", "VBScript reference"},
+    {"commands", "Commands"},
+    {"about", "About topics"},
+    {"modules", "Modules"},
+    {"providers", "Providers"},
+    {"aliases", "Aliases"},
+    {"manuals", "Manuals"},
+    {"ebooks", "E-books"},
+    {"quickguides", "Quick guides"},
+    {"videos", "Videos"},
+    {"categories", "Bookmarks"},
+    {"vbscript", "VBScript reference"},
 };
 
 SiteResponse Content(const char* type, std::string body) {
@@ -49,9 +56,7 @@ SiteResponse Html(std::string body) {
     return response;
 }
 
-bool ValidUtf8(const std::string& text) {
-    return Utf16ToUtf8(Utf8ToUtf16(text)) == text;
-}
+bool ValidUtf8(const std::string& text) { return Utf16ToUtf8(Utf8ToUtf16(text)) == text; }
 
 // A name of a document as one of the library's lists names it: only then is its path read.
 bool ListedDocument(pshelp::CPowerShellHelpManager& manager, const std::string& name) {
@@ -152,8 +157,9 @@ SiteResponse HelpSite::Get(const std::string& path, const SiteParams& params, bo
 }
 
 SiteResponse HelpSite::StartPage() {
-    std::string body = "<h1>Help</h1>\n<p>Type in the search box (press <kbd>/</kbd>), or open "
-                       "a list.</p>\n<ul class=\"pshelp-list\">\n";
+    std::string body =
+        "<h1>Help</h1>\n<p>Type in the search box (press <kbd>/</kbd>), or open "
+        "a list.</p>\n<ul class=\"pshelp-list\">\n";
     for (const auto& entry : kStartLists) {
         const ListKind* kind = FindListKind(entry.kind);
         if (kind == nullptr) continue;
@@ -189,7 +195,9 @@ SiteResponse HelpSite::ListPage(const std::string& kindName, const std::string& 
             if (name == "aliases") {
                 const std::string alias = AliasName(entry);
                 const std::size_t dashes = entry.find(" -- ");
-                entries.push_back({alias, ShowAddress(alias), {},
+                entries.push_back({alias,
+                                   ShowAddress(alias),
+                                   {},
                                    dashes == std::string::npos ? "" : entry.substr(dashes + 4)});
             } else if (name == "categories") {
                 entries.push_back({entry, "/list/bookmarks/" + PercentEncode(entry), {}, {}});
@@ -198,8 +206,8 @@ SiteResponse HelpSite::ListPage(const std::string& kindName, const std::string& 
             } else {
                 entries.push_back({entry, ShowAddress(entry), {}, {}});
                 if (name == "manuals")
-                    entries.push_back({entry + ": chapters", "/list/chapters/" +
-                                       PercentEncode(entry), {}, {}});
+                    entries.push_back(
+                        {entry + ": chapters", "/list/chapters/" + PercentEncode(entry), {}, {}});
             }
         }
     }
@@ -233,16 +241,18 @@ SiteResponse HelpSite::ModulePage(const std::string& name) {
 
 std::string HelpSite::NoteBlock(const std::string& name, bool tokenHeld) {
     int type = 0;
-    if (StartsWithNoCaseAscii(name, "about_")) type = 1;
-    else if (!m_Manager.GetHelp(2, Utf8ToUtf16(name)).empty()) type = 2;
+    if (StartsWithNoCaseAscii(name, "about_"))
+        type = 1;
+    else if (!m_Manager.GetHelp(2, Utf8ToUtf16(name)).empty())
+        type = 2;
     if (type == 0) return {};
     const std::string note = Utf16ToUtf8(m_Manager.GetNotes(type, Utf8ToUtf16(name), u""));
     std::string block = "<section class=\"pshelp-note\" id=\"note\"><h2>Note</h2>\n";
     if (m_Options.notesWritable && tokenHeld) {
         block += "<form method=\"post\" action=\"/notes/" + PercentEncode(name) +
-                 "\"><input type=\"hidden\" name=\"token\" value=\"" +
-                 HtmlEscape(m_Options.token) + "\"><textarea name=\"note\" aria-label=\"Note\">" +
-                 HtmlEscape(note) + "</textarea><p><button type=\"submit\">Save note</button></p>"
+                 "\"><input type=\"hidden\" name=\"token\" value=\"" + HtmlEscape(m_Options.token) +
+                 "\"><textarea name=\"note\" aria-label=\"Note\">" + HtmlEscape(note) +
+                 "</textarea><p><button type=\"submit\">Save note</button></p>"
                  "</form>\n";
     } else if (!note.empty()) {
         block += "<pre>" + HtmlEscape(note) + "</pre>\n";
@@ -269,21 +279,22 @@ SiteResponse HelpSite::ShowPage(const std::string& name, bool tokenHeld) {
         case Found::kListing: {
             std::vector<ListingRow> rows = found.several;
             DescribeRows(m_Manager, rows);
-            const std::string lead = found.what == Found::kSeveral
-                                         ? "<p>'" + HtmlEscape(name) + "' names several items:</p>\n"
-                                         : std::string();
-            return Html(FramePage(name, "<h1>" + HtmlEscape(name) + "</h1>\n" + lead +
-                                            EntryList(RowEntries(rows))));
+            const std::string lead =
+                found.what == Found::kSeveral
+                    ? "<p>'" + HtmlEscape(name) + "' names several items:</p>\n"
+                    : std::string();
+            return Html(FramePage(
+                name, "<h1>" + HtmlEscape(name) + "</h1>\n" + lead + EntryList(RowEntries(rows))));
         }
         case Found::kModule:
             return ModulePage(found.title);
         case Found::kAddress: {
             const std::string address = Utf16ToUtf8(found.content);
             if (IsWebAddress(address)) {
-                return Html(FramePage(found.title,
-                                      "<h1>" + HtmlEscape(found.title) + "</h1>\n<p><a href=\"" +
-                                          HtmlEscape(address) + "\">" + HtmlEscape(address) +
-                                          "</a></p>\n"));
+                return Html(FramePage(found.title, "<h1>" + HtmlEscape(found.title) +
+                                                       "</h1>\n<p><a href=\"" +
+                                                       HtmlEscape(address) + "\">" +
+                                                       HtmlEscape(address) + "</a></p>\n"));
             }
             if (!ListedDocument(m_Manager, found.title)) break;
             std::ifstream file(PathFromUtf8(address), std::ios::binary);
@@ -353,8 +364,10 @@ SiteResponse HelpSite::PostNote(const std::string& name, const SiteParams& form)
         return ErrorResponse(400, "The note is missing, too long or not valid UTF-8.");
     std::lock_guard<std::mutex> hold(m_Lock);
     int type = 0;
-    if (StartsWithNoCaseAscii(name, "about_")) type = 1;
-    else if (!m_Manager.GetHelp(2, Utf8ToUtf16(name)).empty()) type = 2;
+    if (StartsWithNoCaseAscii(name, "about_"))
+        type = 1;
+    else if (!m_Manager.GetHelp(2, Utf8ToUtf16(name)).empty())
+        type = 2;
     if (type == 0) return ErrorResponse(404, "There is no item " + name + " to note.");
     m_Manager.SetNotes(type, Utf8ToUtf16(name), u"", Utf8ToUtf16(note->second));
     SiteResponse response;

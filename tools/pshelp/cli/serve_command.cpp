@@ -16,6 +16,7 @@
 #if PSHELP_HAVE_SERVE
 #include "help_server.h"
 #include "help_site.h"
+#include "serve_security.h"
 #endif
 
 namespace cli {
@@ -65,9 +66,9 @@ int RunServe(const Arguments& args) {
     if (parsed.Has("--port")) {
         port = PortArgument(parsed.Value("--port"));
         if (port < 0)
-            throw UsageError("--port takes a number from 1 to 65535, not '" +
-                                 parsed.Value("--port") + "'",
-                             "serve");
+            throw UsageError(
+                "--port takes a number from 1 to 65535, not '" + parsed.Value("--port") + "'",
+                "serve");
     }
 #if PSHELP_HAVE_SERVE
     pshelp::CPowerShellHelpManager manager;

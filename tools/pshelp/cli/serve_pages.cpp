@@ -60,8 +60,8 @@ std::string RewriteHelpLinks(const std::string& html) {
         const std::size_t nameStart = at + marker.size();
         const std::size_t quote = html.find('"', nameStart);
         if (quote == std::string::npos) break;
-        const std::string name = Utf16ToUtf8(pshelp::PlainTextTagsRemoved(
-            Utf8ToUtf16(html.substr(nameStart, quote - nameStart))));
+        const std::string name = Utf16ToUtf8(
+            pshelp::PlainTextTagsRemoved(Utf8ToUtf16(html.substr(nameStart, quote - nameStart))));
         out.append(html, done, at - done);
         out += "href=\"" + ShowAddress(name);
         done = quote;
@@ -100,7 +100,8 @@ std::string PercentEncode(std::string_view utf8) {
     std::string out;
     for (const char c : utf8) {
         const unsigned char b = static_cast<unsigned char>(c);
-        if (((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) || c == '-' || c == '.' || c == '_' || c == '~') {
+        if (((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) ||
+            c == '-' || c == '.' || c == '_' || c == '~') {
             out += c;
         } else {
             char hex[4];
@@ -118,12 +119,23 @@ std::string HtmlEscape(std::string_view text) {
     out.reserve(text.size());
     for (const char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -149,8 +161,7 @@ std::string JsonString(std::string_view utf8) {
     return out + "\"";
 }
 
-std::string FramePage(const std::string& title, const std::string& body,
-                      const std::string& query) {
+std::string FramePage(const std::string& title, const std::string& body, const std::string& query) {
     return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
            HtmlEscape(title) + "</title>\n" + HeadLinks() + "</head>\n<body>\n" + Bar(query) +
            "<main>\n" + body + "</main>\n</body>\n</html>\n";
@@ -167,16 +178,18 @@ BrowserPage StoredPageForBrowser(const pshelp::String& page, const std::string& 
     std::string html = RewriteHelpLinks(Utf16ToUtf8(page));
     result.styleHashes = StyleHashes(html);
     const std::size_t bodyOpen = FindNoCase(html, "<body");
-    const std::size_t bodyEnd = bodyOpen == std::string::npos ? std::string::npos
-                                                              : html.find('>', bodyOpen);
+    const std::size_t bodyEnd =
+        bodyOpen == std::string::npos ? std::string::npos : html.find('>', bodyOpen);
     if (bodyEnd == std::string::npos) {
         // Not a whole page: its markup inside a frame of our own.
         result.html = FramePage(title, html + tail);
         return result;
     }
     const std::size_t closeBody = FindNoCase(html, "</body", bodyEnd);
-    if (closeBody != std::string::npos) html.insert(closeBody, tail);
-    else html += tail;
+    if (closeBody != std::string::npos)
+        html.insert(closeBody, tail);
+    else
+        html += tail;
     html.insert(bodyEnd + 1, "\n" + Bar({}));
     const std::size_t headEnd = FindNoCase(html, "</head");
     html.insert(headEnd != std::string::npos && headEnd < bodyOpen ? headEnd : bodyOpen,
@@ -188,9 +201,10 @@ BrowserPage StoredPageForBrowser(const pshelp::String& page, const std::string& 
 std::string EntryList(const std::vector<PageEntry>& entries) {
     std::string out = "<ul class=\"pshelp-list\">\n";
     for (const PageEntry& entry : entries) {
-        out += "<li><a href=\"" + HtmlEscape(entry.address) + "\">" + HtmlEscape(entry.name) +
-               "</a>";
-        if (!entry.kind.empty()) out += "<span class=\"kind\">" + HtmlEscape(entry.kind) + "</span>";
+        out +=
+            "<li><a href=\"" + HtmlEscape(entry.address) + "\">" + HtmlEscape(entry.name) + "</a>";
+        if (!entry.kind.empty())
+            out += "<span class=\"kind\">" + HtmlEscape(entry.kind) + "</span>";
         if (!entry.synopsis.empty())
             out += " <span class=\"synopsis\">" + HtmlEscape(entry.synopsis) + "</span>";
         out += "</li>\n";
@@ -200,11 +214,16 @@ std::string EntryList(const std::vector<PageEntry>& entries) {
 
 const char* LookupKindName(pshelp::LookupKind kind) {
     switch (kind) {
-        case pshelp::LookupKind::Command: return "command";
-        case pshelp::LookupKind::Provider: return "provider";
-        case pshelp::LookupKind::About: return "about";
-        case pshelp::LookupKind::VBScript: return "vbscript";
-        case pshelp::LookupKind::Chapter: return "chapter";
+        case pshelp::LookupKind::Command:
+            return "command";
+        case pshelp::LookupKind::Provider:
+            return "provider";
+        case pshelp::LookupKind::About:
+            return "about";
+        case pshelp::LookupKind::VBScript:
+            return "vbscript";
+        case pshelp::LookupKind::Chapter:
+            return "chapter";
     }
     return "item";
 }
@@ -214,8 +233,9 @@ std::string SearchJson(const std::vector<pshelp::LookupHit>& hits) {
     for (const pshelp::LookupHit& hit : hits) {
         const std::string name = Utf16ToUtf8(hit.name);
         if (out.size() > 1) out += ",";
-        out += "{\"kind\":" + JsonString(LookupKindName(hit.kind)) + ",\"name\":" +
-               JsonString(name) + ",\"synopsis\":" + JsonString(Utf16ToUtf8(hit.synopsis)) +
+        out += "{\"kind\":" + JsonString(LookupKindName(hit.kind)) +
+               ",\"name\":" + JsonString(name) +
+               ",\"synopsis\":" + JsonString(Utf16ToUtf8(hit.synopsis)) +
                ",\"url\":" + JsonString(ShowAddress(name)) + "}";
     }
     return out + "]";

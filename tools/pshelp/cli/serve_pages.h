@@ -3,7 +3,8 @@
 // of a search answer.
 //
 //   ShowAddress("Get-LarkItem")                 // "/show/Get-LarkItem"
-//   BrowserPage page = StoredPageForBrowser(manager.GetHelp(2, u"Get-LarkItem"), "Get-LarkItem", "");
+//   BrowserPage page = StoredPageForBrowser(manager.GetHelp(2, u"Get-LarkItem"), "Get-LarkItem",
+//   "");
 #pragma once
 
 #include <string>
