@@ -69,6 +69,9 @@ TEST_F(ServeHttp, PagesAndSearchAnswer) {
     } cases[] = {
         {"/", 200, "href=\"/list/commands\""},
         {"/show/Get-LarkItem", 200, "href=\"/show/"},
+        // The parts of a command page a reader jumps to: its sections and each parameter.
+        {"/show/Get-LarkItem", 200, "<a href=\"#section-Examples\">Examples</a>"},
+        {"/show/Get-LarkItem", 200, "<TR id=\"parameter-Bin\"><TD><P>-Bin"},
         {"/show/glk", 200, "Get-LarkItem"},
         {"/show/larkspur_bins", 200, "about_Larkspur_Bins"},
         {"/show/Larkspur.Inventory", 200, "href=\"/show/Get-LarkItem\""},

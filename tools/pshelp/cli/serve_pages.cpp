@@ -2,7 +2,9 @@
 // links made browser addresses, lists and the search answer as JSON.
 #include "serve_pages.h"
 
+#include <cctype>
 #include <cstdio>
+#include <utility>
 
 #include "ascii.h"
 #include "htmlpage/help_page.h"
@@ -92,6 +94,66 @@ std::vector<std::string> StyleHashes(const std::string& html) {
         at = close;
     }
     return hashes;
+}
+
+// The letters, digits and '-' of a heading or parameter name, blanks as '-': an id.
+std::string AnchorName(const std::string& text) {
+    std::string id;
+    for (const char c : text) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+            c == '-' || c == '_')
+            id += c;
+        else if (c == ' ' && !id.empty() && id.back() != '-')
+            id += '-';
+    }
+    return id;
+}
+
+// Gives each section heading and parameter row of a help page an id a reader can jump to,
+// and returns the links to them (empty for a page with neither parameters nor examples).
+std::string AddPartAnchors(std::string& html) {
+    const std::string headingOpen = Utf16ToUtf8(pshelp::kHeadingOpen);  // "<DIV><STRONG>"
+    const std::string headingClose = Utf16ToUtf8(pshelp::kHeadingTextClose);
+    const std::string rowOpen = Utf16ToUtf8(pshelp::kParameterRowOpen);  // "<TR><TD><P>"
+    std::vector<std::pair<std::string, std::string>> sections;
+    std::vector<std::string> parameters;
+    bool partsOfACommand = false;
+    for (std::size_t at = html.find(headingOpen); at != std::string::npos;
+         at = html.find(headingOpen, at + headingOpen.size())) {
+        const std::size_t textStart = at + headingOpen.size();
+        const std::size_t textEnd = html.find(headingClose, textStart);
+        if (textEnd == std::string::npos) break;
+        const std::string heading = html.substr(textStart, textEnd - textStart);
+        const std::string id = "section-" + AnchorName(heading);
+        if (heading == Utf16ToUtf8(pshelp::kParametersHeading) ||
+            heading == Utf16ToUtf8(pshelp::kExamplesHeading))
+            partsOfACommand = true;
+        html.insert(at + 4, " id=\"" + id + "\"");  // after "<DIV"
+        sections.emplace_back(id, heading);
+    }
+    for (std::size_t at = html.find(rowOpen); at != std::string::npos;
+         at = html.find(rowOpen, at + rowOpen.size())) {
+        std::size_t name = at + rowOpen.size();
+        if (name >= html.size() || html[name] != '-') continue;
+        std::size_t end = ++name;
+        while (end < html.size() &&
+               (std::isalnum(static_cast<unsigned char>(html[end])) || html[end] == '_'))
+            ++end;
+        if (end == name) continue;
+        const std::string parameter = html.substr(name, end - name);
+        html.insert(at + 3, " id=\"parameter-" + parameter + "\"");  // after "<TR"
+        parameters.push_back(parameter);
+    }
+    if (!partsOfACommand) return {};
+    std::string nav = "<nav class=\"pshelp-parts\" aria-label=\"Parts of the page\">";
+    for (const auto& section : sections)
+        nav += "<a href=\"#" + section.first + "\">" + HtmlEscape(section.second) + "</a> ";
+    if (!parameters.empty()) {
+        nav += "<br>Parameters:";
+        for (const std::string& parameter : parameters)
+            nav += " <a href=\"#parameter-" + parameter + "\">-" + HtmlEscape(parameter) + "</a>";
+    }
+    return nav + "</nav>\n";
 }
 
 }  // namespace
@@ -190,7 +252,8 @@ BrowserPage StoredPageForBrowser(const pshelp::String& page, const std::string& 
         html.insert(closeBody, tail);
     else
         html += tail;
-    html.insert(bodyEnd + 1, "\n" + Bar({}));
+    const std::string parts = AddPartAnchors(html);
+    html.insert(bodyEnd + 1, "\n" + Bar({}) + parts);
     const std::size_t headEnd = FindNoCase(html, "</head");
     html.insert(headEnd != std::string::npos && headEnd < bodyOpen ? headEnd : bodyOpen,
                 HeadLinks());
