@@ -3,8 +3,9 @@
 #include "browser_launch.h"
 
 #if defined(_WIN32)
-#include <shellapi.h>
 #include <windows.h>
+// shellapi.h builds on the declarations of windows.h.
+#include <shellapi.h>
 
 #include "pshelp/types.h"
 #include "text/utf8.h"
