@@ -140,8 +140,9 @@ try {
   }
 } finally {
   if (context) await context.close();
+  const ended = new Promise((resolve) => child.once('exit', (code) => resolve(code)));
   child.kill('SIGINT');
-  await new Promise((resolve) => child.once('exit', resolve));
+  check(await ended === 0, 'Ctrl-C stops the server cleanly');
   rmSync(profile, { recursive: true, force: true });
 }
 if (process.exitCode !== SKIP) {
