@@ -3,10 +3,10 @@
 // same page's bytes (python3 -m http.server), each over a new connection; and a search
 // answer (/api/search) at p50 and p95 over reader queries and page words. Skips with a
 // message when the corpus or python3 is not there.
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <stdlib.h>
 #include <sys/socket.h>
-#include <netinet/in.h>
-#include <arpa/inet.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,7 +31,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Milliseconds(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 double Percentile(std::vector<double> values, double share) {
     std::sort(values.begin(), values.end());
@@ -51,8 +53,9 @@ double FirstByte(int port, const std::string& path, std::string* answer = nullpt
         ::close(s);
         return -1;
     }
-    const std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1:" +
-                                std::to_string(port) + "\r\nConnection: close\r\n\r\n";
+    const std::string request = "GET " + path +
+                                " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+                                "\r\nConnection: close\r\n\r\n";
     if (::send(s, request.data(), request.size(), 0) != static_cast<ssize_t>(request.size())) {
         ::close(s);
         return -1;
@@ -117,6 +120,12 @@ int main() {
     const std::string page = "/show/Get-ChildItem";
     std::string answer;
     FirstByte(server.Port(), page, &answer);
+    if (answer.compare(0, 12, "HTTP/1.1 200") != 0) {
+        std::printf("failed: %s does not answer 200\n", page.c_str());
+        server.Stop();
+        running.join();
+        return 1;
+    }
     const std::size_t bodyAt = answer.find("\r\n\r\n");
     const fs::path root = home / "static";
     fs::create_directories(root / "show");
@@ -145,15 +154,16 @@ int main() {
         peer = Samples(staticPort, page, kRounds);
     }
 
-    const char* queries[] = {"get-childitem", "ChildItem",    "pipelines",     "arrays",
-                             "redirection",   "-LiteralPath", "Get-ChildItm",  "Invok-Command",
-                             "about_Pipline", "remote+session", "scheduled+job", "hash+table",
-                             "splatting",     "Get-Procss",   "where-objet",   "format+table",
-                             "execution+policy", "wildcards", "-ComputerName", "copy+file"};
+    const char* queries[] = {"get-childitem",    "ChildItem",      "pipelines",     "arrays",
+                             "redirection",      "-LiteralPath",   "Get-ChildItm",  "Invok-Command",
+                             "about_Pipline",    "remote+session", "scheduled+job", "hash+table",
+                             "splatting",        "Get-Procss",     "where-objet",   "format+table",
+                             "execution+policy", "wildcards",      "-ComputerName", "copy+file"};
     std::vector<double> search;
     for (int round = 0; round < 15; ++round)
         for (const char* q : queries) {
-            const double t = FirstByte(server.Port(), std::string("/api/search?q=") + q + "&limit=12");
+            const double t =
+                FirstByte(server.Port(), std::string("/api/search?q=") + q + "&limit=12");
             if (t >= 0) search.push_back(t);
         }
 
@@ -177,7 +187,7 @@ int main() {
     } else {
         std::printf("static file server did not start: no ratio\n");
     }
-    std::printf("search answer: median %.3f ms, p95 %.3f ms (target p95 <= 5 ms)\n",
-                Median(search), Percentile(search, 0.95));
+    std::printf("search answer: median %.3f ms, p95 %.3f ms (target p95 <= 5 ms)\n", Median(search),
+                Percentile(search, 0.95));
     return 0;
 }

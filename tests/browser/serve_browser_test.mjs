@@ -82,13 +82,28 @@ try {
   check((await page.title()) === 'Help', 'the start page has its title');
   await page.keyboard.press('/');
   check(await page.evaluate(() => document.activeElement?.id === 'pshelp-q'), '/ focuses the search box');
-  await page.keyboard.type('larkitem');
-  const first = page.locator('#pshelp-results li').first();
-  await first.waitFor();
-  await page.waitForFunction(() => {
-    const li = document.querySelector('#pshelp-results li');
-    return li && li.textContent.startsWith('Get-LarkItem');
+  await page.keyboard.type('larkite');
+  // The time from the last keystroke to the hits on screen, measured in the page (a figure
+  // to read, not a check: timings depend on the machine's load).
+  await page.evaluate(() => {
+    window.pshelpShown = new Promise((resolve) => {
+      document.addEventListener('keydown', () => {
+        const typed = performance.now();
+        const list = document.getElementById('pshelp-results');
+        new MutationObserver((changes, observer) => {
+          const li = list.querySelector('li');
+          if (li && li.textContent.startsWith('Get-LarkItem')) {
+            observer.disconnect();
+            resolve(performance.now() - typed);
+          }
+        }).observe(list, { childList: true, subtree: true });
+      }, { once: true });
+    });
   });
+  await page.keyboard.type('m');
+  const shownAfter = await page.evaluate(() => window.pshelpShown);
+  console.log('info: hits shown ' + shownAfter.toFixed(1) + ' ms after the last keystroke');
+  const first = page.locator('#pshelp-results li').first();
   check((await first.textContent()).startsWith('Get-LarkItem'), 'the first hit for "larkitem" is Get-LarkItem');
   await page.keyboard.press('ArrowDown');
   await page.keyboard.press('ArrowUp');
