@@ -19,7 +19,8 @@ const char kServeStyle[] = R"CSS(:root {
 html { background: var(--bg); color: var(--fg); }
 body { margin: 0; padding: 0 1rem 2rem; max-width: 60rem; line-height: 1.45;
   font-family: system-ui, sans-serif; overflow-wrap: anywhere; }
-a { color: var(--link); }
+/* after a stored page's own styles, which colour a:link for a light page */
+a:link, a:visited { color: var(--link); }
 pre, code { white-space: pre-wrap; }
 .indented { padding-left: 20pt; padding-right: 10pt; }
 .pshelp-bar { position: sticky; top: 0; z-index: 1; display: flex; gap: .6rem;
