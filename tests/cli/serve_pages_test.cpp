@@ -46,8 +46,8 @@ TEST(ServePages, Sha256AndBase64GiveTheStandardValues) {
 
 TEST(ServePages, AddressesAndEscapes) {
     EXPECT_EQ(cli::ShowAddress("Get-LarkItem"), "/show/Get-LarkItem");
-    EXPECT_EQ(cli::ShowAddress("Guide\\Part 1/../x?y#z"),
-              "/show/Guide%5CPart%201%2F..%2Fx%3Fy%23z");
+    EXPECT_EQ(cli::ShowAddress("Guide\\Chapter 1/../x?y#z"),
+              "/show/Guide%5CChapter%201%2F..%2Fx%3Fy%23z");
     EXPECT_EQ(cli::ShowAddress("\xC3\xA9"), "/show/%C3%A9");
     EXPECT_EQ(cli::HtmlEscape("<a href=\"x\">&'"), "&lt;a href=&quot;x&quot;&gt;&amp;&#39;");
     EXPECT_EQ(cli::JsonString("a\"b\\c\n</script>"), "\"a\\\"b\\\\c\\u000A\\u003C/script\\u003E\"");
