@@ -28,6 +28,8 @@ const CommandInfo kCommands[] = {
     {"note", "pshelp note get|set TYPE NAME [CATEGORY]", "read or store the note of an item",
      kNoteHelpText, RunNote},
     {"root", "pshelp root", "print the content root", kRootHelpText, RunRoot},
+    {"serve", "pshelp serve [--port N] [--open] [--notes]",
+     "the help in a browser, on the loopback only", kServeHelpText, RunServe},
     {"demo", "pshelp demo [--data-home DIR] [--samples DIR]",
      "show what the engine does, on the bundled samples", kDemoHelpText, RunDemo},
     {"completion", "pshelp completion bash|zsh|fish|pwsh",

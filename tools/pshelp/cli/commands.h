@@ -52,5 +52,6 @@ int RunRoot(const Arguments& args);
 int RunDemo(const Arguments& args);
 int RunShow(const Arguments& args);
 int RunCompletion(const Arguments& args);
+int RunServe(const Arguments& args);
 
 }  // namespace cli

@@ -17,5 +17,6 @@ extern const char kNoteHelpText[];
 extern const char kRootHelpText[];
 extern const char kDemoHelpText[];
 extern const char kCompletionHelpText[];
+extern const char kServeHelpText[];  // serve_command.cpp
 
 }  // namespace cli
