@@ -7,6 +7,7 @@
 
 #include "cli_runner.h"
 #include "support/bytes.h"
+#include "support/paths.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -103,6 +104,61 @@ TEST(CliMarkdown, Import_SaysWhatEachFileWas) {
                          ": 0 items (the module page of Mod; the store keeps no module "
                          "descriptions yet)"))
         << module.out;
+}
+
+}  // namespace
+}  // namespace pshelp
+
+namespace pshelp {
+namespace {
+
+// Every command and about topic of the formats folder's markdown, imported with import-tree,
+// read back with pshelp show; every view for one command of each form.
+TEST(CliMarkdown, FormatsRoundTrip_EveryCommandShows) {
+    const fs::path markdown = fs::path(test_support::Utf8ToPath(PSHELP_FORMATS_DIR)) / "markdown";
+    if (!fs::is_directory(markdown)) GTEST_SKIP() << "no formats folder at " << PSHELP_FORMATS_DIR;
+    TempFolder home;
+    const RunResult imported =
+        Pshelp({"import-tree", test_support::Utf8Path(markdown)}, home.Path().string());
+    ASSERT_TRUE(Contains(imported.out, "274 of 275 markdown help pages (1 failed)")) << imported.out;
+    const RunResult listed = Pshelp({"list", "--raw", "commands"}, home.Path().string());
+    ASSERT_EQ(listed.status, 0);
+    const std::vector<std::string> commands = listed.OutLines();
+    EXPECT_GT(commands.size(), 200u);
+    for (const std::string& name : commands) {
+        const RunResult shown = Pshelp({"show", name, "--full"}, home.Path().string());
+        EXPECT_EQ(shown.status, 0) << name << ": " << shown.err;
+        EXPECT_EQ(shown.out.rfind("Name\n    " + name + "\n", 0), 0u) << name << ": " << shown.out;
+    }
+    const RunResult abouts = Pshelp({"list", "--raw", "about"}, home.Path().string());
+    for (std::string line : abouts.OutLines()) {
+        line = line.substr(0, line.find(':'));
+        const RunResult shown = Pshelp({"show", line}, home.Path().string());
+        EXPECT_EQ(shown.status, 0) << line << ": " << shown.err;
+        EXPECT_TRUE(Contains(shown.out, "SHORT DESCRIPTION")) << line << ": " << shown.out;
+    }
+    // Older form, newer form, newer form in an older folder, a module of another source.
+    for (const char* name : {"Get-Content", "Get-ChildItem", "Write-Host", "Export-MamlCommandHelp",
+                             "Invoke-ScriptAnalyzer"}) {
+        // Each view with what it starts with: the parameters view lists parameters only.
+        const std::vector<std::pair<std::vector<std::string>, std::string>> views = {
+            {{}, "Name\n"},
+            {{"--detailed"}, "Name\n"},
+            {{"--examples"}, "Name\n"},
+            {{"--parameter", "*"}, "    -"},
+            {{"--html"}, "<HTML>"}};
+        for (const auto& view : views) {
+            std::vector<std::string> args = {"show", name};
+            args.insert(args.end(), view.first.begin(), view.first.end());
+            const RunResult shown = Pshelp(args, home.Path().string());
+            const std::string what = name + (view.first.empty() ? "" : " " + view.first[0]);
+            EXPECT_EQ(shown.status, 0) << what << ": " << shown.err;
+            EXPECT_EQ(shown.out.rfind(view.second, 0), 0u) << what << ": " << shown.out;
+        }
+        const RunResult online = Pshelp({"show", name, "--online"}, home.Path().string());
+        EXPECT_EQ(online.status, 0) << name << ": " << online.err;
+        EXPECT_EQ(online.out.rfind("https://", 0), 0u) << name << ": " << online.out;
+    }
 }
 
 }  // namespace
