@@ -2,13 +2,18 @@
 // reasons a file is refused, the syntax notation, both forms of parameter facts, the sections
 // of a cmdlet page and a module page.
 #include <gtest/gtest.h>
+#include <yaml-cpp/yaml.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "import/markdown/front_matter.h"
 #include "import/markdown/md_document.h"
 #include "import/markdown/platyps_page.h"
+#include "support/paths.h"
 
 namespace pshelp {
 namespace markdown {
@@ -62,6 +67,91 @@ TEST(FrontMatter, ReadsKeysAndRefusesBrokenBlocksWithTheirLine) {
             EXPECT_EQ(problem.column, c.column) << c.text;
         }
     }
+}
+
+// The entries yaml-cpp makes of a front matter's YAML, as one line each ("key=value" or
+// "key=[a|b]"), or "" when it is not a map.
+std::string YamlEntries(const std::string& yaml) {
+    const YAML::Node root = YAML::Load(yaml);
+    if (root.IsNull()) return "(none)";
+    if (!root.IsMap()) return "";
+    std::string out;
+    for (const auto& item : root) {
+        out += item.first.Scalar() + "=";
+        if (item.second.IsSequence()) {
+            std::vector<std::string> list;
+            for (const auto& element : item.second) list.push_back(element.Scalar());
+            out += "[" + Join(list) + "]";
+        } else if (item.second.IsScalar()) {
+            out += item.second.Scalar();
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+std::string PlainEntries(const std::vector<FrontMatter::Entry>& entries) {
+    if (entries.empty()) return "(none)";
+    std::string out;
+    for (const FrontMatter::Entry& entry : entries)
+        out += entry.key + "=" + (entry.isList ? "[" + Join(entry.list) + "]" : entry.value) + "\n";
+    return out;
+}
+
+// The plain lines are read by hand; whatever they take must be what yaml-cpp makes of them,
+// and what they leave is yaml-cpp's.
+TEST(FrontMatter, PlainLinesReadByHandAsYamlReadsThem) {
+    struct Case {
+        const char* yaml;
+        bool plain;
+    } cases[] = {
+        {"external help file: A.dll-Help.xml\nModule Name: A\nschema: 2.0.0\n", true},
+        {"online version: https://x.example/a?view=b&c=d\nms.date: 03/11/2026\n", true},
+        {"aliases:\n  - cat\n  - gc\n\ntitle: Get-Content\n", true},
+        {"aliases:\n- dir\n- ls\n", true},
+        {"Download Help Link:\nHelp Version: 1.0\n", true},
+        {"\n  \n", true},
+        {"Locale: \"en-US\"\n", false},       // quoted
+        {"aliases: [dir, ls]\n", false},      // a flow list
+        {"title: a # comment\n", false},      // a comment
+        {"title: a: b\n", false},             // a colon and a blank
+        {"title: null\nother: ~\n", false},   // nulls
+        {"title: a\n  continued\n", false},   // a value on two lines
+        {"outer:\n  inner: a\n", false},      // a nested map
+        {"aliases:\n  - a\n - b\n", false},   // items indented unlike each other
+        {"title: a\ntitle: b\n", false},      // a key twice
+        {"description: |\n  text\n", false},  // a block scalar
+        {"- a\n- b\n", false},                // a list, not a map
+        {"title:\tx\n", false},               // a tab
+    };
+    for (const Case& c : cases) {
+        std::vector<FrontMatter::Entry> entries;
+        ASSERT_EQ(ReadPlainFrontMatter(c.yaml, entries), c.plain) << c.yaml;
+        if (c.plain) {
+            EXPECT_EQ(PlainEntries(entries), YamlEntries(c.yaml)) << c.yaml;
+        }
+    }
+    // Every front matter of the formats folder's markdown that is read by hand.
+    const std::filesystem::path markdown =
+        std::filesystem::path(test_support::Utf8ToPath(PSHELP_FORMATS_DIR)) / "markdown";
+    if (!std::filesystem::is_directory(markdown)) return;
+    int plain = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(markdown)) {
+        if (entry.path().extension() != ".md") continue;
+        std::ifstream file(entry.path(), std::ios::binary);
+        std::stringstream bytes;
+        bytes << file.rdbuf();
+        std::string text = bytes.str();
+        if (text.rfind("---\n", 0) != 0) continue;
+        const std::size_t end = text.find("\n---\n", 3);
+        if (end == std::string::npos) continue;
+        const std::string yaml = text.substr(4, end + 1 - 4);
+        std::vector<FrontMatter::Entry> entries;
+        if (!ReadPlainFrontMatter(yaml, entries)) continue;
+        ++plain;
+        EXPECT_EQ(PlainEntries(entries), YamlEntries(yaml)) << entry.path();
+    }
+    EXPECT_GT(plain, 200);
 }
 
 TEST(FrontMatter, AliasesWrittenThreeWays) {

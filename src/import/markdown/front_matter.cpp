@@ -1,4 +1,5 @@
-// front_matter.cpp: finding the front matter block and reading it with yaml-cpp.
+// front_matter.cpp: finding the front matter block and reading it: plain lines by hand, the
+// rest with yaml-cpp.
 #include "import/markdown/front_matter.h"
 
 #include <yaml-cpp/yaml.h>
@@ -47,7 +48,77 @@ int CharacterColumn(std::string_view yaml, int line, int column) {
     return static_cast<int>(text::CountCodePoints(yaml.substr(offset, end - offset))) + 1;
 }
 
+bool IsKeyCharacter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' ||
+           c == '.' || c == '_' || c == '-' || c == '/';
+}
+
+// True for text that YAML reads as a plain scalar standing for itself: no indicator at its
+// start, no ": " or " #" inside, no control character, and not a word YAML reads as null.
+bool IsPlainScalar(std::string_view value) {
+    if (value.empty() || value.front() == ' ') return false;
+    if (std::string_view("-?:,[]{}#&*!|>'\"%@`").find(value.front()) != std::string_view::npos)
+        return false;
+    if (value.back() == ':') return false;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(value[i]);
+        if (c < 0x20 || c == 0x7F) return false;
+        if (c == ':' && i + 1 < value.size() && value[i + 1] == ' ') return false;
+        if (c == '#' && value[i - 1] == ' ') return false;
+    }
+    return value != "~" && !SameAsciiNoCase(value, "null");
+}
+
 }  // namespace
+
+bool ReadPlainFrontMatter(std::string_view yaml, std::vector<FrontMatter::Entry>& entries) {
+    entries.clear();
+    std::size_t offset = 0;
+    std::size_t listIndent = std::string_view::npos;  // of the items of the last key's list
+    while (offset < yaml.size()) {
+        std::size_t next = 0;
+        const std::string_view line = LineAt(yaml, offset, next);
+        offset = next;
+        if (line.empty()) continue;
+        std::size_t indent = 0;
+        while (indent < line.size() && line[indent] == ' ') ++indent;
+        if (indent == line.size()) continue;
+        if (line.compare(indent, 2, "- ") == 0) {
+            // An item of the list of the key above, which has no value of its own.
+            if (entries.empty() || !entries.back().value.empty()) return false;
+            if (listIndent != std::string_view::npos && indent != listIndent) return false;
+            const std::string_view item = TrimBlanks(line.substr(indent + 2));
+            if (!IsPlainScalar(item)) return false;
+            listIndent = indent;
+            entries.back().isList = true;
+            entries.back().list.emplace_back(item);
+            continue;
+        }
+        if (indent != 0) return false;
+        std::size_t colon = line.find(':');
+        if (colon == std::string_view::npos || colon == 0) return false;
+        const std::string_view key = line.substr(0, colon);
+        if (!((key.front() >= 'A' && key.front() <= 'Z') ||
+              (key.front() >= 'a' && key.front() <= 'z')) ||
+            key.back() == ' ')
+            return false;
+        for (const char c : key) {
+            if (!IsKeyCharacter(c)) return false;
+        }
+        if (colon + 1 < line.size() && line[colon + 1] != ' ') return false;
+        const std::string_view value = TrimBlanks(line.substr(colon + 1));
+        if (!value.empty() && !IsPlainScalar(value)) return false;
+        for (const FrontMatter::Entry& entry : entries) {
+            if (entry.key == key) return false;  // what YAML makes of that is its own affair
+        }
+        FrontMatter::Entry entry;
+        entry.key = std::string(key);
+        entry.value = std::string(value);
+        entries.push_back(std::move(entry));
+        listIndent = std::string_view::npos;
+    }
+    return true;
+}
 
 bool SameAsciiNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -95,6 +166,10 @@ bool ReadFrontMatter(std::string_view text, FrontMatter& front, SourceProblem& p
     front.bodyLine = line + 1;
     const std::string_view yaml = text.substr(yamlStart, offset - yamlStart);
 
+    // Most front matter is plain "key: value" lines and lists of plain items; yaml-cpp, which
+    // takes far longer, reads the rest.
+    if (ReadPlainFrontMatter(yaml, front.entries)) return true;
+    front.entries.clear();
     // yaml-cpp tells of a text it cannot read by throwing, with the place it stopped.
     try {
         const YAML::Node root = YAML::Load(std::string(yaml));

@@ -55,6 +55,12 @@ struct FrontMatter {
 // block is not closed, is not YAML, or is YAML but not a map of keys.
 bool ReadFrontMatter(std::string_view text, FrontMatter& front, SourceProblem& problem);
 
+// Reads the YAML of a front matter (the lines between its "---" lines) when it is nothing but
+// "key: value" lines with plain values and keys without a value followed by "- item" lines,
+// into what yaml-cpp would give; false for any other text (`entries` then holds nothing of
+// use).
+bool ReadPlainFrontMatter(std::string_view yaml, std::vector<FrontMatter::Entry>& entries);
+
 // True when `a` and `b` are equal without regard to ASCII case.
 bool SameAsciiNoCase(std::string_view a, std::string_view b);
 // True when `text` starts with `prefix` without regard to ASCII case.
