@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -49,7 +50,10 @@ std::vector<fs::path> MarkdownFilesBelow(const fs::path& folder) {
 }
 
 std::string Relative(const fs::path& path) {
-    return test_support::Utf8Path(path.lexically_relative(kMarkdown));
+    // With "/" between the names on every platform.
+    std::string relative = test_support::Utf8Path(path.lexically_relative(kMarkdown));
+    std::replace(relative.begin(), relative.end(), '\\', '/');
+    return relative;
 }
 
 TEST(MarkdownFormats, EverySourceImports_OnlyTheBrokenAssetsAreRefused) {
@@ -189,14 +193,25 @@ TEST(MarkdownFormats, ManagementInTwoForms_SameCommandsNearlyTheSameParameters) 
     if (std::string(PSHELP_BSDTAR).empty())
         GTEST_SKIP() << "bsdtar was not found when the build was configured "
                         "(scripts/install-deps installs libarchive-tools)";
-    // bsdtar writes the cab's MAML file to standard output; it takes the POSIX path.
+    // bsdtar unpacks the cab's MAML file into a folder of the build, named to it by its POSIX
+    // path (a program of the build machine: under Wine its standard output does not come
+    // back), read here by this platform's path.
+    const std::string folder =
+        "cab-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+    const fs::path unpackedFolder = test_support::Utf8ToPath(PSHELP_SCRATCH_DIR "/" + folder);
+    fs::create_directories(unpackedFolder);
     test_support::ProgramCall call;
     call.program = PSHELP_BSDTAR;
-    call.args = {"-xOf", std::string(PSHELP_FORMATS_POSIX_DIR) + "/" + kManagementCab,
-                 "*-help.xml"};
-    const test_support::ProgramResult unpacked = test_support::RunProgram(call);
-    ASSERT_GT(unpacked.out.size(), 100000u) << "bsdtar: " << unpacked.err;
-    const std::map<std::string, CommandFacts> maml = MamlFacts(unpacked.out);
+    call.args = {"-xf", std::string(PSHELP_FORMATS_POSIX_DIR) + "/" + kManagementCab, "-C",
+                 PSHELP_SCRATCH_POSIX_DIR "/" + folder, "*-help.xml"};
+    const test_support::ProgramResult run = test_support::RunProgram(call);
+    std::string unpacked;
+    for (const auto& entry : fs::directory_iterator(unpackedFolder))
+        unpacked = test_support::ReadBytes(entry.path());
+    std::error_code ignored;
+    fs::remove_all(unpackedFolder, ignored);
+    ASSERT_GT(unpacked.size(), 100000u) << "bsdtar: status " << run.status << ": " << run.err;
+    const std::map<std::string, CommandFacts> maml = MamlFacts(unpacked);
     const std::map<std::string, CommandFacts> md = MarkdownFacts(kMarkdown / kManagementMarkdown);
 
     std::set<std::string> onlyMaml, onlyMarkdown;

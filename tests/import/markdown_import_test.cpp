@@ -170,6 +170,16 @@ TEST_F(MarkdownImportTest, AboutTopic_BecomesTheAboutPageTheClassicTopicWouldBe)
                         "<a href=\"QuendraHelp://Get-Sample\">Get-Sample</a> here."),
               std::string::npos)
         << page;
+
+    // A classic topic of the same name replaces the markdown one, and the reverse.
+    Write("classic/about_Sample.help.txt",
+          "TOPIC\n    about_Sample\n\nSHORT DESCRIPTION\n    From text.\n");
+    ASSERT_TRUE(manager.ImportAboutFiles(WidePath(m_Files.Path("classic")), 0));
+    ASSERT_EQ(manager.GetAboutItems(abouts), 1);
+    EXPECT_EQ(Utf8(abouts[0]), "about_Sample: From text. ");  // as the text converter has it
+    ASSERT_TRUE(manager.ImportMarkdownFile(topic, 0));
+    ASSERT_EQ(manager.GetAboutItems(abouts), 1);
+    EXPECT_EQ(Utf8(abouts[0]), "about_Sample: Describes it.");
 }
 
 TEST_F(MarkdownImportTest, ModulePageAndAboutIndex_AreReadAndStoreNothing) {
