@@ -161,6 +161,7 @@ std::vector<ImportResult> CPowerShellHelpManager::ImportMarkdownFiles(const Stri
                 m_ImportedNames[name] = 1;
                 knownNames.push_back(name);
                 result.itemsAdded = 1;
+                result.addedNames.push_back(name);
                 break;
             }
             case markdown::PageKind::kModule:
@@ -216,6 +217,7 @@ std::vector<ImportResult> CPowerShellHelpManager::ImportMarkdownFiles(const Stri
             results[file].file = failedFile;
             results[file].writeFailure = why;
             results[file].itemsAdded = 0;
+            results[file].addedNames.clear();
         }
     }
     if (!aboutPages.empty()) {

@@ -98,6 +98,24 @@ TEST(CliMarkdown, Import_SaysWhatEachFileWas) {
         EXPECT_EQ(run.out.rfind(c.out, 0), 0u) << c.file << ": " << run.out;
         EXPECT_TRUE(Contains(run.err, c.err)) << c.file << ": " << run.err;
     }
+    // Within one run a name is imported once, and the line says which file had it; a file
+    // that is no help of any form says what import takes.
+    WriteBytes(tree.Path("Other/Get-Mod.md").string(), kGetMod);
+    WriteBytes(tree.Path("notes.txt").string(), "Just notes.\n");
+    const RunResult twice =
+        Pshelp({"import", tree.Path("Mod/docs/Get-Mod.md").string(),
+                tree.Path("Other/Get-Mod.md").string(), tree.Path("notes.txt").string()},
+               home.Path().string());
+    EXPECT_TRUE(
+        Contains(twice.out, "Other/Get-Mod.md: 0 items, 1 skipped as already imported from " +
+                                tree.Path("Mod/docs/Get-Mod.md").string()))
+        << twice.out;
+    EXPECT_TRUE(Contains(twice.err,
+                         "notes.txt: not imported: not XML (it does not start with "
+                         "'<'); pshelp import takes MAML help files (XML) and platyPS "
+                         "markdown"))
+        << twice.err;
+
     const RunResult module =
         Pshelp({"import", tree.Path("Mod/docs/Mod.md").string()}, home.Path().string());
     EXPECT_TRUE(Contains(module.out,
@@ -120,7 +138,8 @@ TEST(CliMarkdown, FormatsRoundTrip_EveryCommandShows) {
     TempFolder home;
     const RunResult imported =
         Pshelp({"import-tree", test_support::Utf8Path(markdown)}, home.Path().string());
-    ASSERT_TRUE(Contains(imported.out, "274 of 275 markdown help pages (1 failed)")) << imported.out;
+    ASSERT_TRUE(Contains(imported.out, "274 of 275 markdown help pages (1 failed)"))
+        << imported.out;
     const RunResult listed = Pshelp({"list", "--raw", "commands"}, home.Path().string());
     ASSERT_EQ(listed.status, 0);
     const std::vector<std::string> commands = listed.OutLines();

@@ -85,6 +85,10 @@ ImportOutcome ImportHelpFile(pshelp::CPowerShellHelpManager& manager, const std:
     outcome.imported = manager.ImportHelpSource(pathText, flag);
     const pshelp::ImportResult& result = manager.LastImportResult();
     outcome.remark = ImportRemark(result);
+    if (result.status == pshelp::ImportStatus::NotXml)
+        outcome.remark +=
+            "; pshelp import takes MAML help files (XML) and platyPS markdown "
+            "(*.md, or text that opens with a '---' line)";
     outcome.noItems = result.status == pshelp::ImportStatus::NoHelpItemsElement ||
                       result.status == pshelp::ImportStatus::NoHelpItems;
     outcome.added = result.itemsAdded;
