@@ -124,12 +124,6 @@ TEST(CliMarkdown, Import_SaysWhatEachFileWas) {
         << module.out;
 }
 
-}  // namespace
-}  // namespace pshelp
-
-namespace pshelp {
-namespace {
-
 // Every command and about topic of the formats folder's markdown, imported with import-tree,
 // read back with pshelp show; every view for one command of each form.
 TEST(CliMarkdown, FormatsRoundTrip_EveryCommandShows) {
