@@ -106,9 +106,9 @@ TEST(CliMarkdown, Import_SaysWhatEachFileWas) {
         Pshelp({"import", tree.Path("Mod/docs/Get-Mod.md").string(),
                 tree.Path("Other/Get-Mod.md").string(), tree.Path("notes.txt").string()},
                home.Path().string());
-    EXPECT_TRUE(
-        Contains(twice.out, "Other/Get-Mod.md: 0 items, 1 skipped as already imported from " +
-                                tree.Path("Mod/docs/Get-Mod.md").string()))
+    EXPECT_TRUE(Contains(twice.out, tree.Path("Other/Get-Mod.md").string() +
+                                        ": 0 items, 1 skipped as already imported from " +
+                                        tree.Path("Mod/docs/Get-Mod.md").string()))
         << twice.out;
     EXPECT_TRUE(Contains(twice.err,
                          "notes.txt: not imported: not XML (it does not start with "
