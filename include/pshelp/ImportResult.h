@@ -1,6 +1,6 @@
 // ImportResult.h: how the manager's last import went: imported, or why not (the file is
-// missing or not XML, the XML is malformed at a line and column, a file of the content store
-// could not be written), with what a host needs to say so.
+// missing or not XML, the XML is malformed at a line and column, a markdown file is no help
+// page, a file of the content store could not be written), with what a host needs to say so.
 //
 //   if (!manager.ImportFile(path, 0)) {
 //       const pshelp::ImportResult& why = manager.LastImportResult();
@@ -33,6 +33,15 @@ enum class ImportStatus {
                   // `writeFailure` says why (for ImportAboutFiles: the first page not
                   // written; the others were); the old file stays as it was
     NotRegular,   // the path names a device, a named pipe or a socket, not a file
+    // ImportMarkdownFile: read, with nothing for the store.
+    ModulePage,  // a platyPS module page: moduleName and moduleDescription say what it holds
+                 // (the store keeps no module descriptions yet, so nothing is written)
+    AboutIndex,  // the page that lists a folder's about topics (About.md): nothing to import
+    // ImportMarkdownFile: not imported; description and line (and column) say why and where.
+    NotHelpPage,     // markdown, but no help page: no front matter naming a cmdlet, module or
+                     // about topic (a read-me, say), or no text at all
+    BadFrontMatter,  // the front matter is not closed, not YAML, or not a map of keys
+    IncompletePage,  // a cmdlet page without its "# Name" title or its SYNOPSIS section
 };
 
 // WriteFailed: why the store file could not be written, as the operating system told.
@@ -49,17 +58,21 @@ struct ImportResult {
     // The file or folder that was imported, or for WriteFailed the store file that failed.
     String file;
     // NotXml and Malformed: the parser's description of the error, in English ASCII
-    // ("Start-end tags mismatch"); a static text of the library. "" otherwise.
+    // ("Start-end tags mismatch"); for NotHelpPage, BadFrontMatter and IncompletePage the
+    // reason ("the cmdlet page has no '## SYNOPSIS' section"). A static text of the library;
+    // "" otherwise.
     const char* description = "";
     // NotXml and Malformed: where the parser stopped, both counted from 1; the column counts
     // characters, not bytes. Lines end at LF, CR LF and a lone CR (CR CR LF is one line end,
     // as the text loader reads it). 0 otherwise, or when the file could not be read again
-    // to place the error.
+    // to place the error. NotHelpPage, BadFrontMatter and IncompletePage: the line to blame
+    // (0 when none is) and, for YAML, the column.
     int line = 0;
     int column = 0;
     // ImportFile: the commands and providers the file added, and the names it held that an
     // earlier file of this manager had imported already (so they were left out), in the
-    // file's order.
+    // file's order. ImportMarkdownFile: the same for a cmdlet page's command; an about topic
+    // counts as one item added.
     int itemsAdded = 0;
     StringArray skippedNames;
     // ImportFile: the names of the commands and providers the file added (itemsAdded of them),
@@ -67,9 +80,16 @@ struct ImportResult {
     StringArray addedNames;
     // WriteFailed: why the file named by `file` could not be written; Unknown otherwise.
     StoreWriteFailure writeFailure = StoreWriteFailure::Unknown;
+    // ModulePage: the module's name and its description as plain text ("" when the page has
+    // none).
+    String moduleName;
+    String moduleDescription;
 
     // True for the statuses of a file that was imported: what ImportFile returned.
-    bool Succeeded() const { return status <= ImportStatus::NoHelpItems; }
+    bool Succeeded() const {
+        return status <= ImportStatus::NoHelpItems || status == ImportStatus::ModulePage ||
+               status == ImportStatus::AboutIndex;
+    }
 };
 
 }  // namespace pshelp

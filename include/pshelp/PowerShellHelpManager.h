@@ -45,8 +45,24 @@ public:
     // Imports the about topics (about*.txt) of a folder; flag 1 puts topic titles on pages.
     // False when a page could not be written (LastImportResult says which and why).
     bool ImportAboutFiles(const String& folder, int flag);
-    // How the last ImportFile or ImportAboutFiles went, and why a file was not imported.
-    // Imported (with no file) before the first import.
+    // Imports one platyPS markdown file (manager_markdown.cpp), told apart by its content: a
+    // cmdlet page (either form) becomes a command page in the bundle named after its
+    // "external help file", as the MAML file of its module gives it (so a later import of the
+    // one replaces the other); an about topic (about_*.md) an about page, linked as the about
+    // import links; a module page is read (LastImportResult has its description). A nonzero
+    // flag first forgets the names imported so far. False when the file was not imported:
+    // LastImportResult says why, with the line to blame.
+    bool ImportMarkdownFile(const String& path, int flag);
+    // The same for many files, whose pages are stored together (each bundle written once):
+    // one result per path, in order. LastImportResult is the last result that failed, else
+    // the last one.
+    std::vector<ImportResult> ImportMarkdownFiles(const StringArray& paths, int flag);
+    // Imports a help file of any form the engine reads, told apart by its name and content:
+    // markdown (".md", or a text that starts with a front matter line "---") through
+    // ImportMarkdownFile, anything else through ImportFile.
+    bool ImportHelpSource(const String& path, int flag);
+    // How the last import went, and why a file was not imported. Imported (with no file)
+    // before the first import.
     const ImportResult& LastImportResult() const { return m_LastImport; }
 
     // The catalog lists: each empties `items`, fills it and returns the count.

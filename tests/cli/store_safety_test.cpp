@@ -353,12 +353,21 @@ TEST_F(StoreSafety, UnwritableStore_IsReported_ByEveryImport) {
     const std::string changedAbout = m_Folder.Path("about").string();
     fs::create_directories(changedAbout);
     WriteBytes(changedAbout + "/about_Larkspur.help.txt", "TOPIC\n    about_Larkspur\n");
+    const std::string markdown = m_Folder.Path("markdown").string();
+    WriteBytes(markdown + "/Get-LarkItem.md",
+               "---\nexternal help file: Larkspur.Inventory.dll-Help.xml\nschema: 2.0.0\n---\n"
+               "# Get-LarkItem\n\n## SYNOPSIS\nGets an item, from markdown.\n");
+    WriteBytes(markdown + "/about_Larkspur.md",
+               "# about_Larkspur\n\n## Short description\nFrom markdown.\n");
     struct Case {
         std::vector<std::string> args;
     } cases[] = {
         {{"import", m_Changed + "/" + kHelpFile}},
         {{"import-about", changedAbout}},
         {{"import-tree", m_Changed}},
+        {{"import", markdown + "/Get-LarkItem.md"}},
+        {{"import", markdown + "/about_Larkspur.md"}},
+        {{"import-tree", markdown}},
     };
     const std::string blocked = m_Folder.Path("blocked").string();
     WriteBytes(blocked + "/Quendra", "a file where the folder would go");
@@ -374,7 +383,7 @@ TEST_F(StoreSafety, UnwritableStore_IsReported_ByEveryImport) {
 #endif
     if (readOnly) fs::permissions(store, fs::perms::owner_write, fs::perm_options::remove);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.args[0]);
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
         const RunResult noFolder = Pshelp(c.args, blocked);
         EXPECT_EQ(noFolder.status, 1);
         EXPECT_NE(noFolder.err.find("cannot be written: its folder does not exist"),

@@ -1,4 +1,4 @@
-// help_tree.cpp: the help files and about folders below a folder.
+// help_tree.cpp: the help files, markdown files and about folders below a folder.
 #include "help_tree.h"
 
 #include <algorithm>
@@ -24,6 +24,8 @@ bool PathBefore(const fs::path& a, const fs::path& b) {
 }  // namespace
 
 bool IsHelpFileName(const std::string& name) { return EndsWith(LowerAscii(name), "-help.xml"); }
+
+bool IsMarkdownFileName(const std::string& name) { return EndsWith(LowerAscii(name), ".md"); }
 
 bool IsAboutFileName(const std::string& name) {
     const std::string lower = LowerAscii(name);
@@ -51,9 +53,11 @@ HelpTree FindHelpTree(const fs::path& top) {
         if (!it->is_regular_file(typeError)) continue;
         const std::string name = PathToUtf8(it->path().filename());
         if (IsHelpFileName(name)) tree.helpFiles.push_back(it->path());
+        if (IsMarkdownFileName(name)) tree.markdownFiles.push_back(it->path());
         if (IsAboutFileName(name)) tree.aboutFolders.push_back(it->path().parent_path());
     }
     std::sort(tree.helpFiles.begin(), tree.helpFiles.end(), PathBefore);
+    std::sort(tree.markdownFiles.begin(), tree.markdownFiles.end(), PathBefore);
     std::sort(tree.aboutFolders.begin(), tree.aboutFolders.end(), PathBefore);
     tree.aboutFolders.erase(std::unique(tree.aboutFolders.begin(), tree.aboutFolders.end()),
                             tree.aboutFolders.end());

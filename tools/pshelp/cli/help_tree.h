@@ -1,6 +1,6 @@
 // help_tree.h: the help a folder tree holds, as `pshelp import-tree` finds it: MAML help files
-// (*-help.xml) and the folders that hold about topics (about*.txt), names in any letter case,
-// each list in the order the engine's listings give names.
+// (*-help.xml), markdown files (*.md) and the folders that hold about topics (about*.txt), names
+// in any letter case, each list in the order the engine's listings give names.
 //
 //   HelpTree tree = FindHelpTree(PathFromUtf8("Modules"));
 //   for (const std::filesystem::path& file : tree.helpFiles) ...;
@@ -14,6 +14,7 @@ namespace cli {
 
 struct HelpTree {
     std::vector<std::filesystem::path> helpFiles;
+    std::vector<std::filesystem::path> markdownFiles;
     std::vector<std::filesystem::path> aboutFolders;  // each once
 };
 
@@ -23,6 +24,8 @@ HelpTree FindHelpTree(const std::filesystem::path& top);
 
 // True for a help file's name: it ends in "-help.xml".
 bool IsHelpFileName(const std::string& name);
+// True for a markdown file's name: it ends in ".md".
+bool IsMarkdownFileName(const std::string& name);
 // True for an about topic's name: "about", anything, ".txt".
 bool IsAboutFileName(const std::string& name);
 // True when the folder directly holds about topics.

@@ -110,17 +110,43 @@ void ChooseTreeCultures(HelpTree& tree, const std::string& culture, CultureChoic
 }
 
 struct TreeImported {
-    int helpFiles = 0;    // help files imported
-    int aboutFailed = 0;  // about folders not imported
+    int helpFiles = 0;           // help files imported
+    int markdownImported = 0;    // markdown files imported
+    int markdownFailed = 0;      // markdown help pages that could not be imported
+    int markdownPassedOver = 0;  // markdown files that are no help page (read-mes)
+    int aboutFailed = 0;         // about folders not imported
 };
 
-// Imports the help files, then the about folders, with a progress bar; says on standard error
-// what was not imported.
+// The markdown of the tree in one import, so that each bundle is written once. A markdown file
+// that is no help page (a read-me) is passed over; a help page that cannot be read fails.
+void ImportTreeMarkdown(pshelp::CPowerShellHelpManager& manager, const HelpTree& tree, int flag,
+                        TerminalProgress& bar, TreeImported& done) {
+    pshelp::StringArray paths;
+    for (const fs::path& file : tree.markdownFiles)
+        paths.push_back(pshelp::text::Utf8ToUtf16(PathToUtf8(file),
+                                                  pshelp::text::Utf8Errors::kReplaceEachByte));
+    for (const pshelp::ImportResult& result : manager.ImportMarkdownFiles(paths, flag)) {
+        if (result.Succeeded()) {
+            ++done.markdownImported;
+        } else if (result.status == pshelp::ImportStatus::NotHelpPage) {
+            ++done.markdownPassedOver;
+        } else {
+            ++done.markdownFailed;
+            bar.Finish();
+            Message(pshelp::text::Utf16ToUtf8(result.file) +
+                    ": not imported: " + ImportRemark(result));
+        }
+    }
+}
+
+// Imports the help files, the markdown files, then the about folders, with a progress bar;
+// says on standard error what was not imported.
 TreeImported ImportTree(pshelp::CPowerShellHelpManager& manager, const HelpTree& tree,
                         const TreeOptions& options) {
     TreeImported done;
     TerminalProgress bar(stderr);
-    bar.Start("Importing help", static_cast<int>(tree.helpFiles.size() + tree.aboutFolders.size()));
+    bar.Start("Importing help", static_cast<int>(tree.helpFiles.size() + tree.aboutFolders.size() +
+                                                 (tree.markdownFiles.empty() ? 0 : 1)));
     int step = 0;
     int flag = options.reset ? 1 : 0;
     for (const fs::path& file : tree.helpFiles) {
@@ -132,6 +158,11 @@ TreeImported ImportTree(pshelp::CPowerShellHelpManager& manager, const HelpTree&
             bar.Finish();
             Message(PathToUtf8(file) + ": not imported: " + outcome.remark);
         }
+        bar.Step(++step);
+    }
+    if (!tree.markdownFiles.empty()) {
+        ImportTreeMarkdown(manager, tree, flag, bar, done);
+        flag = 0;
         bar.Step(++step);
     }
     const int titleFlag = options.topicTitles ? 1 : 0;
@@ -161,17 +192,31 @@ void PrintTreeSummary(pshelp::CPowerShellHelpManager& manager, const HelpTree& t
     const int providers = manager.GetProviderHelp(items);
     const int abouts = manager.GetAboutItems(items);
     const int failed = static_cast<int>(tree.helpFiles.size()) - done.helpFiles;
+    // Read-mes beside MAML or about topics are not worth a word; beside markdown help they are.
+    const int markdownPages = done.markdownImported + done.markdownFailed;
     char time[32];
     std::snprintf(time, sizeof time, "%.2f s", seconds);
     OutLine("Imported " + std::to_string(done.helpFiles) + " of " +
             std::to_string(tree.helpFiles.size()) + " help files" +
-            (failed > 0 ? " (" + std::to_string(failed) + " failed)" : "") + " and " +
-            std::to_string(tree.aboutFolders.size()) + " about folders" +
+            (failed > 0 ? " (" + std::to_string(failed) + " failed)" : "") +
+            (markdownPages == 0 ? std::string()
+                                : ", " + std::to_string(done.markdownImported) + " of " +
+                                      std::to_string(markdownPages) + " markdown help pages" +
+                                      (done.markdownFailed > 0
+                                           ? " (" + std::to_string(done.markdownFailed) + " failed)"
+                                           : std::string())) +
+            " and " + std::to_string(tree.aboutFolders.size()) + " about folders" +
             (done.aboutFailed > 0 ? " (" + std::to_string(done.aboutFailed) + " failed)" : "") +
             " in " + time);
     OutLine("The catalog lists " + std::to_string(commands) + " commands, " +
             std::to_string(providers) + " providers and " + std::to_string(abouts) +
             " about topics");
+    if (markdownPages > 0 && done.markdownPassedOver > 0) {
+        OutLine(
+            "Passed over " + std::to_string(done.markdownPassedOver) +
+            (done.markdownPassedOver == 1 ? " markdown file that is" : " markdown files that are") +
+            " no help page");
+    }
     if (!choices.skipped.empty()) {
         OutLine("Help in several cultures: imported " + JoinNames(choices.chosenCultures) +
                 "; skipped " + std::to_string(skippedFiles) + " help files and " +
@@ -234,9 +279,9 @@ int RunImportTree(const Arguments& args) {
     }
     const auto started = std::chrono::steady_clock::now();
     HelpTree tree = FindHelpTree(PathFromUtf8(options.top));
-    if (tree.helpFiles.empty() && tree.aboutFolders.empty()) {
+    if (tree.helpFiles.empty() && tree.markdownFiles.empty() && tree.aboutFolders.empty()) {
         Message(options.top +
-                ": holds no help files (*-help.xml) and no about topics (about*.txt)");
+                ": holds no help files (*-help.xml, *.md) and no about topics (about*.txt)");
         return kExitFailed;
     }
     CultureChoices choices;
@@ -246,10 +291,17 @@ int RunImportTree(const Arguments& args) {
     pshelp::CPowerShellHelpManager manager;
     manager.Init();
     const TreeImported done = ImportTree(manager, tree, options);
+    if (tree.helpFiles.empty() && tree.aboutFolders.empty() &&
+        done.markdownImported + done.markdownFailed == 0) {
+        Message(options.top +
+                ": holds no help files (*-help.xml, *.md) and no about topics (about*.txt)");
+        return kExitFailed;
+    }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     PrintTreeSummary(manager, tree, done, choices, skippedFiles, seconds);
-    return done.helpFiles == static_cast<int>(tree.helpFiles.size()) && done.aboutFailed == 0
+    return done.helpFiles == static_cast<int>(tree.helpFiles.size()) && done.aboutFailed == 0 &&
+                   done.markdownFailed == 0
                ? kExitOk
                : kExitFailed;
 }

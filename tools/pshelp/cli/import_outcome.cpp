@@ -58,6 +58,18 @@ std::string ImportRemark(const pshelp::ImportResult& result) {
                    pshelp::text::Utf16ToUtf8(result.file) + ")";
         case ImportStatus::NotRegular:
             return "it is a device, a named pipe or a socket, not a file";
+        case ImportStatus::ModulePage:
+            return "the module page of " + pshelp::text::Utf16ToUtf8(result.moduleName) +
+                   "; the store keeps no module descriptions yet";
+        case ImportStatus::AboutIndex:
+            return "the index of about topics, nothing to import";
+        case ImportStatus::NotHelpPage:
+        case ImportStatus::BadFrontMatter:
+        case ImportStatus::IncompletePage: {
+            std::string reason = result.description;
+            if (result.line > 0) reason += " (line " + std::to_string(result.line) + ")";
+            return reason;
+        }
     }
     return {};
 }
@@ -70,9 +82,13 @@ ImportOutcome ImportHelpFile(pshelp::CPowerShellHelpManager& manager, const std:
         outcome.remark = "its name is not valid UTF-8";
         return outcome;
     }
-    outcome.imported = manager.ImportFile(pathText, flag);
+    outcome.imported = manager.ImportHelpSource(pathText, flag);
     const pshelp::ImportResult& result = manager.LastImportResult();
     outcome.remark = ImportRemark(result);
+    if (result.status == pshelp::ImportStatus::NotXml)
+        outcome.remark +=
+            "; pshelp import takes MAML help files (XML) and platyPS markdown "
+            "(*.md, or text that opens with a '---' line)";
     outcome.noItems = result.status == pshelp::ImportStatus::NoHelpItemsElement ||
                       result.status == pshelp::ImportStatus::NoHelpItems;
     outcome.added = result.itemsAdded;
