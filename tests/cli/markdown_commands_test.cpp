@@ -141,7 +141,7 @@ TEST(CliMarkdown, FormatsRoundTrip_EveryCommandShows) {
     for (const std::string& name : commands) {
         const RunResult shown = Pshelp({"show", name, "--full"}, home.Path().string());
         EXPECT_EQ(shown.status, 0) << name << ": " << shown.err;
-        EXPECT_EQ(shown.out.rfind("Name\n    " + name + "\n", 0), 0u) << name << ": " << shown.out;
+        EXPECT_EQ(shown.out.rfind("NAME\n    " + name + "\n", 0), 0u) << name << ": " << shown.out;
     }
     const RunResult abouts = Pshelp({"list", "--raw", "about"}, home.Path().string());
     for (std::string line : abouts.OutLines()) {
@@ -155,10 +155,10 @@ TEST(CliMarkdown, FormatsRoundTrip_EveryCommandShows) {
                              "Invoke-ScriptAnalyzer"}) {
         // Each view with what it starts with: the parameters view lists parameters only.
         const std::vector<std::pair<std::vector<std::string>, std::string>> views = {
-            {{}, "Name\n"},
-            {{"--detailed"}, "Name\n"},
-            {{"--examples"}, "Name\n"},
-            {{"--parameter", "*"}, "    -"},
+            {{}, "NAME\n"},
+            {{"--detailed"}, "NAME\n"},
+            {{"--examples"}, "NAME\n"},
+            {{"--parameter", "*"}, "-"},
             {{"--html"}, "<HTML>"}};
         for (const auto& view : views) {
             std::vector<std::string> args = {"show", name};

@@ -287,8 +287,14 @@ ViewResult SelectView(const std::string& pageText, HelpView view, const std::str
                       const std::string& showName, const ViewContext& context) {
     const std::vector<Section> sections = SplitSections(pageText);
     const bool provider = FindSection(sections, "Provider Name") != nullptr;
-    const bool commandPage = FindSection(sections, "Synopsis") != nullptr &&
-                             (FindSection(sections, "Name") != nullptr || provider);
+    // A command page opens with its Name section and has a synopsis or a syntax (one made
+    // from markdown without a synopsis has no Synopsis section); a provider page has a
+    // synopsis. An about topic may have sections of those names too, but never first.
+    const bool hasSynopsis = FindSection(sections, "Synopsis") != nullptr;
+    const bool opensWithName = !sections.empty() && sections.front().title == "Name";
+    const bool commandPage =
+        provider ? hasSynopsis
+                 : opensWithName && (hasSynopsis || FindSection(sections, "Syntax") != nullptr);
     const bool common = NamesCommonParameters(sections);
     ViewResult result;
     if (view == HelpView::Parameter) {
