@@ -100,6 +100,7 @@ class HelpLookupIndex {
         kSynopsis = 4,
         kText = 8,
         kDescription = 16,
+        kWholeNamePart = 32,  // with kNamePart: a whole run of the name ("ChildItem")
     };
     struct Posting {
         std::uint32_t doc;
@@ -168,6 +169,8 @@ class HelpLookupIndex {
     // Vocabulary by length, for near matches.
     std::vector<std::vector<std::uint32_t>> m_WordsByLength;
     double m_AverageLength = 1;
+    // Per document: the BM25 length term k1 * (1 - b + b * length / average length).
+    std::vector<float> m_LengthTerm;
 };
 
 }  // namespace pshelp

@@ -46,6 +46,8 @@ void AddLinks(const String& html, const String& self, std::vector<String>& links
 
 using lookup_detail::ForEachNamePart;
 using lookup_detail::ForEachPageWord;
+using lookup_detail::kBm25LengthWeight;
+using lookup_detail::kBm25Saturation;
 using lookup_detail::ThreadsAtMost;
 
 struct HelpLookupIndex::Part {
@@ -83,7 +85,7 @@ struct HelpLookupIndex::Part {
             namePart.push_back(0);
             lastSeen.push_back(LastSeen{LookupVocabulary::kNone, 0, 0});
         }
-        if (field == kNamePart) namePart[id] = 1;
+        if (field & kNamePart) namePart[id] = 1;
         const std::uint16_t weight = Weight(field);
         docs.back().length += weight;
         LastSeen& last = lastSeen[id];
@@ -169,8 +171,9 @@ void HelpLookupIndex::FillPart(Part& part, const PageSource* pages, std::size_t 
             const String upper = text::ToUpper(parameter);
             part.AddToken(upper.data(), upper.size(), id, kParameter);
         }
-        ForEachNamePart(added.name, [&](const String& nameWord, bool) {
-            part.AddToken(nameWord.data(), nameWord.size(), id, kNamePart);
+        ForEachNamePart(added.name, [&](const String& nameWord, bool whole) {
+            part.AddToken(nameWord.data(), nameWord.size(), id,
+                          whole ? kNamePart | kWholeNamePart : kNamePart);
         });
         AddLinks(html, text::ToUpper(added.name), part.links);
     }
@@ -352,6 +355,12 @@ void HelpLookupIndex::IndexLengths() {
     double total = 0;
     for (const Doc& doc : m_Docs) total += doc.length;
     m_AverageLength = m_Docs.empty() || total == 0 ? 1 : total / static_cast<double>(m_Docs.size());
+    m_LengthTerm.resize(m_Docs.size());
+    for (std::size_t d = 0; d < m_Docs.size(); ++d) {
+        m_LengthTerm[d] = static_cast<float>(
+            kBm25Saturation *
+            (1 - kBm25LengthWeight + kBm25LengthWeight * m_Docs[d].length / m_AverageLength));
+    }
 }
 
 std::size_t HelpLookupIndex::MemoryBytes() const {
@@ -371,6 +380,7 @@ std::size_t HelpLookupIndex::MemoryBytes() const {
     for (const auto& [key, docs] : m_Aliases)
         bytes += kNode + key.capacity() * 2 + docs.capacity() * sizeof(std::uint32_t);
     for (const auto& list : m_WordsByLength) bytes += list.capacity() * sizeof(std::uint32_t);
+    bytes += m_LengthTerm.capacity() * sizeof(float);
     return bytes;
 }
 

@@ -24,8 +24,9 @@
 //     u32 posting count P
 //     (T + 1) x u32 posting starts: token i posts [pstart[i], pstart[i + 1]) of the list
 //     P x 8 bytes posting: u32 document id, u8 fields (1 name part, 2 parameter, 4 synopsis,
-//         8 page text, 16 description), u8 occurrences in the document (at most 255), u16
-//         occurrences counted by their field's weight, as the length is (at most 65535)
+//         8 page text, 16 description, 32 with 1: a whole run of the name), u8 occurrences in the
+//         document (at most 255), u16 occurrences counted by their field's weight, as the length is
+//         (at most 65535)
 //
 // Invariants Load checks, rejecting the whole file when one fails: the magic, the catalog
 // key, the payload size and checksum match; every count fits in the bytes left and the

@@ -21,6 +21,10 @@ namespace lookup_detail {
 
 constexpr std::size_t kMaxTokenLength = 64;
 
+// The text relevance (BM25): term frequency saturating by k1, pages' lengths evened by b.
+constexpr double kBm25Saturation = 1.6;
+constexpr double kBm25LengthWeight = 0.5;
+
 // Where needle first occurs in text[from, end) by the simple upper case, or npos. Kept out of
 // line: inlined into ForEachPageWord, which calls it at a few tags only, it makes the word
 // loop there run some 4% more instructions.

@@ -15,8 +15,8 @@
 
 namespace pshelp {
 
-using lookup_detail::ForEachNamePart;
 using lookup_detail::ForEachPageWord;
+using lookup_detail::kBm25Saturation;
 
 namespace {
 
@@ -34,19 +34,17 @@ constexpr int kPerWordFound = 50000;    // above kMaxWords words of the most poi
 constexpr double kNameWholePoints = 2000;
 constexpr double kNameSubPartPoints = 1600;  // a case-change part: "Item" in ChildItem
 constexpr double kParameterPoints = 700;
-constexpr double kSynopsisPoints =
-    300;  // added to the others: the synopsis says what a page is for
 constexpr double kTypedParameterPoints = 4000;  // "-Name": commands with it come first
-constexpr double kRelevancePoints = 50;         // per unit of relevance (some 20 at most)
-constexpr double kNearShare = 0.5;              // a near word counts half
-constexpr double kAlternativeShare = 0.6;       // a task word's alternative, to the word as typed
-constexpr double kBothShare =
-    0.25;  // of the weaker, when both the word and an alternative are there
-// The text relevance: term frequency saturating by k1, pages' lengths evened by b.
+// Added to the others: the synopsis says what a page is for.
+constexpr double kSynopsisPoints = 300;
+constexpr double kRelevancePoints = 50;  // per unit of relevance (some 20 at most)
+constexpr double kNearShare = 0.5;       // a near word counts half
+// A task word's alternative, to the word as typed; and the share of the weaker of the two
+// added when a page holds both.
+constexpr double kAlternativeShare = 0.6;
+constexpr double kBothShare = 0.25;
 // Among pages that match alike, one that many pages link to: log2(1 + pages) times this.
 constexpr double kLinkedPoints = 60;
-constexpr double kSaturation = 1.6;
-constexpr double kLengthWeight = 0.5;
 constexpr std::size_t kMaxWords = 8;
 constexpr std::size_t kSuggestions = 5;
 
@@ -147,7 +145,6 @@ bool HelpLookupIndex::FoundNowhere(const String& token) const {
 
 void HelpLookupIndex::AddPostings(std::uint32_t token, bool parameter,
                                   std::vector<TokenFind>& finds) const {
-    const std::u16string_view key = m_Words.Text(token);
     const std::uint32_t first = m_PostingStart[token], last = m_PostingStart[token + 1];
     // Inverse document frequency: a word few pages hold tells more.
     const double pages = static_cast<double>(m_Docs.size());
@@ -155,15 +152,11 @@ void HelpLookupIndex::AddPostings(std::uint32_t token, bool parameter,
     const double rarity = std::log(1.0 + (pages - holding + 0.5) / (holding + 0.5));
     for (std::uint32_t k = first; k < last; ++k) {
         const Posting& posting = m_PostingList[k];
-        const Doc& doc = m_Docs[posting.doc];
         TokenFind& find = finds[posting.doc];
         find.found = true;
         if (posting.fields & kNamePart) {
             // A whole run ("ChildItem" of Get-ChildItem) beats a part of one ("Item").
-            bool whole = false;
-            ForEachNamePart(doc.name, [&](const String& part, bool isWhole) {
-                if (isWhole && part == key) whole = true;
-            });
+            const bool whole = (posting.fields & kWholeNamePart) != 0;
             const double level = whole ? kNameWholePoints : kNameSubPartPoints;
             if (level > find.level) {
                 find.level = level;
@@ -182,9 +175,8 @@ void HelpLookupIndex::AddPostings(std::uint32_t token, bool parameter,
             if (find.level == 0) find.field = LookupField::Synopsis;
         }
         const double frequency = posting.weighted;
-        const double evened =
-            kSaturation * (1 - kLengthWeight + kLengthWeight * doc.length / m_AverageLength);
-        const double relevance = rarity * frequency * (kSaturation + 1) / (frequency + evened);
+        const double relevance =
+            rarity * frequency * (kBm25Saturation + 1) / (frequency + m_LengthTerm[posting.doc]);
         find.relevance = std::max(find.relevance, relevance);
     }
 }
