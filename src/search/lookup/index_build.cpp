@@ -29,8 +29,13 @@ PageRange DescriptionRange(const String& html) {
 void AddLinks(const String& html, const String& self, std::vector<String>& links) {
     const std::u16string_view scheme(kHelpLinkScheme);
     const std::size_t first = links.size();
-    for (std::size_t at = html.find(scheme.data(), 0, scheme.size()); at != String::npos;
-         at = html.find(scheme.data(), at, scheme.size())) {
+    // The vector search of the text helpers: a page is long between its links.
+    auto next = [&](std::size_t from) {
+        const std::size_t at =
+            text::FindText(html.data(), html.size(), scheme.data(), scheme.size(), from);
+        return at == text::kNotFound ? String::npos : at;
+    };
+    for (std::size_t at = next(0); at != String::npos; at = next(at)) {
         at += scheme.size();
         const std::size_t end = html.find_first_of(u"\"<>", at);
         if (end == String::npos) break;
