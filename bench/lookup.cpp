@@ -2,8 +2,10 @@
 // 10,000 command pages (every name made unique): building its index against Init, one
 // lookup (p50, p95 over 1,000 queries from page words and reader queries), the engine's
 // Search against the lookup for the same texts, the index's memory against the pages'
-// text, and a cold `pshelp search` against `pshelp list commands`. Skips with a message
-// when the corpus is not there.
+// text, and a cold `pshelp search` against `pshelp list commands`; beside it SQLite's FTS5
+// on the same pages' text (build, size, per query, and on the corpus the share of the
+// lookup's quality table each meets, by category). Skips with a message when the corpus is
+// not there.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -11,14 +13,19 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "bench_system.h"
+#include "fts5_peer.h"
+#include "htmlpage/help_page.h"
 #include "htmlpage/html_text.h"
 #include "median.h"
 #include "pshelp/PowerShellHelpManager.h"
+#include "search/lookup_quality_rows.h"
+#include "text/case.h"
 #include "text/utf8.h"
 
 namespace fs = std::filesystem;
@@ -27,7 +34,9 @@ namespace {
 
 class BenchManager : public pshelp::CPowerShellHelpManager {
   public:
+    using pshelp::CPowerShellHelpManager::m_AboutNames;
     using pshelp::CPowerShellHelpManager::m_AboutPages;
+    using pshelp::CPowerShellHelpManager::m_ItemIndex;
     using pshelp::CPowerShellHelpManager::m_ItemPages;
 };
 
@@ -161,10 +170,101 @@ double RunCommand(const std::string& command) {
     });
 }
 
-// Figures for the store below XDG_DATA_HOME, printed under `label`.
-void Measure(const char* label, double maxP95Ms) {
+#if defined(PSHELP_BENCH_FTS5)
+// The pages of the catalog as the peer takes them: name, synopsis and visible text.
+std::vector<Fts5Peer::Page> PeerPages(const BenchManager& manager) {
+    std::vector<Fts5Peer::Page> pages;
+    for (const auto& [name, index] : manager.m_ItemIndex) {
+        if (index < 0 || static_cast<std::size_t>(index) >= manager.m_ItemPages.size()) continue;
+        const pshelp::String& html = manager.m_ItemPages[static_cast<std::size_t>(index)];
+        pshelp::String title, text;
+        pshelp::ExtractVisibleText(html, title, text);
+        pages.push_back({name, pshelp::PageSynopsis(html), text});
+    }
+    for (std::size_t i = 0; i < manager.m_AboutPages.size() && i < manager.m_AboutNames.size();
+         ++i) {
+        pshelp::String title, text;
+        pshelp::ExtractVisibleText(manager.m_AboutPages[i], title, text);
+        pages.push_back({manager.m_AboutNames[i], title, text});
+    }
+    return pages;
+}
+
+// The lookup and the peer on the same pages: build, size, per query, and on the corpus the
+// share of the quality table each meets, by category.
+void ComparePeer(const char* label, BenchManager& manager, double lookupBuild,
+                 std::size_t indexFileBytes, const std::vector<pshelp::String>& queries,
+                 const std::vector<double>& lookups, bool quality) {
+    const std::vector<Fts5Peer::Page> pages = PeerPages(manager);
+    Fts5Peer peer;
+    const std::size_t before = Fts5Peer::MemoryBytes();
+    bool built = false;
+    const double build = Time([&] { built = peer.Build(pages); });
+    if (!built) {
+        std::printf("FTS5 peer (%s): skipped, this SQLite has no FTS5\n", label);
+        return;
+    }
+    const std::size_t memory = Fts5Peer::MemoryBytes() - std::min(before, Fts5Peer::MemoryBytes());
+    std::vector<double> peerTimes;
+    for (const pshelp::String& query : queries)
+        peerTimes.push_back(Time([&] { peer.Lookup(query, 20); }));
+    const double p50 = Percentile(peerTimes, 0.5) * 1e3, p95 = Percentile(peerTimes, 0.95) * 1e3;
+    const double ownP50 = Percentile(lookups, 0.5) * 1e3, ownP95 = Percentile(lookups, 0.95) * 1e3;
+    std::printf(
+        "FTS5 peer (%s): build %.3f s vs lookup index %.3f s; size %zu KB database (%zu KB of "
+        "SQLite memory) vs %zu KB index file\n",
+        label, build, lookupBuild, peer.DatabaseBytes() / 1024, memory / 1024,
+        indexFileBytes / 1024);
+    std::printf(
+        "FTS5 peer (%s): query p50 %.3f ms, p95 %.3f ms vs lookup %.3f ms, %.3f ms; ratio "
+        "FTS5/lookup p50: %.1f, p95: %.1f (target >= 10)\n",
+        label, p50, p95, ownP50, ownP95, p50 / ownP50, p95 / ownP95);
+    if (!quality) return;
+    using namespace pshelp::lookup_quality;
+    constexpr std::size_t kKinds = std::size(kCategories);
+    std::size_t rows[kKinds] = {}, own[kKinds] = {}, theirs[kKinds] = {};
+    auto same = [](const pshelp::String& a, const pshelp::String& b) {
+        return pshelp::text::ToUpper(a) == pshelp::text::ToUpper(b);
+    };
+    for (const Row& row : kRows) {
+        const auto c = static_cast<std::size_t>(row.category);
+        ++rows[c];
+        for (const pshelp::LookupHit& hit : manager.Lookup(row.query, row.within).hits) {
+            if (same(hit.name, row.item)) {
+                ++own[c];
+                break;
+            }
+        }
+        for (const std::string& name : peer.Lookup(row.query, static_cast<int>(row.within))) {
+            if (same(pshelp::text::Utf8ToUtf16(name), row.item)) {
+                ++theirs[c];
+                break;
+            }
+        }
+    }
+    std::size_t all = 0, ownAll = 0, theirsAll = 0;
+    bool target = true;
+    std::printf("quality table, rows met by the lookup vs FTS5 (%s):", label);
+    for (Category category : kCategories) {
+        const auto c = static_cast<std::size_t>(category);
+        std::printf(" %s %zu vs %zu of %zu;", CategoryName(category), own[c], theirs[c], rows[c]);
+        all += rows[c];
+        ownAll += own[c];
+        theirsAll += theirs[c];
+        target = target && own[c] >= theirs[c];
+    }
+    std::printf(
+        " all %zu vs %zu of %zu (target: at least as many in every category, more in all: "
+        "%s)\n",
+        ownAll, theirsAll, all, target && ownAll > theirsAll ? "met" : "NOT met");
+}
+#endif
+
+// Figures for the store below XDG_DATA_HOME, printed under `label`; the FTS5 comparison
+// with the quality table when `quality`.
+void Measure(const char* label, double maxP95Ms, bool quality) {
     std::vector<double> inits, builds, loads;
-    std::size_t pages = 0, textBytes = 0, indexBytes = 0;
+    std::size_t pages = 0, textBytes = 0, indexBytes = 0, indexFileBytes = 0;
     std::vector<pshelp::String> queries;
     for (int round = 0; round < 3; ++round) {
         BenchManager manager;
@@ -176,6 +276,7 @@ void Measure(const char* label, double maxP95Ms) {
         const std::size_t before = bench::ResidentBytes();
         builds.push_back(Time([&] { manager.Lookup(u"x", 1); }));
         const std::size_t after = bench::ResidentBytes();
+        if (round == 0 && fs::exists(file)) indexFileBytes = fs::file_size(file);
         BenchManager reader;
         reader.Init();
         loads.push_back(Time([&] { reader.Lookup(u"x", 1); }));
@@ -221,6 +322,13 @@ void Measure(const char* label, double maxP95Ms) {
         "%zu KB of visible text]\n",
         label, static_cast<double>(indexBytes) / static_cast<double>(textBytes), indexBytes / 1024,
         textBytes / 1024);
+#if defined(PSHELP_BENCH_FTS5)
+    ComparePeer(label, manager, build, indexFileBytes, queries, lookups, quality);
+#else
+    (void)quality;
+    (void)indexFileBytes;
+    std::printf("FTS5 peer (%s): skipped, built without SQLite\n", label);
+#endif
 }
 
 }  // namespace
@@ -256,7 +364,9 @@ int main() {
             return 0;
         }
     }
-    Measure("corpus", 2);
+    // The usual built-in aliases, which the corpus does not bring, for the quality table.
+    WriteBytes(store / "Alias.table", pshelp::lookup_quality::kAliasTable);
+    Measure("corpus", 2, true);
     {
         BenchManager manager;
         manager.Init();
@@ -290,7 +400,7 @@ int main() {
                            "PowerShell",
                        copies);
     }
-    Measure("10,000 pages", 10);
+    Measure("10,000 pages", 10, false);
     fs::remove_all(home);
     return 0;
 }

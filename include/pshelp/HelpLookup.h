@@ -9,11 +9,17 @@
 //
 // Order of the hits, from the strongest: the exact name (without regard to case; an about
 // topic with or without "about_"), the command of an alias, a name that starts with the
-// query, a part of a name (a noun or verb, "ChildItem" in Get-ChildItem), a parameter
-// name, a word of the synopsis, a word of the rest of the page. Words of a query are all
-// required; pages holding only some of them come after all pages holding all. A word of 5
-// or more characters found nowhere also matches words one edit away (two for 9 or more),
-// below exact matches. Ties: shorter name first, then catalog order.
+// query, a name one or two edits away (only for a one-word query or one holding a word no
+// page has). Below the names, pages holding more of the query's words come first; among
+// those holding as many, each word counts by where it was found (a part of a name, "ChildItem"
+// in Get-ChildItem, over a parameter name; a word typed with a leading '-' puts the commands
+// with that parameter first) and by how much the page is about it (how often it says it,
+// the synopsis counting most, then the description, then the rest; how rare the word is;
+// how long the page is), then by how many pages link to it. Words of no meaning ("how",
+// "the", numbers) are left out unless the query is nothing else; task words ("delete",
+// "unzip", "folder") also find PowerShell's words for them, below the words as typed. A
+// word of 5 or more characters that no page holds also matches words one edit away (two
+// for 9 or more), below exact matches. Ties: shorter name first, then catalog order.
 #pragma once
 
 #include <cstddef>
@@ -40,7 +46,7 @@ enum class LookupField : int {
     NamePart = 3,    // a part of the name (split at '-', '_' and case changes)
     Parameter = 4,   // a parameter name
     Synopsis = 5,    // a word of the synopsis
-    Text = 6,        // a word of the rest of the page
+    Text = 6,        // a word of the rest of the page, or found through a task word alone
 };
 
 struct LookupHit {

@@ -89,7 +89,7 @@ TEST_F(HelpLookupTest, RanksTheItemMeantFirst) {
         // A whole noun beats a part of one: Get-Item before Get-ChildItem.
         {u"Item", u"Get-Item", LookupField::NamePart, false},
         {u"-LiteralPath", u"Get-Item", LookupField::Parameter, false},
-        {u"directories", u"FileSystem", LookupField::Synopsis, false},
+        {u"access", u"FileSystem", LookupField::Synopsis, false},
         {u"operator", u"about_Pipelines", LookupField::Text, false},
         // A short name's prefix.
         {u"pipeline", u"about_Pipelines", LookupField::NamePrefix, false},
@@ -102,10 +102,12 @@ TEST_F(HelpLookupTest, RanksTheItemMeantFirst) {
         {u"Invok-Command", u"Invoke-Command", LookupField::Name, true},
         {u"about_Pipline", u"about_Pipelines", LookupField::Name, true},
         {u"ChildItm", u"Get-ChildItem", LookupField::NamePart, true},
-        // Both words in one item beat either alone; these two are also near the name.
-        {u"remote session", u"about_Remote_Sessions", LookupField::Name, true},
+        // Both words in one item beat either alone. Words found as typed are meant: no
+        // near name for them, though the query is two edits from one.
+        {u"remote session", u"about_Remote_Sessions", LookupField::NamePart, false},
         {u"sessions remote", u"about_Remote_Sessions", LookupField::NamePart, false},
-        {u"remote persistent", u"New-PSSession", LookupField::Synopsis, false},
+        // "remote" also finds PSSession through the task words: a page about it.
+        {u"remote persistent", u"New-PSSession", LookupField::Text, false},
     };
     for (const Case& c : cases) {
         const LookupResult found = index.Lookup(c.query, 3);
@@ -142,14 +144,102 @@ TEST_F(HelpLookupTest, FewerWordsRankBelowAllWordsAndLimitKeepsTotal) {
     EXPECT_EQ(limited.total, 4u);  // three pages say it, one topic is named so
 }
 
-TEST_F(HelpLookupTest, TiesGoToTheShorterNameThenCatalogOrder) {
-    // "Accepts ... input": the same field on four pages.
-    const LookupResult found = index.Lookup(u"accepts", 0);
-    ASSERT_EQ(found.hits.size(), 4u);
-    EXPECT_EQ(U8(found.hits[0].name), "Get-Item");
-    EXPECT_EQ(U8(found.hits[1].name), "Get-ChildItem");  // 13 characters each: catalog order
-    EXPECT_EQ(U8(found.hits[2].name), "New-PSSession");
-    EXPECT_EQ(U8(found.hits[3].name), "Get-ItemProperty");
+// A word said more often ranks higher, the same count on a longer page lower, and the
+// synopsis counts more than the description, which counts more than the rest.
+TEST(HelpLookupRanking, FrequencyLengthAndFieldWeigh) {
+    String filler;
+    for (int i = 0; i < 60; ++i) filler += u" other words here";
+    struct Page {
+        const char16_t* name;
+        String synopsis, description, rest;
+    } pages[] = {
+        {u"Get-Once", u"Gets.", u"Alpha once." + filler, u""},
+        {u"Get-Often", u"Gets.", u"Alpha, alpha and alpha." + filler, u""},
+        {u"Get-Short", u"Gets.", u"Alpha once.", u""},
+        {u"Get-Synopsis", u"Gets beta.", u"Gamma.", u""},
+        {u"Get-Description", u"Gets.", u"Beta.", u"Gamma."},
+        {u"Get-Rest", u"Gets.", u"Gamma.", u"Beta."},
+    };
+    HelpLookupIndex index;
+    for (const Page& page : pages) {
+        String html = CommandPage(page.name, page.synopsis, {u"Path"}, page.description);
+        html.insert(html.find(u"</BODY>"), u"<P>" + page.rest + u"</P>");
+        index.AddPage(LookupKind::Command, 2, page.name, {}, html);
+    }
+    index.Finish();
+    auto order = [&](const char16_t* query) {
+        std::vector<std::string> names;
+        for (const LookupHit& hit : index.Lookup(query, 0).hits) names.push_back(U8(hit.name));
+        return names;
+    };
+    EXPECT_EQ(order(u"alpha"), (std::vector<std::string>{"Get-Short", "Get-Often", "Get-Once"}));
+    EXPECT_EQ(order(u"beta"),
+              (std::vector<std::string>{"Get-Synopsis", "Get-Description", "Get-Rest"}));
+}
+
+TEST(HelpLookupRanking, TiesGoToTheShorterNameThenCatalogOrder) {
+    HelpLookupIndex index;
+    for (const char16_t* name : {u"Get-Bbb", u"Get-Ccc", u"Get-Aa"}) {
+        index.AddPage(LookupKind::About, 1, name, u"The same.",
+                      u"<HTML><BODY><P>The same words.</P></BODY>");
+    }
+    index.Finish();
+    const LookupResult found = index.Lookup(u"words", 0);
+    ASSERT_EQ(found.hits.size(), 3u);
+    EXPECT_EQ(U8(found.hits[0].name), "Get-Aa");
+    EXPECT_EQ(U8(found.hits[1].name), "Get-Bbb");
+    EXPECT_EQ(U8(found.hits[2].name), "Get-Ccc");
+}
+
+// Relevance below the names: words of no meaning, task words, typos where nothing is
+// found as typed, a parameter as typed.
+TEST(HelpLookupRanking, TextRelevanceTaskWordsTyposAndParameters) {
+    const LookupKind command = LookupKind::Command;
+    HelpLookupIndex index;
+    index.AddPage(command, 2, u"Remove-Item", {},
+                  CommandPage(u"Remove-Item", u"Deletes files and folders.", {u"Path", u"Recurse"},
+                              u"Removes the items at the path."));
+    index.AddPage(
+        command, 2, u"Get-Widget", {},
+        CommandPage(u"Get-Widget", u"Gets widgets.", {u"Path", u"AsHashtable"},
+                    u"A widget is kept in a file. To delete the widget file, remove it."));
+    index.AddPage(
+        command, 2, u"Rename-Hashtable", {},
+        CommandPage(u"Rename-Hashtable", u"Renames a hash table.", {u"Name"}, u"Hashtables."));
+    index.AddPage(command, 2, u"Remove-Session", {},
+                  CommandPage(u"Remove-Session", u"Ends a session.", {u"Id"}, u"Sessions."));
+    index.AddPage(command, 2, u"Enter-Remote", {},
+                  CommandPage(u"Enter-Remote", u"Starts a remote session.", {u"Id"},
+                              u"A remote session on a remote computer, remote all along."));
+    index.AddPage(LookupKind::About, 1, u"about_Regular_Expressions", u"Patterns.",
+                  u"<HTML><BODY><P>Regular expressions match text.</P></BODY>");
+    index.Finish();
+    struct Case {
+        const char16_t* query;
+        const char16_t* first;
+    } cases[] = {
+        // The synopsis says "deletes" once; the other page says "delete" in its description.
+        {u"delete files", u"Remove-Item"},
+        // Words of no meaning are left out, and alone they are the query.
+        {u"how do i delete a file", u"Remove-Item"},
+        {u"the", u"Remove-Item"},
+        // A task word's alternative: "regex" is said nowhere.
+        {u"regex", u"about_Regular_Expressions"},
+        // Known words: no typo's near name (Remove-Session), the words as typed.
+        {u"remote session", u"Enter-Remote"},
+        // A word found nowhere finds near ones.
+        {u"sesion", u"Remove-Session"},
+        // A leading '-': the command with that parameter before the one named like it.
+        {u"-AsHashtable", u"Get-Widget"},
+    };
+    for (const Case& c : cases) {
+        const LookupResult found = index.Lookup(c.query, 3);
+        ASSERT_FALSE(found.hits.empty()) << U8(c.query);
+        EXPECT_EQ(U8(found.hits[0].name), U8(c.first)) << U8(c.query);
+    }
+    // A word found in no page leaves the hits of the others.
+    EXPECT_EQ(index.Lookup(u"delete qqqqzzzz", 0).total, index.Lookup(u"delete", 0).total);
+    EXPECT_GT(index.Lookup(u"delete", 0).total, 0u);
 }
 
 TEST_F(HelpLookupTest, NothingFoundSuggestsNearestNames) {

@@ -91,14 +91,31 @@ class HelpLookupIndex {
         String shortFolded;  // about topics without ABOUT_, chapters without MANUAL\ (or empty)
         String synopsis;
         StringArray parameters;
+        std::uint32_t length = 0;      // its words, each counted by the weight of its field
+        std::uint32_t linkedFrom = 0;  // pages that link to it
     };
-    enum FieldBit : std::uint8_t { kNamePart = 1, kParameter = 2, kSynopsis = 4, kText = 8 };
+    enum FieldBit : std::uint8_t {
+        kNamePart = 1,
+        kParameter = 2,
+        kSynopsis = 4,
+        kText = 8,
+        kDescription = 16,
+        kWholeNamePart = 32,  // with kNamePart: a whole run of the name ("ChildItem")
+    };
     struct Posting {
         std::uint32_t doc;
         std::uint8_t fields;
-        std::uint8_t count;  // occurrences in the document, at most 255
-        std::uint16_t unused;
+        std::uint8_t count;      // occurrences in the document, at most 255
+        std::uint16_t weighted;  // occurrences, each by the weight of its field (at most 65535)
     };
+    // A query word's standing in one document: its points, the strongest field it was found
+    // in, and whether only near words found it.
+    struct WordPoints {
+        int points = 0;
+        LookupField field = LookupField::Text;
+        bool near = false;
+    };
+    struct QueryTerm;
     // The words of a run of pages, gathered apart from the index (on a thread of its own)
     // and merged into it by Finish.
     struct Part;
@@ -108,14 +125,32 @@ class HelpLookupIndex {
                          std::uint32_t firstDoc);
     // Fills the folded names and the name table of a document.
     void RegisterDoc(Doc& doc, std::uint32_t id);
-    // The by-length word lists for near matches.
+    // The by-length word lists for near matches, and the average document length.
     void IndexLengths();
-    // Points of one query word for each document (0: not found there).
-    void ScoreWord(const String& word, std::vector<int>& points) const;
-    // Points of one token of a word: as typed (and its plural or singular), else near words.
-    void ScoreToken(const String& token, std::vector<int>& points) const;
-    void AddPostings(std::uint32_t token, bool near, std::vector<int>& points,
-                     bool* namePartFound) const;
+    // The query's terms: its words, task words joined and expanded, words of no meaning
+    // left out unless there is nothing else.
+    std::vector<QueryTerm> QueryTerms(const String& query) const;
+    // Points of one term for each document (0: not found there).
+    void ScoreTerm(const QueryTerm& term, std::vector<WordPoints>& points) const;
+    // Points of the tokens of `words` (all required) for each document, times `share`.
+    // Near words count only where `allowNear`.
+    void ScoreWords(const String& words, bool parameter, double share, bool allowNear,
+                    std::vector<WordPoints>& points) const;
+    // Points of one token: as typed (and its plural or singular), else near words when it is
+    // found nowhere and `allowNear`.
+    void ScoreToken(const String& token, bool parameter, std::vector<WordPoints>& points,
+                    bool allowNear) const;
+    // What the forms of one token found in a document, gathered before they become points.
+    struct TokenFind {
+        double level = 0;      // of the strongest field
+        double relevance = 0;  // of the text, the best form's
+        LookupField field = LookupField::Text;
+        bool synopsis = false;
+        bool found = false;
+    };
+    void AddPostings(std::uint32_t token, bool parameter, std::vector<TokenFind>& finds) const;
+    // Whether no form of the token (as typed, plural or singular) is in the index.
+    bool FoundNowhere(const String& token) const;
     LookupHit MakeHit(std::uint32_t doc) const;
     // Calls task(0) .. task(count - 1) on the build's threads (started at the first call).
     void RunParallel(std::size_t count, const std::function<void(std::size_t)>& task);
@@ -131,9 +166,11 @@ class HelpLookupIndex {
     std::vector<std::pair<String, String>> m_PendingAliases;
     std::vector<std::unique_ptr<Part>> m_Parts;  // pages added since the last Finish
     std::unique_ptr<ThreadTeam> m_Team;          // from the first parallel step to Finish
-    // Vocabulary by length, for near matches: all tokens, and name-part tokens alone.
+    // Vocabulary by length, for near matches.
     std::vector<std::vector<std::uint32_t>> m_WordsByLength;
-    std::vector<std::vector<std::uint32_t>> m_NamePartsByLength;
+    double m_AverageLength = 1;
+    // Per document: the BM25 length term k1 * (1 - b + b * length / average length).
+    std::vector<float> m_LengthTerm;
 };
 
 }  // namespace pshelp

@@ -11,8 +11,48 @@
 
 namespace pshelp {
 
+namespace {
+
+// The description of a command or provider page, else the long description of an about
+// topic (as its text file names it, in either case).
+PageRange DescriptionRange(const String& html) {
+    for (const char16_t* heading :
+         {kDescriptionHeading, u"LONG DESCRIPTION", u"Long Description"}) {
+        const PageRange range = FindSection(html, heading);
+        if (range.found) return range;
+    }
+    return PageRange{};
+}
+
+// The names of the help items `html` links to, upper-cased, each once and never the page's
+// own (`self`, upper-cased), appended to `links`.
+void AddLinks(const String& html, const String& self, std::vector<String>& links) {
+    const std::u16string_view scheme(kHelpLinkScheme);
+    const std::size_t first = links.size();
+    // The vector search of the text helpers: a page is long between its links.
+    auto next = [&](std::size_t from) {
+        const std::size_t at =
+            text::FindText(html.data(), html.size(), scheme.data(), scheme.size(), from);
+        return at == text::kNotFound ? String::npos : at;
+    };
+    for (std::size_t at = next(0); at != String::npos; at = next(at)) {
+        at += scheme.size();
+        const std::size_t end = html.find_first_of(u"\"<>", at);
+        if (end == String::npos) break;
+        String name = text::ToUpper(html.substr(at, end - at));
+        if (name.empty() || name == self) continue;
+        if (std::find(links.begin() + static_cast<std::ptrdiff_t>(first), links.end(), name) ==
+            links.end())
+            links.push_back(std::move(name));
+    }
+}
+
+}  // namespace
+
 using lookup_detail::ForEachNamePart;
 using lookup_detail::ForEachPageWord;
+using lookup_detail::kBm25LengthWeight;
+using lookup_detail::kBm25Saturation;
 using lookup_detail::ThreadsAtMost;
 
 struct HelpLookupIndex::Part {
@@ -32,6 +72,14 @@ struct HelpLookupIndex::Part {
     std::vector<Pending> pending;        // in page order
     std::vector<std::uint32_t> toIndex;  // per token: the index's token, set by Finish
     std::vector<std::uint32_t> next;     // per token: where its next posting goes, by Finish
+    std::vector<String> links;           // the items the pages link to, upper-cased, each
+                                         // once per page
+
+    // The weight of a word in each field, for the relevance of text: the synopsis over the
+    // description over the rest of the page; names and parameters rank by their own levels.
+    static std::uint16_t Weight(std::uint8_t field) {
+        return field == kSynopsis ? 5 : field == kDescription ? 2 : field == kText ? 1 : 0;
+    }
 
     void AddToken(const char16_t* text, std::size_t size, std::uint32_t doc, std::uint8_t field) {
         // Counts and fields are gathered per page: the posting of a token seen before on this
@@ -42,18 +90,22 @@ struct HelpLookupIndex::Part {
             namePart.push_back(0);
             lastSeen.push_back(LastSeen{LookupVocabulary::kNone, 0, 0});
         }
-        if (field == kNamePart) namePart[id] = 1;
+        if (field & kNamePart) namePart[id] = 1;
+        const std::uint16_t weight = Weight(field);
+        docs.back().length += weight;
         LastSeen& last = lastSeen[id];
         if (last.doc == doc) {
             Posting& posting = pending[last.pending].posting;
             posting.fields |= field;
             if (posting.count < 255) ++posting.count;
+            posting.weighted = static_cast<std::uint16_t>(
+                std::min<unsigned>(65535u, unsigned{posting.weighted} + weight));
             return;
         }
         last.doc = doc;
         last.pending = static_cast<std::uint32_t>(pending.size());
         ++last.postings;
-        pending.push_back(Pending{id, Posting{doc, field, 1, 0}});
+        pending.push_back(Pending{id, Posting{doc, field, 1, weight}});
     }
 };
 
@@ -98,6 +150,8 @@ void HelpLookupIndex::FillPart(Part& part, const PageSource* pages, std::size_t 
             doc.synopsis = PlainText(doc.synopsis, 0, doc.synopsis.size());
         }
         if (commandPage) doc.parameters = PageParameters(html);
+        part.docs.push_back(std::move(doc));
+        Doc& added = part.docs.back();
 
         auto add = [&part, id](std::uint8_t field) {
             return [&part, id, field](const char16_t* text, std::size_t size) {
@@ -105,17 +159,28 @@ void HelpLookupIndex::FillPart(Part& part, const PageSource* pages, std::size_t 
             };
         };
         if (!html.empty()) {
-            ForEachPageWord(html.data(), html.size(), PageBodyStart(html), add(kText));
+            // The description section (an about topic's long description) apart from the
+            // rest; a section starts and ends at a tag, so no word is cut.
+            const std::size_t body = PageBodyStart(html);
+            const PageRange description = DescriptionRange(html);
+            if (description.found && description.begin >= body) {
+                ForEachPageWord(html.data(), description.begin, body, add(kText));
+                ForEachPageWord(html.data(), description.end, description.begin, add(kDescription));
+                ForEachPageWord(html.data(), html.size(), description.end, add(kText));
+            } else {
+                ForEachPageWord(html.data(), html.size(), body, add(kText));
+            }
         }
-        ForEachPageWord(doc.synopsis.data(), doc.synopsis.size(), 0, add(kSynopsis));
-        for (const String& parameter : doc.parameters) {
+        ForEachPageWord(added.synopsis.data(), added.synopsis.size(), 0, add(kSynopsis));
+        for (const String& parameter : added.parameters) {
             const String upper = text::ToUpper(parameter);
             part.AddToken(upper.data(), upper.size(), id, kParameter);
         }
-        ForEachNamePart(doc.name, [&](const String& nameWord, bool) {
-            part.AddToken(nameWord.data(), nameWord.size(), id, kNamePart);
+        ForEachNamePart(added.name, [&](const String& nameWord, bool whole) {
+            part.AddToken(nameWord.data(), nameWord.size(), id,
+                          whole ? kNamePart | kWholeNamePart : kNamePart);
         });
-        part.docs.push_back(std::move(doc));
+        AddLinks(html, text::ToUpper(added.name), part.links);
     }
 }
 
@@ -239,6 +304,15 @@ void HelpLookupIndex::Finish() {
             m_WordIsNamePart[to] |= part.namePart[id];
         }
     }
+    // How many pages link to each item: a page that many others point to is one that
+    // readers are sent to.
+    for (const auto& part : m_Parts) {
+        for (const String& link : part->links) {
+            auto found = m_Names.find(link);
+            if (found == m_Names.end() || found->second.empty()) continue;
+            ++m_Docs[found->second.front()].linkedFrom;
+        }
+    }
     // The postings sorted by token, each token's in page order: a part's share of a token
     // follows the shares of the parts before it.
     const std::size_t tokens = m_Words.Size();
@@ -278,15 +352,19 @@ void HelpLookupIndex::Finish() {
 
 void HelpLookupIndex::IndexLengths() {
     m_WordsByLength.clear();
-    m_NamePartsByLength.clear();
     for (std::uint32_t id = 0; id < m_Words.Size(); ++id) {
         const std::size_t length = m_Words.Text(id).size();
         if (m_WordsByLength.size() <= length) m_WordsByLength.resize(length + 1);
         m_WordsByLength[length].push_back(id);
-        if (m_WordIsNamePart[id] != 0) {
-            if (m_NamePartsByLength.size() <= length) m_NamePartsByLength.resize(length + 1);
-            m_NamePartsByLength[length].push_back(id);
-        }
+    }
+    double total = 0;
+    for (const Doc& doc : m_Docs) total += doc.length;
+    m_AverageLength = m_Docs.empty() || total == 0 ? 1 : total / static_cast<double>(m_Docs.size());
+    m_LengthTerm.resize(m_Docs.size());
+    for (std::size_t d = 0; d < m_Docs.size(); ++d) {
+        m_LengthTerm[d] = static_cast<float>(
+            kBm25Saturation *
+            (1 - kBm25LengthWeight + kBm25LengthWeight * m_Docs[d].length / m_AverageLength));
     }
 }
 
@@ -307,7 +385,7 @@ std::size_t HelpLookupIndex::MemoryBytes() const {
     for (const auto& [key, docs] : m_Aliases)
         bytes += kNode + key.capacity() * 2 + docs.capacity() * sizeof(std::uint32_t);
     for (const auto& list : m_WordsByLength) bytes += list.capacity() * sizeof(std::uint32_t);
-    for (const auto& list : m_NamePartsByLength) bytes += list.capacity() * sizeof(std::uint32_t);
+    bytes += m_LengthTerm.capacity() * sizeof(float);
     return bytes;
 }
 

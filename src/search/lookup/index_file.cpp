@@ -5,14 +5,16 @@
 // a u32 count of UTF-16 units and then the units, two bytes each.
 //
 //   header
-//     8 bytes magic "PSHLKUP2"
+//     8 bytes magic "PSHLKUP3" (a file of an earlier layout is built again)
 //     u64 catalog key: the caller's hash (HashText, HashBytes) of all the index was built from
 //     u64 checksum of the payload (Checksummer below, seeded with the payload's size)
 //     u64 size of the payload in bytes
 //   payload
 //     u32 document count D; then per document, in catalog order (its id is its position):
 //         u8 kind (a LookupKind, Command .. Chapter), u32 type, text name, text synopsis,
-//         u32 parameter count, each parameter name as a text
+//         u32 parameter count, each parameter name as a text, u32 length (the document's
+//         words, each counted by its field's weight: synopsis 5, description 2, rest 1),
+//         u32 the number of pages that link to it
 //     u32 alias count; then per alias, in no set order: text alias (upper-cased), u32 count,
 //         each a u32 document id (of commands and providers only)
 //     u32 token count T
@@ -22,7 +24,9 @@
 //     u32 posting count P
 //     (T + 1) x u32 posting starts: token i posts [pstart[i], pstart[i + 1]) of the list
 //     P x 8 bytes posting: u32 document id, u8 fields (1 name part, 2 parameter, 4 synopsis,
-//         8 page text), u8 occurrences in the document (at most 255), u16 zero
+//         8 page text, 16 description, 32 with 1: a whole run of the name), u8 occurrences in the
+//         document (at most 255), u16 occurrences counted by their field's weight, as the length is
+//         (at most 65535)
 //
 // Invariants Load checks, rejecting the whole file when one fails: the magic, the catalog
 // key, the payload size and checksum match; every count fits in the bytes left and the
@@ -41,7 +45,7 @@ namespace pshelp {
 
 namespace {
 
-constexpr char kFileMagic[8] = {'P', 'S', 'H', 'L', 'K', 'U', 'P', '2'};
+constexpr char kFileMagic[8] = {'P', 'S', 'H', 'L', 'K', 'U', 'P', '3'};
 constexpr std::size_t kHeaderSize = 8 + 8 + 8 + 8;  // magic, catalog key, checksum, size
 
 // A checksum of `size` bytes taken in pieces: four independent lanes of 8 bytes, so that
@@ -213,6 +217,8 @@ bool HelpLookupIndex::Save(std::uint64_t catalogKey, const WriteBytes& write) co
         head.Text(d.synopsis);
         head.U32(static_cast<std::uint32_t>(d.parameters.size()));
         for (const String& p : d.parameters) head.Text(p);
+        head.U32(d.length);
+        head.U32(d.linkedFrom);
     }
     head.U32(static_cast<std::uint32_t>(m_Aliases.size()));
     for (const auto& [alias, docs] : m_Aliases) {
@@ -263,7 +269,7 @@ bool HelpLookupIndex::Load(const std::string& bytes, std::uint64_t catalogKey) {
         return false;
 
     Reader in(payload, bytes.size() - kHeaderSize);
-    const std::uint32_t docs = in.Count(17);
+    const std::uint32_t docs = in.Count(25);
     m_Docs.reserve(docs);
     for (std::uint32_t i = 0; i < docs && !in.Failed(); ++i) {
         Doc d{};
@@ -275,6 +281,8 @@ bool HelpLookupIndex::Load(const std::string& bytes, std::uint64_t catalogKey) {
         d.synopsis = in.Text();
         const std::uint32_t parameters = in.Count(4);
         for (std::uint32_t k = 0; k < parameters; ++k) d.parameters.push_back(in.Text());
+        d.length = in.U32();
+        d.linkedFrom = in.U32();
         RegisterDoc(d, i);
         m_Docs.push_back(std::move(d));
     }

@@ -22,6 +22,10 @@ namespace lookup_detail {
 
 constexpr std::size_t kMaxTokenLength = 64;
 
+// The text relevance (BM25): term frequency saturating by k1, pages' lengths evened by b.
+constexpr double kBm25Saturation = 1.6;
+constexpr double kBm25LengthWeight = 0.5;
+
 // The first occurrence of needle in text[from, end), or end.
 inline std::size_t FindUntil(const char16_t* text, std::size_t end, std::u16string_view needle,
                              std::size_t from) {
