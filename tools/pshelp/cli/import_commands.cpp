@@ -29,6 +29,7 @@ using ItemFiles = std::map<std::string, std::string>;
 // (and from which files); on standard error what kept it from being imported. False when it
 // was not imported or held no help items.
 bool PrintOutcome(const std::string& path, const ImportOutcome& outcome, const ItemFiles& files) {
+    for (const std::string& remark : outcome.remarks) Message(path + ": " + remark);
     if (!outcome.imported) {
         std::string message = path + ": not imported: " + outcome.remark;
         if (IsAboutFileName(PathToUtf8(PathFromUtf8(path).filename())))
@@ -126,6 +127,8 @@ TreeImported ImportTree(pshelp::CPowerShellHelpManager& manager, const HelpTree&
     for (const fs::path& file : tree.helpFiles) {
         const ImportOutcome outcome = ImportHelpFile(manager, PathToUtf8(file), flag);
         flag = 0;
+        if (!outcome.remarks.empty()) bar.Finish();
+        for (const std::string& remark : outcome.remarks) Message(PathToUtf8(file) + ": " + remark);
         if (outcome.imported) {
             ++done.helpFiles;
         } else {

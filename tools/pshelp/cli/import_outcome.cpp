@@ -1,7 +1,9 @@
 // import_outcome.cpp: an import's result in words.
 #include "import_outcome.h"
 
+#include "help_tree.h"
 #include "text/utf8.h"
+#include "utf8_path.h"
 
 namespace cli {
 namespace {
@@ -70,9 +72,18 @@ ImportOutcome ImportHelpFile(pshelp::CPowerShellHelpManager& manager, const std:
         outcome.remark = "its name is not valid UTF-8";
         return outcome;
     }
-    outcome.imported = manager.ImportFile(pathText, flag);
+    const bool script = IsScriptFileName(PathToUtf8(PathFromUtf8(path).filename()));
+    outcome.imported =
+        script ? manager.ImportScriptFile(pathText, flag) : manager.ImportFile(pathText, flag);
     const pshelp::ImportResult& result = manager.LastImportResult();
     outcome.remark = ImportRemark(result);
+    if (script && result.status == pshelp::ImportStatus::NoHelpItems)
+        outcome.remark = "it holds no comment-based help";
+    if (script && result.status == pshelp::ImportStatus::Malformed)
+        outcome.remark = "cannot be read to its end: " + std::string(result.description) +
+                         " from line " + std::to_string(result.line);
+    for (const pshelp::String& remark : result.remarks)
+        outcome.remarks.push_back(pshelp::text::Utf16ToUtf8(remark));
     outcome.noItems = result.status == pshelp::ImportStatus::NoHelpItemsElement ||
                       result.status == pshelp::ImportStatus::NoHelpItems;
     outcome.added = result.itemsAdded;
