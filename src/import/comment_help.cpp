@@ -125,6 +125,8 @@ ScriptExample MakeExample(const String& text) {
         example.prompt = body.substr(0, prompt);
         body.erase(0, prompt);
         while (!body.empty() && IsBlank(body[0])) body.erase(0, 1);
+    } else {
+        example.prompt = u"PS > ";
     }
     // The code runs to the first blank line, the remarks follow it.
     const std::size_t split = body.find(u"\n\n");
@@ -200,13 +202,13 @@ bool ParseCommentHelp(const StringArray& lines, CommentHelp& help) {
         const Keyword keyword = LineKeyword(line, rest);
         if (keyword == Keyword::None) {
             if (nameOnNextLine && !IsBlankLine(line)) {
-                // ".PARAMETER" alone: the name stands on the next line.
+                // ".PARAMETER" alone: the name starts the next line, the text may follow it.
                 nameOnNextLine = false;
-                const String name = Trim(line);
-                if (name.find_first_of(u" \t") == String::npos) {
-                    argument = name;
-                    continue;
-                }
+                const String trimmed = Trim(line);
+                const std::size_t space = trimmed.find_first_of(u" \t");
+                argument = trimmed.substr(0, space);
+                if (space != String::npos) body.push_back(Trim(trimmed.substr(space)));
+                continue;
             }
             if (current != Keyword::None) body.push_back(line);
             continue;

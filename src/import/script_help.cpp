@@ -194,7 +194,10 @@ class ScriptReader {
                 std::size_t j = i;
                 while (true) {
                     const ScriptToken& t = m_Tokens[j];
-                    lines.push_back(m_Text.substr(t.start + 1, t.end - t.start - 1));
+                    // Every '#' that starts the comment goes: "####" lines frame a block.
+                    std::size_t text = t.start;
+                    while (text < t.end && m_Text[text] == u'#') ++text;
+                    lines.push_back(m_Text.substr(text, t.end - text));
                     block.last = j;
                     block.lastLine = t.line;
                     if (j + 2 < m_Tokens.size() && m_Tokens[j + 1].kind == Kind::NewLine &&
@@ -447,19 +450,47 @@ class ScriptReader {
         }
     }
 
+    void AppendCommentLines(std::size_t i, StringArray& lines) const {
+        const ScriptToken& t = m_Tokens[i];
+        if (t.kind == Kind::BlockComment) {
+            SplitLinesInto(m_Text.substr(t.start + 2, t.end - t.start - 4), lines);
+        } else {
+            lines.push_back(m_Text.substr(t.start + 1, t.end - t.start - 1));
+        }
+    }
+
+    // A parameter's help: the comments right before it (those on the line nearest to it;
+    // a run of # lines on consecutive lines as a whole), and any comment among its
+    // attributes.
     void ReadParameter(std::size_t from, std::size_t to, ScriptCommand& command) const {
         ScriptParameter parameter;
         StringArray helpLines;
-        std::size_t i = from;
+        const std::size_t first = Skip(from, true);
+        if (first >= to) return;
+        std::size_t runStart = first;
+        bool lineCommentsOnly = true;
+        for (std::size_t j = first; j > from;) {
+            const Kind kind = m_Tokens[j - 1].kind;
+            if (IsComment(kind)) {
+                lineCommentsOnly &= kind == Kind::LineComment;
+                runStart = --j;
+                continue;
+            }
+            if (kind != Kind::NewLine) break;
+            if (runStart != first && !lineCommentsOnly) break;
+            if (runStart != first && (j < 2 || m_Tokens[j - 2].kind != Kind::LineComment ||
+                                      m_Tokens[j - 2].line + 1 != m_Tokens[runStart].line))
+                break;
+            --j;
+        }
+        for (std::size_t j = runStart; j < first; ++j) {
+            if (IsComment(m_Tokens[j].kind)) AppendCommentLines(j, helpLines);
+        }
+        std::size_t i = first;
         for (; i < to; ++i) {
             const Kind kind = m_Tokens[i].kind;
             if (IsComment(kind)) {
-                const ScriptToken& t = m_Tokens[i];
-                if (kind == Kind::BlockComment) {
-                    SplitLinesInto(m_Text.substr(t.start + 2, t.end - t.start - 4), helpLines);
-                } else {
-                    helpLines.push_back(m_Text.substr(t.start + 1, t.end - t.start - 1));
-                }
+                AppendCommentLines(i, helpLines);
             } else if (kind == Kind::OpenBracket && m_Match[i] != kNone) {
                 ReadParameterAttribute(i, parameter, command);
                 i = m_Match[i];

@@ -29,7 +29,7 @@ struct ScriptParameter {
 };
 
 struct ScriptExample {
-    String prompt;  // "PS C:\>" when the example starts with a prompt, else ""
+    String prompt;  // the prompt the example starts with ("PS C:\>"), else "PS > "
     String code;
     String remarks;
 };

@@ -231,11 +231,9 @@ void AppendExamples(String& out, const ScriptCommand& command) {
     for (const ScriptExample& example : command.help.examples) {
         out += u"<command:example>\n";
         AppendElement(out, u"maml:title", kExampleTitleOpen + Number(++n) + kExampleTitleClose);
-        if (!example.prompt.empty()) {
-            out += u"<maml:introduction>\n";
-            AppendElement(out, u"maml:para", example.prompt + u" ");
-            out += u"</maml:introduction>\n";
-        }
+        out += u"<maml:introduction>\n";
+        AppendElement(out, u"maml:para", example.prompt);
+        out += u"</maml:introduction>\n";
         AppendElement(out, u"dev:code", example.code);
         out += u"<dev:remarks>\n";
         AppendParas(out, example.remarks);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "htmlpage/help_page.h"
@@ -102,6 +103,8 @@ TEST(ScriptHelpTest, Sections_KeywordsAndTheirOddForms) {
         "    Path\n"
         "    The path.\n"
         "  .Parameter Name   \n"
+        "  .PARAMETER\n"
+        "    Force Forces it.\n"
         "  .EXAMPLE\n"
         "    PS C:\\> F -Path x\n"
         "    Gets x.\n"
@@ -131,11 +134,13 @@ TEST(ScriptHelpTest, Sections_KeywordsAndTheirOddForms) {
     EXPECT_EQ(Utf16ToUtf8(h.synopsis), "Does F.");
     EXPECT_EQ(Utf16ToUtf8(h.description),
               "First line\n  indented\n.NET SDK is needed.\n\nSecond paragraph.");
-    ASSERT_EQ(h.parameters.size(), 2u);
+    ASSERT_EQ(h.parameters.size(), 3u);
     EXPECT_EQ(Utf16ToUtf8(h.parameters[0].first), "Path");
     EXPECT_EQ(Utf16ToUtf8(h.parameters[0].second), "The path.");
     EXPECT_EQ(Utf16ToUtf8(h.parameters[1].first), "Name");
     EXPECT_EQ(Utf16ToUtf8(h.parameters[1].second), "");
+    EXPECT_EQ(Utf16ToUtf8(h.parameters[2].first), "Force");
+    EXPECT_EQ(Utf16ToUtf8(h.parameters[2].second), "Forces it.");
     ASSERT_EQ(h.examples.size(), 3u);
     EXPECT_EQ(Utf16ToUtf8(h.examples[0].prompt), "PS C:\\>");
     EXPECT_EQ(Utf16ToUtf8(h.examples[0].code), "F -Path x\nGets x.");
@@ -221,6 +226,63 @@ TEST(ScriptHelpTest, Positions_InOrderWhenNoneIsGiven) {
     ASSERT_EQ(inline_.commands.size(), 1u);
     ASSERT_EQ(inline_.commands[0].parameters.size(), 2u);
     EXPECT_EQ(Utf16ToUtf8(inline_.commands[0].parameters[0].type), "Int32");
+}
+
+// The rules the formats folder's ScriptHelp.Tests.ps1 holds, checked on the file itself.
+TEST(ScriptHelpTest, FormatsScriptHelpTests_GiveWhatGetHelpGives) {
+    const fs::path file = fs::path(PSHELP_FORMATS_DIR) / "comment-help" / "PowerShell-PowerShell" /
+                          "test" / "powershell" / "Language" / "Scripting" / "ScriptHelp.Tests.ps1";
+    if (!fs::is_regular_file(file)) GTEST_SKIP() << "no formats folder";
+    String text;
+    for (const char c : test_support::ReadBytes(file)) text += static_cast<unsigned char>(c);
+    const ScriptHelp help = ReadScriptHelp(text, u"ScriptHelp.Tests.ps1", true);
+    ASSERT_EQ(help.error, nullptr);
+    std::map<std::string, const ScriptCommand*> byName;
+    for (const ScriptCommand& command : help.commands) byName[Utf16ToUtf8(command.name)] = &command;
+    const struct {
+        const char* name;
+        const char* synopsis;  // nullptr: no page
+    } synopses[] = {
+        {"helpFunc1", "A relatively useless function."},
+        {"missingHelp", nullptr},
+        {"helpFunc3", "A synopsis of helpFunc3."},
+        {"helpFunc4", ""},
+        {"helpFunc8", "Help on helpFunc8, not func8"},
+        {"func8", nullptr},
+        {"helpFunc9", "Help on helpFunc9, not func9"},
+        {"helpFunc10", "Help on helpFunc10"},
+        {"helpFunc11", "useless, sorry"},
+        {"helpFunc12", "Adds a file name extension to a supplied name."},
+    };
+    for (const auto& c : synopses) {
+        const auto found = byName.find(c.name);
+        if (!c.synopsis) {
+            EXPECT_EQ(found, byName.end()) << c.name;
+            continue;
+        }
+        ASSERT_NE(found, byName.end()) << c.name;
+        EXPECT_EQ(Utf16ToUtf8(found->second->help.synopsis), c.synopsis) << c.name;
+    }
+    // Parameter help written as comments: each description is "<name> help".
+    const ScriptCommand& f11 = *byName.at("helpFunc11");
+    ASSERT_EQ(f11.parameters.size(), 6u);
+    for (const ScriptParameter& p : f11.parameters) {
+        const std::string help = Utf16ToUtf8(p.help);
+        const std::string name = Utf16ToUtf8(p.name);
+        EXPECT_EQ(help.substr(0, name.size()), name) << help;
+        EXPECT_NE(help.find("help"), std::string::npos) << help;
+        EXPECT_EQ(help.find("not in help"), std::string::npos) << help;
+    }
+    // Examples: the prompt, the code up to a blank line, the remarks after it.
+    const ScriptCommand& f12 = *byName.at("helpFunc12");
+    ASSERT_EQ(f12.help.examples.size(), 2u);
+    EXPECT_EQ(Utf16ToUtf8(f12.help.examples[0].prompt), "PS>");
+    EXPECT_EQ(Utf16ToUtf8(f12.help.examples[0].code), "helpFunc12 -Name foo");
+    EXPECT_EQ(Utf16ToUtf8(f12.help.examples[0].remarks), "Adds .txt to foo");
+    EXPECT_EQ(Utf16ToUtf8(f12.help.examples[1].prompt), "C:\\PS>");
+    ASSERT_EQ(f12.parameters.size(), 5u);
+    EXPECT_EQ(f12.parameters[3].position, -1);  // the switch
+    EXPECT_EQ(Utf16ToUtf8(f12.parameters[1].defaultValue), "\"txt\"");
 }
 
 TEST(ScriptHelpTest, Tokenizer_UnclosedConstructsAreErrorsWithTheirLine) {
