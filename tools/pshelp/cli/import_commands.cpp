@@ -239,7 +239,7 @@ int RunImportTree(const Arguments& args) {
     HelpTree tree = FindHelpTree(PathFromUtf8(options.top));
     if (tree.helpFiles.empty() && tree.aboutFolders.empty()) {
         Message(options.top +
-                ": holds no help files (*-help.xml) and no about topics (about*.txt)");
+                ": holds no help files (*-help.xml, *.ps1, *.psm1) and no about topics (about*.txt)");
         return kExitFailed;
     }
     CultureChoices choices;
