@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "import/script_tokens.h"
@@ -137,6 +138,38 @@ class ScriptReader {
         return m_Text.substr(m_Tokens[i].start, m_Tokens[i].end - m_Tokens[i].start);
     }
     String LowerText(std::size_t i) const { return text::ToLower(TokenText(i)); }
+    // True when token `i` is the ASCII word `lower` in any letter case.
+    bool WordIs(std::size_t i, std::u16string_view lower) const {
+        const ScriptToken& t = m_Tokens[i];
+        if (t.end - t.start != lower.size()) return false;
+        for (std::size_t k = 0; k < lower.size(); ++k) {
+            char16_t c = m_Text[t.start + k];
+            if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+            if (c != lower[k]) return false;
+        }
+        return true;
+    }
+
+    // True when some line of the comment starts with '.' after blanks (and, in a # comment,
+    // the '#'s): only then can it hold a help keyword.
+    bool MayHoldKeyword(std::size_t first, std::size_t last) const {
+        for (std::size_t i = first; i <= last; ++i) {
+            const ScriptToken& t = m_Tokens[i];
+            if (!IsComment(t.kind)) continue;
+            bool lineStart = true;
+            for (std::size_t k = t.start + (t.kind == Kind::BlockComment ? 2 : 0); k < t.end; ++k) {
+                const char16_t c = m_Text[k];
+                if (c == u'\n' || c == u'\r') {
+                    lineStart = true;
+                } else if (lineStart && c == u'.') {
+                    return true;
+                } else if (c != u' ' && c != u'\t' && !(c == u'#' && t.kind == Kind::LineComment)) {
+                    lineStart = false;
+                }
+            }
+        }
+        return false;
+    }
     Kind KindAt(std::size_t i) const {
         return i < m_Tokens.size() ? m_Tokens[i].kind : Kind::Other;
     }
@@ -187,8 +220,14 @@ class ScriptReader {
             StringArray lines;
             if (kind == Kind::BlockComment) {
                 const ScriptToken& t = m_Tokens[i];
-                SplitLinesInto(m_Text.substr(t.start + 2, t.end - t.start - 4), lines);
-                block.lastLine = block.firstLine + static_cast<int>(lines.size()) - 1;
+                block.lastLine = block.firstLine;
+                for (std::size_t k = t.start; k < t.end; ++k) {
+                    const char16_t c = m_Text[k];
+                    if (c == u'\n' || (c == u'\r' && (k + 1 >= t.end || m_Text[k + 1] != u'\n')))
+                        ++block.lastLine;
+                }
+                if (MayHoldKeyword(i, i))
+                    SplitLinesInto(m_Text.substr(t.start + 2, t.end - t.start - 4), lines);
             } else {
                 // Line comments on consecutive lines, each alone on its line.
                 std::size_t j = i;
@@ -210,7 +249,8 @@ class ScriptReader {
                 }
                 i = j;
             }
-            block.isHelp = ParseCommentHelp(lines, block.help);
+            block.isHelp =
+                MayHoldKeyword(block.first, block.last) && ParseCommentHelp(lines, block.help);
             m_BlockAt[block.first] = m_Blocks.size();
             m_BlockEndingAt[block.last] = m_Blocks.size();
             m_Blocks.push_back(std::move(block));
@@ -222,9 +262,8 @@ class ScriptReader {
     bool IsFunctionAt(std::size_t i, std::size_t& nameAt, std::size_t& parens,
                       std::size_t& open) const {
         if (m_Tokens[i].kind != Kind::Word) return false;
-        const String word = LowerText(i);
-        if (word != u"function" && word != u"filter" && word != u"workflow" &&
-            word != u"configuration")
+        if (!WordIs(i, u"function") && !WordIs(i, u"filter") && !WordIs(i, u"workflow") &&
+            !WordIs(i, u"configuration"))
             return false;
         if (i > 0) {
             const Kind before = m_Tokens[i - 1].kind;

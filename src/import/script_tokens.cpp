@@ -13,10 +13,22 @@ bool IsLineEnd(char16_t c) { return c == u'\n' || c == u'\r'; }
 // PowerShell takes the typographic quotes for straight ones.
 bool IsSingleQuote(char16_t c) { return c == u'\'' || (c >= 0x2018 && c <= 0x201B); }
 bool IsDoubleQuote(char16_t c) { return c == u'"' || (c >= 0x201C && c <= 0x201E); }
+// The ASCII characters that end a word, as a bit set.
+constexpr bool EndsWordAscii(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\f' || c == u'\n' || c == u'\r' || c == u'{' ||
+           c == u'}' || c == u'(' || c == u')' || c == u'[' || c == u']' || c == u',' ||
+           c == u';' || c == u'=' || c == u'|' || c == u'\'' || c == u'"';
+}
+struct WordEnds {
+    bool ends[128] = {};
+    constexpr WordEnds() {
+        for (char16_t c = 0; c < 128; ++c) ends[c] = EndsWordAscii(c);
+    }
+};
+constexpr WordEnds kWordEnds;
 bool EndsWord(char16_t c) {
-    return IsBlank(c) || IsLineEnd(c) || c == u'{' || c == u'}' || c == u'(' || c == u')' ||
-           c == u'[' || c == u']' || c == u',' || c == u';' || c == u'=' || c == u'|' ||
-           IsSingleQuote(c) || IsDoubleQuote(c);
+    if (c < 128) return kWordEnds.ends[c];
+    return c == 0xA0 || c == 0xFEFF || IsSingleQuote(c) || IsDoubleQuote(c);
 }
 bool IsNameChar(char16_t c) {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
@@ -25,7 +37,9 @@ bool IsNameChar(char16_t c) {
 
 class Tokenizer {
   public:
-    explicit Tokenizer(const String& text) : m_Text(text) {}
+    explicit Tokenizer(const String& text) : m_Text(text) {
+        m_Result.tokens.reserve(text.size() / 4);
+    }
 
     ScriptTokens Run() {
         while (m_At < m_Text.size() && !m_Result.error) Next();
@@ -57,6 +71,7 @@ class Tokenizer {
         const int line = m_Line;
         if (IsBlank(c)) {
             ++m_At;
+            while (m_At < m_Text.size() && IsBlank(m_Text[m_At])) ++m_At;
         } else if (IsLineEnd(c)) {
             SkipLineEnd();
             m_Result.tokens.push_back({ScriptTokenKind::NewLine, start, start + 1, line});
