@@ -45,6 +45,7 @@ String LineOf(const ScriptCommand& command) {
 bool CPowerShellHelpManager::ImportScriptFile(const String& path, int flag) {
     m_LastImport = ImportResult();
     m_LastImport.file = path;
+    if (flag != 0) m_ImportedNames.clear();
     if (platform::FileExists(path) && !platform::IsDirectory(path) &&
         !platform::IsRegularFile(path)) {
         m_LastImport.status = ImportStatus::NotRegular;
@@ -107,7 +108,6 @@ bool CPowerShellHelpManager::ImportScriptFile(const String& path, int flag) {
 
     CHelpImporter importer;
     importer.m_PowerShellFolder = ResolvePowerShellFolder();
-    if (flag != 0) m_ImportedNames.clear();
     importer.m_HelpFontFace = m_HelpFontFace;
     importer.m_HelpFontSize = m_HelpFontSize;
     importer.m_RightIndent = m_RightIndent;
