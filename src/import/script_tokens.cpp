@@ -208,7 +208,11 @@ class Tokenizer {
 
     // A quoted string: a doubled quote stands for one; in double quotes a backtick escapes
     // the next character, and $( ) may hold strings of its own.
-    void ReadQuoted(bool doubleQuoted) {
+    // Strings nested in $( ) deeper than this are read as the text of the outer one, so
+    // that no input can exhaust the stack.
+    static constexpr int kMaxNesting = 32;
+
+    void ReadQuoted(bool doubleQuoted, int nesting = 0) {
         ++m_At;
         int depth = 0;  // open $( ) inside a double-quoted string
         while (m_At < m_Text.size()) {
@@ -228,8 +232,8 @@ class Tokenizer {
             }
             if (depth > 0) {
                 if (c == u')') --depth;
-                if (IsSingleQuote(c) || IsDoubleQuote(c)) {
-                    ReadQuoted(IsDoubleQuote(c));
+                if ((IsSingleQuote(c) || IsDoubleQuote(c)) && nesting < kMaxNesting) {
+                    ReadQuoted(IsDoubleQuote(c), nesting + 1);
                     continue;
                 }
                 ++m_At;

@@ -297,6 +297,10 @@ TEST(ScriptHelpTest, Tokenizer_UnclosedConstructsAreErrorsWithTheirLine) {
         {u"'unclosed string runs to the end\n<#", nullptr, 0},
         {u"\"`\"<#\"", nullptr, 0},
     };
+    // Strings nested a hundred thousand deep are read without exhausting the stack.
+    String nested;
+    for (int i = 0; i < 100000; ++i) nested += u"\"$(";
+    EXPECT_EQ(TokenizeScript(nested).error, nullptr);
     for (const Case& c : cases) {
         const ScriptTokens tokens = TokenizeScript(c.text);
         EXPECT_STREQ(tokens.error ? tokens.error : "", c.error ? c.error : "")
