@@ -88,12 +88,15 @@ int main(int argc, char** argv) {
         texts.push_back(std::move(text));
     }
     if (readOnly) {
-        std::size_t commands = 0;
+        std::size_t commands = 0, documentSize = 0;
         for (int i = 0; i < 50; ++i) {
-            for (const pshelp::String& text : texts)
-                commands += pshelp::ReadScriptHelp(text, u"x.ps1", true).commands.size();
+            for (const pshelp::String& text : texts) {
+                const pshelp::ScriptHelp help = pshelp::ReadScriptHelp(text, u"x.ps1", true);
+                commands += help.commands.size();
+                documentSize += pshelp::ScriptMamlDocument(help.commands).size();
+            }
         }
-        std::printf("%zu commands\n", commands);
+        std::printf("%zu commands, %zu characters of MAML\n", commands, documentSize);
         return 0;
     }
     const fs::path base =

@@ -262,6 +262,8 @@ class ScriptReader {
     bool IsFunctionAt(std::size_t i, std::size_t& nameAt, std::size_t& parens,
                       std::size_t& open) const {
         if (m_Tokens[i].kind != Kind::Word) return false;
+        const char16_t first = m_Text[m_Tokens[i].start] | 0x20;
+        if (first != u'f' && first != u'w' && first != u'c') return false;
         if (!WordIs(i, u"function") && !WordIs(i, u"filter") && !WordIs(i, u"workflow") &&
             !WordIs(i, u"configuration"))
             return false;

@@ -69,7 +69,11 @@ class Tokenizer {
         const char16_t c = m_Text[m_At];
         const std::size_t start = m_At;
         const int line = m_Line;
-        if (IsBlank(c)) {
+        // Most tokens are words.
+        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+            c == u'-' || c == u'.') {
+            ReadWord(start, line);
+        } else if (IsBlank(c)) {
             ++m_At;
             while (m_At < m_Text.size() && IsBlank(m_Text[m_At])) ++m_At;
         } else if (IsLineEnd(c)) {
