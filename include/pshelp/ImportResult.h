@@ -29,6 +29,8 @@ enum class ImportStatus {
     Empty,        // the file holds no text: no bytes, a byte order mark alone, or a NUL first
     NotXml,       // its text does not start with '<' (after blanks): no markup at all
     Malformed,    // not well-formed XML; description, line and column tell what and where
+                  // (ImportScriptFile: a block comment or here-string that is not closed,
+                  // the line it opens on, column 1)
     WriteFailed,  // a file of the content store could not be written; `file` names it and
                   // `writeFailure` says why (for ImportAboutFiles: the first page not
                   // written; the others were); the old file stays as it was
@@ -78,6 +80,9 @@ struct ImportResult {
     // ImportFile: the names of the commands and providers the file added (itemsAdded of them),
     // in the file's order.
     StringArray addedNames;
+    // ImportScriptFile: what gave no page and why, and the help files imported in place of
+    // comment-based help, one line each ("line 12: function Get-X: ..."), in the file's order.
+    StringArray remarks;
     // WriteFailed: why the file named by `file` could not be written; Unknown otherwise.
     StoreWriteFailure writeFailure = StoreWriteFailure::Unknown;
     // ModulePage: the module's name and its description as plain text ("" when the page has

@@ -26,6 +26,7 @@
 namespace pshelp {
 
 struct ManagerCache;
+class CHelpImporter;
 class HelpLookupIndex;
 
 class PSHELP_API CPowerShellHelpManager {
@@ -61,6 +62,12 @@ public:
     // markdown (".md", or a text that starts with a front matter line "---") through
     // ImportMarkdownFile, anything else through ImportFile.
     bool ImportHelpSource(const String& path, int flag);
+    // Imports the comment-based help of a PowerShell script (.ps1) or module file (.psm1):
+    // a page for each function (and, for a script, the script) that has help, under the
+    // bundle of the file's name; a MAML file that .EXTERNALHELP names is imported instead
+    // when it is there. A nonzero flag first forgets the names imported so far. False when
+    // the file cannot be read or not to its end (LastImportResult says why and where).
+    bool ImportScriptFile(const String& path, int flag);
     // How the last import went, and why a file was not imported. Imported (with no file)
     // before the first import.
     const ImportResult& LastImportResult() const { return m_LastImport; }
@@ -182,6 +189,10 @@ private:
     String VBScriptTopic(const String& name, String result);
     // The lookup index of the current catalog, built when missing.
     const HelpLookupIndex& LookupIndex();
+    // ImportFile's steps once the importer's parser holds a MAML document: converts its
+    // items, writes them as the bundle `bundleTitle` (not at all when nothing converts and
+    // `writeWhenEmpty` is false) and reloads the catalog.
+    bool StoreParsedHelp(CHelpImporter& importer, const String& bundleTitle, bool writeWhenEmpty);
 
     // What the portable build keeps beside the catalog to make reloads and repeated
     // searches cheap (parsed bundles, page texts). Dropped or refreshed by Init.

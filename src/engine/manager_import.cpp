@@ -21,8 +21,7 @@ namespace pshelp {
 namespace {
 
 // True when the bundle file and the item list file of the source are both in the store.
-bool BundleFilesExist(const CHelpImporter& importer) {
-    const String title = platform::PathTitle(importer.m_SourceFile);
+bool BundleFilesExist(const CHelpImporter& importer, const String& title) {
     return platform::FileExists(
                platform::JoinPath(importer.m_PowerShellFolder, title + kBundleExtension)) &&
            platform::FileExists(
@@ -87,6 +86,11 @@ bool CPowerShellHelpManager::ImportFile(const String& path, int flag) {
         return false;
     }
 
+    return StoreParsedHelp(importer, platform::PathTitle(importer.m_SourceFile), true);
+}
+
+bool CPowerShellHelpManager::StoreParsedHelp(CHelpImporter& importer, const String& bundleTitle,
+                                             bool writeWhenEmpty) {
     StringArray skippedNames;
     const HelpItemsFound found = ConvertHelpItems(importer, m_ImportedNames, &skippedNames);
     // The pages are made: the file's text and what is left of its parsed form go before the
@@ -99,14 +103,15 @@ bool CPowerShellHelpManager::ImportFile(const String& path, int flag) {
     m_LastImport.itemsAdded = static_cast<int>(importer.m_ItemNames.size());
     m_LastImport.addedNames = importer.m_ItemNames;
     m_LastImport.skippedNames = std::move(skippedNames);
-    const bool keepStoredBundle = importer.m_ItemNames.empty() && BundleFilesExist(importer);
+    const bool keepStoredBundle = importer.m_ItemNames.empty() &&
+                                  (!writeWhenEmpty || BundleFilesExist(importer, bundleTitle));
     if (!keepStoredBundle) {
         // The reload below takes the records and the item list lines just written from the
         // cache instead of reading the files back, while they are as the writer left them.
         BundleReadBack readBack(&m_Cache->bundles);
         CommandBundle bundle;
         bundle.folder = importer.m_PowerShellFolder;
-        bundle.title = platform::PathTitle(importer.m_SourceFile);
+        bundle.title = bundleTitle;
         bundle.names = std::move(importer.m_ItemNames);
         bundle.pages = std::move(importer.m_ItemPages);
         String failedFile;

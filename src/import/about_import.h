@@ -12,7 +12,8 @@ class CHelpImporter;
 // folder's topic names are added to `knownNames`, which is then sorted in descending order of
 // UTF-16 code units and freed of exact duplicates. A file that cannot be opened gives no page
 // (its topic name still counts); one whose text cannot be loaded gives an empty body. Empties
-// the importer's item and about lists first. Returns the number of about topics the folder
+// the importer's item and about lists first. A topic in the newer text layout is rewritten
+// into the classic one first (about_newer_text.h). Returns the number of about topics the folder
 // lists, those that gave no page included.
 int ConvertAboutFiles(CHelpImporter& importer, const String& folder, StringArray& knownNames,
                       int titleFlag);

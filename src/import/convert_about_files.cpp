@@ -7,6 +7,7 @@
 #include "import/about_converter.h"
 #include "import/about_import.h"
 #include "import/about_linking.h"
+#include "import/about_newer_text.h"
 #include "import/help_importer.h"
 #include "platform/platform.h"
 #include "textio/file_info_array.h"
@@ -47,6 +48,7 @@ int ConvertAboutFiles(CHelpImporter& importer, const String& folder, StringArray
         String text;
         if (!reader.LoadWholeText(text)) text.clear();
         reader.Close();
+        RewriteNewerAboutText(text, AboutTopicName(path));
         ConvertAboutText(importer, text, linker, titleFlag);
         importer.m_AboutFileNames.push_back(platform::PathTitle(path) + kAboutPageExtension);
         importer.m_AboutPages.push_back(std::move(text));

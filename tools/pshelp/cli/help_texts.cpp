@@ -17,7 +17,9 @@ topic) into the content store, in the order given, and prints one line per file:
 many commands and providers it added, and how many it skipped because an earlier file
 had imported them (and which). A file that cannot be imported, or that holds no help
 items, is reported with what was wrong with it (no such file, not XML, a broken front
-matter at line N, a markdown file that is no help page, ...).
+matter at line N, a markdown file that is no help page, ...). A PowerShell script or
+module file (.ps1, .psm1) gives a page per function with comment-based help; what gave
+no page is said on standard error.
 
 Within one run, a command or provider name imported from an earlier file is not
 imported again; --reset forgets the names imported before the first file.
@@ -49,9 +51,10 @@ Examples:
 const char kImportTreeHelpText[] =
     R"(Walks FOLDER and its sub-folders the way PowerShell's help and module folders
 are laid out: imports every MAML help file (*-help.xml, *.dll-Help.xml, in any
-letter case) first, then every platyPS markdown page (*.md; read-mes and other
-markdown that is no help page are passed over, broken help pages are named with
-their reason), then every folder that holds about topics (about*.txt). Shows a
+letter case) first, then the comment-based help of every script and module file
+(*.ps1, *.psm1), then every platyPS markdown page (*.md; read-mes and other markdown
+that is no help page are passed over, broken help pages are named with their reason),
+then every folder that holds about topics (about*.txt). Shows a
 progress bar on a terminal and ends with a summary: files, commands, providers,
 about topics and the time taken. Symbolic links to folders are not followed.
 

@@ -27,6 +27,11 @@ bool IsHelpFileName(const std::string& name) { return EndsWith(LowerAscii(name),
 
 bool IsMarkdownFileName(const std::string& name) { return EndsWith(LowerAscii(name), ".md"); }
 
+bool IsScriptFileName(const std::string& name) {
+    const std::string lower = LowerAscii(name);
+    return EndsWith(lower, ".ps1") || EndsWith(lower, ".psm1");
+}
+
 bool IsAboutFileName(const std::string& name) {
     const std::string lower = LowerAscii(name);
     return lower.compare(0, 5, "about") == 0 && EndsWith(lower, ".txt");
@@ -52,11 +57,15 @@ HelpTree FindHelpTree(const fs::path& top) {
         std::error_code typeError;
         if (!it->is_regular_file(typeError)) continue;
         const std::string name = PathToUtf8(it->path().filename());
-        if (IsHelpFileName(name)) tree.helpFiles.push_back(it->path());
+        if (IsHelpFileName(name) || IsScriptFileName(name)) tree.helpFiles.push_back(it->path());
         if (IsMarkdownFileName(name)) tree.markdownFiles.push_back(it->path());
         if (IsAboutFileName(name)) tree.aboutFolders.push_back(it->path().parent_path());
     }
     std::sort(tree.helpFiles.begin(), tree.helpFiles.end(), PathBefore);
+    // MAML help comes first: a command it describes keeps that help over its comment help.
+    std::stable_partition(tree.helpFiles.begin(), tree.helpFiles.end(), [](const fs::path& file) {
+        return !IsScriptFileName(PathToUtf8(file.filename()));
+    });
     std::sort(tree.markdownFiles.begin(), tree.markdownFiles.end(), PathBefore);
     std::sort(tree.aboutFolders.begin(), tree.aboutFolders.end(), PathBefore);
     tree.aboutFolders.erase(std::unique(tree.aboutFolders.begin(), tree.aboutFolders.end()),

@@ -1,6 +1,7 @@
 // help_tree.h: the help a folder tree holds, as `pshelp import-tree` finds it: MAML help files
-// (*-help.xml), markdown files (*.md) and the folders that hold about topics (about*.txt), names
-// in any letter case, each list in the order the engine's listings give names.
+// (*-help.xml), then script and module files (*.ps1, *.psm1), markdown files (*.md) and the
+// folders that hold about topics (about*.txt), names in any letter case, each list in the order
+// the engine's listings give names.
 //
 //   HelpTree tree = FindHelpTree(PathFromUtf8("Modules"));
 //   for (const std::filesystem::path& file : tree.helpFiles) ...;
@@ -26,6 +27,9 @@ HelpTree FindHelpTree(const std::filesystem::path& top);
 bool IsHelpFileName(const std::string& name);
 // True for a markdown file's name: it ends in ".md".
 bool IsMarkdownFileName(const std::string& name);
+
+// True for a script's or module file's name: it ends in ".ps1" or ".psm1".
+bool IsScriptFileName(const std::string& name);
 // True for an about topic's name: "about", anything, ".txt".
 bool IsAboutFileName(const std::string& name);
 // True when the folder directly holds about topics.

@@ -29,6 +29,7 @@ using ItemFiles = std::map<std::string, std::string>;
 // (and from which files); on standard error what kept it from being imported. False when it
 // was not imported or held no help items.
 bool PrintOutcome(const std::string& path, const ImportOutcome& outcome, const ItemFiles& files) {
+    for (const std::string& remark : outcome.remarks) Message(path + ": " + remark);
     if (!outcome.imported) {
         std::string message = path + ": not imported: " + outcome.remark;
         if (IsAboutFileName(PathToUtf8(PathFromUtf8(path).filename())))
@@ -152,6 +153,8 @@ TreeImported ImportTree(pshelp::CPowerShellHelpManager& manager, const HelpTree&
     for (const fs::path& file : tree.helpFiles) {
         const ImportOutcome outcome = ImportHelpFile(manager, PathToUtf8(file), flag);
         flag = 0;
+        if (!outcome.remarks.empty()) bar.Finish();
+        for (const std::string& remark : outcome.remarks) Message(PathToUtf8(file) + ": " + remark);
         if (outcome.imported) {
             ++done.helpFiles;
         } else {
@@ -281,7 +284,8 @@ int RunImportTree(const Arguments& args) {
     HelpTree tree = FindHelpTree(PathFromUtf8(options.top));
     if (tree.helpFiles.empty() && tree.markdownFiles.empty() && tree.aboutFolders.empty()) {
         Message(options.top +
-                ": holds no help files (*-help.xml, *.md) and no about topics (about*.txt)");
+                ": holds no help files (*-help.xml, *.ps1, *.psm1, *.md) and no about topics "
+                "(about*.txt)");
         return kExitFailed;
     }
     CultureChoices choices;
@@ -294,7 +298,8 @@ int RunImportTree(const Arguments& args) {
     if (tree.helpFiles.empty() && tree.aboutFolders.empty() &&
         done.markdownImported + done.markdownFailed == 0) {
         Message(options.top +
-                ": holds no help files (*-help.xml, *.md) and no about topics (about*.txt)");
+                ": holds no help files (*-help.xml, *.ps1, *.psm1, *.md) and no about topics "
+                "(about*.txt)");
         return kExitFailed;
     }
     const double seconds =

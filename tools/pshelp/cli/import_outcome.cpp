@@ -1,7 +1,9 @@
 // import_outcome.cpp: an import's result in words.
 #include "import_outcome.h"
 
+#include "help_tree.h"
 #include "text/utf8.h"
+#include "utf8_path.h"
 
 namespace cli {
 namespace {
@@ -82,13 +84,22 @@ ImportOutcome ImportHelpFile(pshelp::CPowerShellHelpManager& manager, const std:
         outcome.remark = "its name is not valid UTF-8";
         return outcome;
     }
-    outcome.imported = manager.ImportHelpSource(pathText, flag);
+    const bool script = IsScriptFileName(PathToUtf8(PathFromUtf8(path).filename()));
+    outcome.imported = script ? manager.ImportScriptFile(pathText, flag)
+                              : manager.ImportHelpSource(pathText, flag);
     const pshelp::ImportResult& result = manager.LastImportResult();
     outcome.remark = ImportRemark(result);
-    if (result.status == pshelp::ImportStatus::NotXml)
+    if (!script && result.status == pshelp::ImportStatus::NotXml)
         outcome.remark +=
-            "; pshelp import takes MAML help files (XML) and platyPS markdown "
-            "(*.md, or text that opens with a '---' line)";
+            "; pshelp import takes MAML help files (XML), platyPS markdown (*.md, or text "
+            "that opens with a '---' line) and PowerShell scripts (*.ps1, *.psm1)";
+    if (script && result.status == pshelp::ImportStatus::NoHelpItems)
+        outcome.remark = "it holds no comment-based help";
+    if (script && result.status == pshelp::ImportStatus::Malformed)
+        outcome.remark = "cannot be read to its end: " + std::string(result.description) +
+                         " from line " + std::to_string(result.line);
+    for (const pshelp::String& remark : result.remarks)
+        outcome.remarks.push_back(pshelp::text::Utf16ToUtf8(remark));
     outcome.noItems = result.status == pshelp::ImportStatus::NoHelpItemsElement ||
                       result.status == pshelp::ImportStatus::NoHelpItems;
     outcome.added = result.itemsAdded;

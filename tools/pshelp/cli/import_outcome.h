@@ -24,9 +24,11 @@ struct ImportOutcome {
     int added = 0;                        // commands and providers it added
     std::vector<std::string> addedNames;  // their names, in the file's order
     std::vector<std::string> skipped;     // names an earlier file of the run had imported
+    std::vector<std::string> remarks;     // a script's help that gave no page, and why
 };
 
-// ImportFile on one file (its path in UTF-8), with the engine's reason when it says false.
+// ImportFile on one file (its path in UTF-8), ImportScriptFile on a .ps1 or .psm1 file,, with the
+// engine's reason when it says false.
 ImportOutcome ImportHelpFile(pshelp::CPowerShellHelpManager& manager, const std::string& path,
                              int flag);
 
