@@ -112,7 +112,7 @@ TEST(CliMarkdown, Import_SaysWhatEachFileWas) {
         << twice.out;
     EXPECT_TRUE(Contains(twice.err,
                          "notes.txt: not imported: not XML (it does not start with "
-                         "'<'); pshelp import takes MAML help files (XML) and platyPS "
+                         "'<'); pshelp import takes MAML help files (XML), platyPS "
                          "markdown"))
         << twice.err;
 

@@ -52,11 +52,12 @@ TEST(ScriptHelpViews, EveryFormatsCommand_InEveryView) {
         const String page = manager.GetHelp(2, name);
         ASSERT_TRUE(LooksLikeHtml(page)) << shown;
         const std::string text = cli::RenderHtmlAsText(page, style);
-        const bool online = !cli::OnlineAddress(page).empty();
+        cli::ViewContext context;
+        context.hasOnline = !cli::OnlineAddress(page).empty();
         const std::string synopsis = Utf16ToUtf8(PageSynopsis(page));
         for (const cli::HelpView view :
              {cli::HelpView::Default, cli::HelpView::Detailed, cli::HelpView::Full}) {
-            const cli::ViewResult result = cli::SelectView(text, view, "", shown, online);
+            const cli::ViewResult result = cli::SelectView(text, view, "", shown, context);
             EXPECT_TRUE(result.found) << shown;
             EXPECT_TRUE(Contains(result.text, shown)) << shown;
             // The synopsis's first words, before the renderer wraps the line.
@@ -66,12 +67,14 @@ TEST(ScriptHelpViews, EveryFormatsCommand_InEveryView) {
                 << result.text;
         }
         const cli::ViewResult examples =
-            cli::SelectView(text, cli::HelpView::Examples, "", shown, online);
-        EXPECT_EQ(examples.found,
-                  Contains(Utf16ToUtf8(SectionContent(page, kExamplesHeading)), "EXAMPLE"))
-            << shown;
+            cli::SelectView(text, cli::HelpView::Examples, "", shown, context);
+        // The examples view shows the name and synopsis also when there are no examples.
+        EXPECT_TRUE(examples.found) << shown;
+        if (Contains(Utf16ToUtf8(SectionContent(page, kExamplesHeading)), "EXAMPLE")) {
+            EXPECT_TRUE(Contains(examples.text, "EXAMPLE")) << shown << "\n" << examples.text;
+        }
         const cli::ViewResult parameters =
-            cli::SelectView(text, cli::HelpView::Parameter, "*", shown, online);
+            cli::SelectView(text, cli::HelpView::Parameter, "*", shown, context);
         EXPECT_EQ(parameters.found, !PageParameters(page).empty()) << shown;
     }
 }
