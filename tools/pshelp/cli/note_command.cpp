@@ -5,6 +5,7 @@
 #include "cli_args.h"
 #include "commands.h"
 #include "host_os.h"
+#include "import_outcome.h"
 #include "output.h"
 #include "pshelp/PowerShellHelpManager.h"
 #include "text/utf8.h"
@@ -91,8 +92,11 @@ int RunNote(const Arguments& args) {
     manager.SetNotes(type, name, category, note);
     // The engine stores quietly; reading the note back tells whether it was kept.
     if (WithCrLf(manager.GetNotes(type, name, category)) != WithCrLf(note)) {
-        Message("the note for " + item +
-                " could not be stored (its folder does not exist or cannot be written)");
+        const pshelp::StoreWriteFailure failure = manager.LastNoteFailure();
+        Message("the note for " + item + " could not be stored" +
+                (failure == pshelp::StoreWriteFailure::Unknown
+                     ? " (its folder does not exist or cannot be written)"
+                     : ": " + WriteFailureText(failure)));
         return kExitFailed;
     }
     OutLine("stored the note for " + item);
