@@ -12,7 +12,7 @@
 #include "platform/platform.h"
 #include "text/case.h"
 #include "text/char_class.h"
-#include "textio/text_file.h"
+#include "textio/stdio_text_file.h"
 
 namespace pshelp {
 
@@ -40,12 +40,13 @@ void CHTMLIndex::SetToolTimeoutSeconds(int seconds) {
 int CHTMLIndex::ToolTimeoutSeconds() { return g_ToolTimeoutSeconds; }
 
 bool CHTMLIndex::ReadIndex(const String& folder) {
-    // Read as the VBScript listing reads it (a byte order mark decides, else 8-bit text), so
-    // that both see the same titles.
-    CTextFileRead file(platform::JoinPath(folder, kVBScriptIndexFileName));
-    if (!file.IsOpen()) return false;
+    CStdioTextFile file;
+    if (!file.Open(platform::JoinPath(folder, kVBScriptIndexFileName),
+                   CStdioTextFile::Mode::Read)) {
+        return false;
+    }
     String line;
-    while (file.ReadLine(line)) {
+    while (file.ReadString(line)) {
         const std::size_t first = line.find(kVBScriptIndexSeparator);
         if (first == String::npos) continue;
         const std::size_t restBegin = first + kSeparatorLength;

@@ -15,8 +15,7 @@ public:
     CHTMLIndex() = default;
     virtual ~CHTMLIndex() = default;
 
-    // Appends the topics of folder/PSHelp.idx (UTF-8 or UTF-16 after a byte order mark, else
-    // 8-bit text); false (lists unchanged) when it cannot open.
+    // Appends the topics of folder/PSHelp.idx; false (lists unchanged) when it cannot open.
     bool ReadIndex(const String& folder);
     // Runs the index tool on the folder and waits for it (bounded); true when it started.
     bool RebuildIndex(const String& folder);
