@@ -1,6 +1,7 @@
 // cli_args.cpp: argument parsing.
 #include "cli_args.h"
 
+#include "safe_text.h"
 #include "text/utf8.h"
 
 namespace cli {
@@ -43,7 +44,7 @@ ParsedArgs ParseArgs(const std::string& command, const std::string& synopsis,
             if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
                 for (const OptionDef& candidate : options) {
                     if (SameOptionName("-" + arg, candidate.name)) {
-                        throw UsageError("'" + arg + "' is not an option; did you mean '" +
+                        throw UsageError(Quoted(arg) + " is not an option; did you mean '" +
                                              candidate.name + "'?",
                                          command);
                     }
@@ -63,10 +64,11 @@ ParsedArgs ParseArgs(const std::string& command, const std::string& synopsis,
             if (name == candidate.name) known = &candidate;
         }
         if (known == nullptr) {
-            throw UsageError("unknown option '" + name + "' for 'pshelp " + command + "'", command);
+            throw UsageError("unknown option " + Quoted(name) + " for 'pshelp " + command + "'",
+                             command);
         }
         if (parsed.m_Options.count(name) != 0) {
-            throw UsageError("option '" + name + "' given twice", command);
+            throw UsageError("option " + Quoted(name) + " given twice", command);
         }
         std::string value;
         if (known->takesValue) {
@@ -87,8 +89,8 @@ ParsedArgs ParseArgs(const std::string& command, const std::string& synopsis,
         throw UsageError("missing argument; usage: " + synopsis, command);
     }
     if (parsed.positionals.size() > maxPositionals) {
-        throw UsageError("unexpected argument '" + parsed.positionals[maxPositionals] +
-                             "' for 'pshelp " + command + "'",
+        throw UsageError("unexpected argument " + Quoted(parsed.positionals[maxPositionals]) +
+                             " for 'pshelp " + command + "'",
                          command);
     }
     return parsed;
@@ -97,7 +99,7 @@ ParsedArgs ParseArgs(const std::string& command, const std::string& synopsis,
 pshelp::String ArgText(const std::string& command, const std::string& arg) {
     pshelp::String text;
     if (!pshelp::text::ValidUtf8ToUtf16(arg, text)) {
-        throw UsageError("argument is not valid UTF-8: '" + arg + "'", command);
+        throw UsageError("argument is not valid UTF-8: " + Quoted(arg), command);
     }
     return text;
 }

@@ -50,8 +50,8 @@ std::string ImportRemark(const pshelp::ImportResult& result) {
             return reason;
         }
         case ImportStatus::WriteFailed:
-            return "the content store cannot be written: " + WriteFailureText(result.writeFailure) + " (" +
-                   pshelp::text::Utf16ToUtf8(result.file) + ")";
+            return "the content store cannot be written: " + WriteFailureText(result.writeFailure) +
+                   " (" + pshelp::text::Utf16ToUtf8(result.file) + ")";
         case ImportStatus::NotRegular:
             return "it is a device, a named pipe or a socket, not a file";
     }

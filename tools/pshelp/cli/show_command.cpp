@@ -9,6 +9,7 @@
 #include "output.h"
 #include "patterns.h"
 #include "result_text.h"
+#include "safe_text.h"
 
 namespace cli {
 namespace {
@@ -17,7 +18,7 @@ const char kShowSynopsis[] =
     "pshelp show NAME [--detailed|--full|--examples|--parameter P|--online|--html]";
 
 int ShowMiss(pshelp::CPowerShellHelpManager& manager, const std::string& typed) {
-    Message("no help found for '" + typed + "'");
+    Message("no help found for " + Quoted(typed));
     const std::string hint = CloseNamesHint(manager, typed);
     if (!hint.empty()) Message("did you mean: " + hint + "?");
     pshelp::StringArray items;
@@ -30,7 +31,7 @@ int ShowMiss(pshelp::CPowerShellHelpManager& manager, const std::string& typed) 
 int ShowMatching(pshelp::CPowerShellHelpManager& manager, const std::string& pattern) {
     std::vector<ListingRow> rows = CatalogRows(manager, pattern);
     if (rows.empty()) {
-        Message("nothing matches '" + pattern + "'");
+        Message("nothing matches " + Quoted(pattern));
         return kExitFailed;
     }
     DescribeRows(manager, rows);
@@ -49,7 +50,7 @@ int ShowPage(const Found& found, const ParsedArgs& parsed, const std::string& ty
     const std::string online = html ? OnlineAddress(found.content) : std::string();
     if (parsed.Has("--online")) {
         if (online.empty()) {
-            Message("'" + found.title + "' has no online version");
+            Message(Quoted(found.title) + " has no online version");
             return kExitFailed;
         }
         OutLine(online);
@@ -58,7 +59,7 @@ int ShowPage(const Found& found, const ParsedArgs& parsed, const std::string& ty
     const TextStyle style = StandardOutputStyle();
     const std::string text = ResultAsText(found.content, style);
     if (!html) {
-        OutPaged(text);
+        OutRendered(text);
         return kExitOk;
     }
     HelpView view = HelpView::Default;
@@ -70,14 +71,14 @@ int ShowPage(const Found& found, const ParsedArgs& parsed, const std::string& ty
         SelectView(text, view, parsed.Value("--parameter"), typed, !online.empty(), style.bold);
     if (!result.found) {
         if (view == HelpView::Examples) {
-            Message("'" + found.title + "' has no examples");
+            Message(Quoted(found.title) + " has no examples");
         } else {
-            Message("'" + found.title + "' has no parameter matching '" +
-                    parsed.Value("--parameter") + "'");
+            Message(Quoted(found.title) + " has no parameter matching " +
+                    Quoted(parsed.Value("--parameter")));
         }
         return kExitFailed;
     }
-    OutPaged(result.text);
+    OutRendered(result.text);
     return kExitOk;
 }
 
@@ -113,7 +114,7 @@ int RunShow(const Arguments& args) {
             return ShowMiss(manager, typed);
         case Found::kSeveral:
             Out(RowsText(found.several, IsTerminal(stdout)));
-            Message("'" + typed + "' names " + std::to_string(found.several.size()) +
+            Message(Quoted(typed) + " names " + std::to_string(found.several.size()) +
                     " items; show one by its full name");
             return kExitFailed;
         case Found::kListing:
@@ -124,7 +125,7 @@ int RunShow(const Arguments& args) {
             if (parsed.Has("--html")) {
                 OutText(found.content);
             } else {
-                Out(ResultAsText(found.content, StandardOutputStyle()));
+                OutExact(ResultAsText(found.content, StandardOutputStyle()));
             }
             return kExitOk;
         case Found::kPage:
