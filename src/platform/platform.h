@@ -224,6 +224,10 @@ bool DeleteFileAt(const String& path);
 
 // Reads a whole file into bytes; false when it cannot be opened or read.
 bool ReadFileBytes(const String& path, std::string& bytes);
+// As ReadFileBytes for a regular file of at most `maxBytes` bytes: false, with nothing read,
+// for a device, named pipe or socket (also through a symbolic link) or a larger file, and
+// false when the file grows past the bound while it is read.
+bool ReadRegularFileBytes(const String& path, std::string& bytes, std::uint64_t maxBytes);
 
 // ---- code pages --------------------------------------------------------------------------
 

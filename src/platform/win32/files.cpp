@@ -1,6 +1,7 @@
 // files.cpp: folder creation, existence tests, the File class and whole-file reads, with
 // CreateFileW. Readers share read and delete access, so that a writer can replace or
 // delete a file while it is read; writers of a file in place share nothing.
+#include <cstdint>
 #include <string>
 
 #include "platform/platform.h"
@@ -214,7 +215,11 @@ std::uint64_t File::Length() const {
     return static_cast<std::uint64_t>(size.QuadPart);
 }
 
-bool ReadFileBytes(const String& path, std::string& bytes) {
+namespace {
+
+// ReadFileBytes with `maxBytes` bounding what is read (what opens for reading is a disk file
+// already).
+bool ReadBytesBounded(const String& path, std::string& bytes, std::uint64_t maxBytes) {
     bytes.clear();
     const HANDLE file = OpenForReading(win32::WinPath(path), FILE_SHARE_READ | FILE_SHARE_DELETE);
     if (file == INVALID_HANDLE_VALUE) return false;
@@ -222,11 +227,19 @@ bool ReadFileBytes(const String& path, std::string& bytes) {
     const std::size_t expected = ::GetFileSizeEx(file, &size) && size.QuadPart > 0
                                      ? static_cast<std::size_t>(size.QuadPart)
                                      : 0;
+    if (expected > maxBytes) {
+        ::CloseHandle(file);
+        return false;
+    }
     // Read to the end rather than to the reported size: a file may grow while it is read.
     bytes.resize(expected > 0 ? expected + 1 : 65536);
     std::size_t used = 0;
     bool ok = true;
     for (;;) {
+        if (used > maxBytes) {
+            ok = false;
+            break;
+        }
         if (used == bytes.size()) bytes.resize(bytes.size() * 2);
         const std::size_t room = bytes.size() - used;
         DWORD got = 0;
@@ -242,6 +255,16 @@ bool ReadFileBytes(const String& path, std::string& bytes) {
     ::CloseHandle(file);
     bytes.resize(ok ? used : 0);
     return ok;
+}
+
+}  // namespace
+
+bool ReadFileBytes(const String& path, std::string& bytes) {
+    return ReadBytesBounded(path, bytes, UINT64_MAX);
+}
+
+bool ReadRegularFileBytes(const String& path, std::string& bytes, std::uint64_t maxBytes) {
+    return ReadBytesBounded(path, bytes, maxBytes);
 }
 
 }  // namespace platform

@@ -52,6 +52,7 @@ class Checksummer {
         : m_Lanes{0x9E3779B97F4A7C15ull ^ size, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
                   0x27D4EB2F165667C5ull} {}
     void Add(const char* data, std::size_t size) {
+        if (size == 0) return;  // an empty array may give a null pointer, which memcpy must not get
         if (m_Carried != 0) {
             const std::size_t take = std::min(size, sizeof(m_Carry) - m_Carried);
             std::memcpy(m_Carry + m_Carried, data, take);
