@@ -137,8 +137,11 @@ bool CPowerShellHelpManager::ImportAboutFiles(const String& folder, int flag) {
     m_LastImport.file = folder;
     CHelpImporter importer;
     importer.m_PowerShellFolder = ResolvePowerShellFolder();
+    // The names pages link to: the commands, and the topics of the folder as its files name
+    // them. The catalog's about topics are left out: they are the pages an earlier import
+    // stored, so with them a page would depend on how often it was imported (its own
+    // topics linked as "About_..." the second time); the about_ words are linked as written.
     StringArray knownNames = m_CmdLets;
-    knownNames.insert(knownNames.end(), m_AboutNames.begin(), m_AboutNames.end());
     importer.m_AboutFontFace = m_AboutFontFace;
     importer.m_AboutFontSize = m_AboutFontSize;
     importer.m_RightIndent = m_RightIndent;

@@ -195,6 +195,10 @@ std::uint64_t HelpLookupIndex::HashBytes(const void* data, std::size_t size, std
     return (hash ^ own) * 0x9E3779B97F4A7C15ull + size;
 }
 
+std::uint64_t HelpLookupIndex::PayloadChecksum(const char* payload, std::size_t size) {
+    return Checksum(payload, size);
+}
+
 std::string HelpLookupIndex::Save(std::uint64_t catalogKey) const {
     std::string bytes;
     Save(catalogKey, [&bytes](const void* data, std::size_t size) {
