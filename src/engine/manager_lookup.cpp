@@ -24,8 +24,11 @@ struct LookupSources {
 };
 
 // Writes the index file whole (a temporary file beside it, renamed over it), so that a reader sees
-// the old file or the new one, never a part; a failure leaves the old file and no other.
-void ReplaceFileWithIndex(const String& path, const HelpLookupIndex& index, std::uint64_t key) {
+// the old file or the new one, never a part; a failure leaves the old file and no other. The
+// temporary files that writers which died before their rename left in `folder` go first.
+void ReplaceFileWithIndex(const String& folder, const String& path, const HelpLookupIndex& index,
+                          std::uint64_t key) {
+    platform::RemoveLeftoverTemporaryFiles(folder);
     platform::File file;
     if (!file.Open(path, platform::File::Mode::WriteReplace)) return;
     if (index.Save(key,
@@ -154,7 +157,7 @@ const HelpLookupIndex& CPowerShellHelpManager::LookupIndex() {
     }
     index->Finish();
     // An empty catalog is not worth a file (and the store folder may not exist yet).
-    if (index->Size() != 0) ReplaceFileWithIndex(path, *index, key);
+    if (index->Size() != 0) ReplaceFileWithIndex(folder, path, *index, key);
     m_Cache->lookup = std::move(index);
     return *m_Cache->lookup;
 }

@@ -329,6 +329,24 @@ TEST(ManagerLookup, IndexFileThatIsNoFileOrTooLarge_IsRebuiltUnread) {
     }
 }
 
+// A writer of the index killed before its rename leaves its temporary file; the next writer
+// of the index removes it (its process no longer runs).
+TEST(ManagerLookup, IndexWriter_RemovesTheTemporaryFileADeadWriterLeft) {
+    test_support::PrivateDataHome home;
+    const std::filesystem::path samples =
+        std::filesystem::path(PSHELP_SOURCE_DIR) / "samples/Larkspur.Inventory/en-US";
+    CPowerShellHelpManager manager;
+    manager.Init();
+    ASSERT_TRUE(
+        manager.ImportFile(test_support::WidePath(samples / "Larkspur.Inventory.dll-Help.xml"), 0));
+    const std::filesystem::path store = test_support::FsPath(manager.ContentRoot()) / "PowerShell";
+    const std::filesystem::path leftover = store / ".HelpLookup.idx.999999999.0.tmp";
+    test_support::WriteBytes(leftover, std::string(4096, 'x'));
+    ASSERT_FALSE(manager.Lookup(u"get-larkitem", 1).hits.empty());
+    EXPECT_TRUE(std::filesystem::exists(store / "HelpLookup.idx"));
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+}
+
 // A saved index serves the next process as long as the store files stay as they were, and is
 // built again when one of them changes, even with every page the size it was.
 TEST(ManagerLookup, SavedIndex_KeptWhileTheStoreStays_RebuiltWhenAFileChanges) {
