@@ -72,6 +72,10 @@ bool MakeDirectory(const String& path);
 // True when a file or folder exists at path.
 bool FileExists(const String& path);
 bool IsDirectory(const String& path);
+// The path of an existing file with its name as its folder spells it, so that a host can
+// open it (POSIX: each component that exists only in another case, as found; Windows: the
+// file's name in its stored case). The path as given when nothing is there.
+String PathAsOnDisk(const String& path);
 // True when path names a regular file (through a symbolic link too): not a folder, device,
 // named pipe or socket.
 bool IsRegularFile(const String& path);

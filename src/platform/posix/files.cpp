@@ -55,6 +55,15 @@ bool FileExists(const String& path) {
         posix::OsPath(path), [&st](const std::string& p) { return ::stat(p.c_str(), &st) == 0; });
 }
 
+String PathAsOnDisk(const String& path) {
+    const std::string osPath = posix::OsPath(path);
+    struct stat st;
+    if (::stat(osPath.c_str(), &st) == 0) return path;
+    const std::string resolved = posix::ResolveCase(osPath);
+    return resolved != osPath && ::stat(resolved.c_str(), &st) == 0 ? posix::FromOs(resolved)
+                                                                    : path;
+}
+
 bool IsDirectory(const String& path) {
     struct stat st;
     return posix::WithCaseResolved(

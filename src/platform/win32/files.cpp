@@ -8,6 +8,7 @@
 #include "platform/win32/file_calls.h"
 #include "platform/win32/win_path.h"
 #include "platform/win32/windows_api.h"
+#include "text/case.h"
 
 namespace pshelp {
 namespace platform {
@@ -91,6 +92,21 @@ bool MakeDirectory(const String& path) {
 bool FileExists(const String& path) {
     const std::wstring wide = win32::WinPath(path);
     return !wide.empty() && ::GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+String PathAsOnDisk(const String& path) {
+    const String native = NativePath(path);
+    const std::size_t slash = native.rfind(u'\\');
+    const std::size_t nameAt = slash == String::npos ? 0 : slash + 1;
+    if (nameAt >= native.size()) return path;
+    WIN32_FIND_DATAW found;
+    const HANDLE find = ::FindFirstFileW(win32::WinPath(native).c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return path;
+    ::FindClose(find);
+    const String name = win32::FromWide(found.cFileName);
+    // A pattern character matches other names; only the same name in another case is taken.
+    if (!text::EqualsNoCase(name, native.substr(nameAt))) return path;
+    return native.substr(0, nameAt) + name;
 }
 
 bool IsDirectory(const String& path) {
