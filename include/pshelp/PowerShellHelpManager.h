@@ -121,6 +121,9 @@ public:
     String GetNotes(int type, const String& name, const String& category);
     // Stores a note; an empty text is never stored.
     void SetNotes(int type, const String& name, const String& category, const String& note);
+    // Why the last SetNotes could not write its note file, as the system told (NoSpace for a
+    // full disk); Unknown when it wrote it, tried nothing, or the system gave no reason.
+    StoreWriteFailure LastNoteFailure() const;
 
     // The library collections: append to `items` and return its size (GetChapters empties
     // it first).

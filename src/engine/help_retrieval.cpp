@@ -65,7 +65,8 @@ String CPowerShellHelpManager::GetHelp(int type, const String& name) {
             String path = PathInFolder(folder, name);
             if (path.empty()) return result;
             if (!Holds(name, kDocumentExtension)) path += kDocumentExtension;
-            if (platform::FileExists(path)) result = platform::NativePath(path);
+            if (platform::FileExists(path))
+                result = platform::NativePath(platform::PathAsOnDisk(path));
             return result;
         }
         case ItemType::Bookmark:
@@ -85,9 +86,9 @@ String CPowerShellHelpManager::GetHelp(int type, const String& name) {
             const String path = PathInFolder(platform::JoinPath(root, kManualsFolder), name);
             if (path.empty()) return result;
             if (platform::FileExists(path + kArchivePageExtension))
-                return platform::NativePath(path + kArchivePageExtension);
+                return platform::NativePath(platform::PathAsOnDisk(path + kArchivePageExtension));
             if (platform::FileExists(path + kHtmlPageExtension)) {
-                return platform::NativePath(path + kHtmlPageExtension);
+                return platform::NativePath(platform::PathAsOnDisk(path + kHtmlPageExtension));
             }
             return result;
         }
@@ -97,10 +98,12 @@ String CPowerShellHelpManager::GetHelp(int type, const String& name) {
             if (!path.empty()) {
                 const String mht =
                     Holds(name, kArchivePageExtension) ? path : path + kArchivePageExtension;
-                if (platform::FileExists(mht)) return platform::NativePath(mht);
+                if (platform::FileExists(mht))
+                    return platform::NativePath(platform::PathAsOnDisk(mht));
                 const String html =
                     Holds(name, kHtmlPageExtension) ? path : path + kHtmlPageExtension;
-                if (platform::FileExists(html)) return platform::NativePath(html);
+                if (platform::FileExists(html))
+                    return platform::NativePath(platform::PathAsOnDisk(html));
             }
             return platform::NativePath(platform::JoinPath(folder, kMissingChapterPage));
         }

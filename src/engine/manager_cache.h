@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "engine/store/bundle_cache.h"
+#include "pshelp/ImportResult.h"
 #include "search/lookup/help_lookup.h"
 #include "search/page_text_cache.h"
 
@@ -35,6 +36,9 @@ struct ManagerCache {
     // store files of the load whose storeFiles number is itemFilesOf; empty until asked.
     std::unordered_map<String, String> itemFiles;
     std::uint64_t itemFilesOf = 0;
+    // Why the last SetNotes could not write its note file (kept here, outside the class a
+    // host compiled against).
+    StoreWriteFailure noteFailure = StoreWriteFailure::Unknown;
 
     void BeginStoreFiles() { storeFiles = 0x53544F5245464C53ull; }
     void NoteStoreFile(const String& path, const FileKey* key) {

@@ -142,16 +142,19 @@ bool CPowerShellHelpManager::ImportAboutFiles(const String& folder, int flag) {
     m_LastImport.file = folder;
     CHelpImporter importer;
     importer.m_PowerShellFolder = ResolvePowerShellFolder();
-    // The linker finds a name at the end of any word and in lower case too, so only item names
-    // with a '-' are linked: a one-word command such as Task would link every "task" in the
-    // text.
+    // The names pages link to: the commands and providers, and the topics of the folder as
+    // its files name them. The linker finds a name at the end of any word and in lower case
+    // too, so only item names with a '-' are linked: a one-word command such as Task would
+    // link every "task" in the text. The catalog's about topics are left out: they are the
+    // pages an earlier import stored, so with them a page would depend on how often it was
+    // imported (its own topics linked as "About_..." the second time); the about_ words are
+    // linked as written.
     StringArray knownNames;
     for (const StringArray* items : {&m_CmdLets, &m_ProviderHelp}) {
         for (const String& name : *items) {
             if (name.find(u'-') != String::npos) knownNames.push_back(name);
         }
     }
-    knownNames.insert(knownNames.end(), m_AboutNames.begin(), m_AboutNames.end());
     importer.m_AboutFontFace = m_AboutFontFace;
     importer.m_AboutFontSize = m_AboutFontSize;
     importer.m_RightIndent = m_RightIndent;

@@ -1,5 +1,6 @@
 // manager_library.cpp: the library collections and the notes of the manager, over the
 // content root.
+#include "engine/manager_cache.h"
 #include "engine/store/store_lock.h"
 #include "engine/store/store_names.h"
 #include "library/collections.h"
@@ -47,12 +48,17 @@ String CPowerShellHelpManager::GetNotes(int type, const String& name, const Stri
 
 void CPowerShellHelpManager::SetNotes(int type, const String& name, const String& category,
                                       const String& note) {
+    m_Cache->noteFailure = StoreWriteFailure::Unknown;
     // Note writers take the store's lock, so that two writers of one note leave one text.
     if (note.empty() ||
         NoteFile(m_ContentRoot, static_cast<ItemType>(type), name, category).empty())
         return;
     StoreWriteLock lock(platform::JoinPath(m_ContentRoot, kPowerShellFolder));
-    WriteNote(m_ContentRoot, static_cast<ItemType>(type), name, category, note);
+    platform::SetLastFileFailure(platform::FileFailure::None);
+    if (!WriteNote(m_ContentRoot, static_cast<ItemType>(type), name, category, note))
+        m_Cache->noteFailure = StoreFailureOf(platform::LastFileFailure());
 }
+
+StoreWriteFailure CPowerShellHelpManager::LastNoteFailure() const { return m_Cache->noteFailure; }
 
 }  // namespace pshelp

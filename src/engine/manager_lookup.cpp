@@ -25,8 +25,11 @@ struct LookupSources {
 };
 
 // Writes the index file whole (a temporary file beside it, renamed over it), so that a reader sees
-// the old file or the new one, never a part; a failure leaves the old file and no other.
-void ReplaceFileWithIndex(const String& path, const HelpLookupIndex& index, std::uint64_t key) {
+// the old file or the new one, never a part; a failure leaves the old file and no other. The
+// temporary files that writers which died before their rename left in `folder` go first.
+void ReplaceFileWithIndex(const String& folder, const String& path, const HelpLookupIndex& index,
+                          std::uint64_t key) {
+    platform::RemoveLeftoverTemporaryFiles(folder);
     platform::File file;
     if (!file.Open(path, platform::File::Mode::WriteReplace)) return;
     if (index.Save(key,
@@ -61,6 +64,28 @@ std::uint64_t CatalogKey(std::uint64_t storeFiles, const LookupSources& sources,
     return key;
 }
 
+// The most bytes an index of these sources can take: each UTF-16 unit of a page, name or
+// list entry gives at most a few bytes of tokens, token starts and postings (a posting of 8
+// bytes needs a word and a separator, two units), and each document a fixed part. A file
+// far larger is no index of this catalog and is not read.
+std::uint64_t IndexSizeBound(const LookupSources& sources,
+                             std::initializer_list<const StringArray*> lists,
+                             const StringArray& aboutPages) {
+    std::uint64_t units = 0, entries = 0;
+    for (const String* page : sources.itemPages) units += page->size();
+    for (const String& page : aboutPages) units += page.size();
+    for (const StringArray* list : lists) {
+        for (const String& text : *list) units += text.size();
+        entries += list->size();
+    }
+    for (const StringArray* list : {&sources.vbscript, &sources.chapters}) {
+        for (const String& text : *list) units += text.size();
+        entries += list->size();
+    }
+    entries += sources.itemPages.size();
+    return (1u << 20) + 32 * units + 256 * entries;
+}
+
 }  // namespace
 
 const HelpLookupIndex& CPowerShellHelpManager::LookupIndex() {
@@ -92,7 +117,9 @@ const HelpLookupIndex& CPowerShellHelpManager::LookupIndex() {
     auto index = std::make_unique<HelpLookupIndex>();
     const String path = platform::JoinPath(folder, kLookupFileName);
     std::string bytes;
-    if (platform::ReadFileBytes(path, bytes) && index->Load(bytes, key)) {
+    const std::uint64_t bound =
+        IndexSizeBound(sources, {&m_AboutNames, &m_AboutItems, &m_AliasItems}, m_AboutPages);
+    if (platform::ReadRegularFileBytes(path, bytes, bound) && index->Load(bytes, key)) {
         m_Cache->lookup = std::move(index);
         return *m_Cache->lookup;
     }
@@ -136,7 +163,7 @@ const HelpLookupIndex& CPowerShellHelpManager::LookupIndex() {
     }
     index->Finish();
     // An empty catalog is not worth a file (and the store folder may not exist yet).
-    if (index->Size() != 0) ReplaceFileWithIndex(path, *index, key);
+    if (index->Size() != 0) ReplaceFileWithIndex(folder, path, *index, key);
     m_Cache->lookup = std::move(index);
     return *m_Cache->lookup;
 }

@@ -72,6 +72,10 @@ bool MakeDirectory(const String& path);
 // True when a file or folder exists at path.
 bool FileExists(const String& path);
 bool IsDirectory(const String& path);
+// The path of an existing file with its name as its folder spells it, so that a host can
+// open it (POSIX: each component that exists only in another case, as found; Windows: the
+// file's name in its stored case). The path as given when nothing is there.
+String PathAsOnDisk(const String& path);
 // True when path names a regular file (through a symbolic link too): not a folder, device,
 // named pipe or socket.
 bool IsRegularFile(const String& path);
@@ -224,6 +228,10 @@ bool DeleteFileAt(const String& path);
 
 // Reads a whole file into bytes; false when it cannot be opened or read.
 bool ReadFileBytes(const String& path, std::string& bytes);
+// As ReadFileBytes for a regular file of at most `maxBytes` bytes: false, with nothing read,
+// for a device, named pipe or socket (also through a symbolic link) or a larger file, and
+// false when the file grows past the bound while it is read.
+bool ReadRegularFileBytes(const String& path, std::string& bytes, std::uint64_t maxBytes);
 
 // ---- code pages --------------------------------------------------------------------------
 

@@ -13,6 +13,7 @@
 #include "text/case.h"
 #include "text/char_class.h"
 #include "textio/stdio_text_file.h"
+#include "textio/text_file.h"
 
 namespace pshelp {
 
@@ -39,25 +40,49 @@ void CHTMLIndex::SetToolTimeoutSeconds(int seconds) {
 
 int CHTMLIndex::ToolTimeoutSeconds() { return g_ToolTimeoutSeconds; }
 
+namespace {
+
+// True when the file begins with a byte order mark (UTF-8, UTF-16LE or UTF-16BE).
+bool StartsWithByteOrderMark(const String& path) {
+    platform::File file;
+    unsigned char head[3] = {};
+    if (!file.Open(path, platform::File::Mode::ReadShareRead)) return false;
+    const std::size_t got = file.Read(head, sizeof(head));
+    return (got >= 2 &&
+            ((head[0] == 0xFF && head[1] == 0xFE) || (head[0] == 0xFE && head[1] == 0xFF))) ||
+           (got == 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF);
+}
+
+}  // namespace
+
 bool CHTMLIndex::ReadIndex(const String& folder) {
-    CStdioTextFile file;
-    if (!file.Open(platform::JoinPath(folder, kVBScriptIndexFileName),
-                   CStdioTextFile::Mode::Read)) {
-        return false;
-    }
-    String line;
-    while (file.ReadString(line)) {
+    const String path = platform::JoinPath(folder, kVBScriptIndexFileName);
+    const auto addLine = [this, &folder](const String& line) {
         const std::size_t first = line.find(kVBScriptIndexSeparator);
-        if (first == String::npos) continue;
+        if (first == String::npos) return;
         const std::size_t restBegin = first + kSeparatorLength;
         const std::size_t second = line.find(kVBScriptIndexSeparator, restBegin);
-        if (second == String::npos) continue;
+        if (second == String::npos) return;
         String page = line.substr(second + kSeparatorLength);
         if (!(page.size() >= 2 && page[1] == u':')) page = folder + u"\\" + page;
         m_Titles.push_back(line.substr(0, first));
         m_Keywords.push_back(line.substr(restBegin, second - restBegin));
         m_Files.push_back(std::move(page));
+    };
+    String line;
+    // A file with a byte order mark is read as the VBScript listing reads it, so that both
+    // see the same titles; any other through the text stream, whose read errors reach the
+    // caller.
+    if (StartsWithByteOrderMark(path)) {
+        CTextFileRead file(path);
+        if (!file.IsOpen()) return false;
+        while (file.ReadLine(line)) addLine(line);
+        file.Close();
+        return true;
     }
+    CStdioTextFile file;
+    if (!file.Open(path, CStdioTextFile::Mode::Read)) return false;
+    while (file.ReadString(line)) addLine(line);
     file.Close();
     return true;
 }

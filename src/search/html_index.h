@@ -11,11 +11,13 @@
 namespace pshelp {
 
 class CHTMLIndex {
-public:
+  public:
     CHTMLIndex() = default;
     virtual ~CHTMLIndex() = default;
 
-    // Appends the topics of folder/PSHelp.idx; false (lists unchanged) when it cannot open.
+    // Appends the topics of folder/PSHelp.idx (UTF-8 or UTF-16 after a byte order mark, as the
+    // VBScript listing reads it, else the text stream's 8-bit text); false (lists unchanged)
+    // when it cannot open.
     bool ReadIndex(const String& folder);
     // Runs the index tool on the folder and waits for it (bounded); true when it started.
     bool RebuildIndex(const String& folder);
@@ -32,7 +34,7 @@ public:
     static void SetToolTimeoutSeconds(int seconds);
     static int ToolTimeoutSeconds();
 
-private:
+  private:
     StringArray m_Files;
     StringArray m_Titles;
     StringArray m_Keywords;

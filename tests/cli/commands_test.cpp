@@ -377,7 +377,9 @@ TEST_F(CliSamples, Note_StoresStandardInputAndReadsItBackExactly) {
     } failures[] = {
         {{"note", "set", "ebook", "Larkspur Inventory Handbook"}, "x", "have no notes"},
         // A bookmark note needs the category's Notes folder, which the samples do not have.
-        {{"note", "set", "bookmark", "Larkspur Forum", "Community"}, "x", "could not be stored"},
+        {{"note", "set", "bookmark", "Larkspur Forum", "Community"},
+         "x",
+         "could not be stored: its folder does not exist"},
         {{"note", "set", "command", "Get-LarkItem"}, "bad \xFF byte", "not valid UTF-8"},
         {{"note", "get", "command", "Remove-LarkItem"}, "", "no note for command"},
     };

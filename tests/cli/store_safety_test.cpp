@@ -252,8 +252,8 @@ TEST_F(StoreSafety, KilledAtEveryWriteCall_TheStoreShowsOldOrNew) {
     EXPECT_GT(tried, 10);
 }
 
-// A disk that fills up during a re-import or an about import leaves the old store as it was;
-// pshelp names the cause and exits 1.
+// A disk that fills up during a re-import, an about import or a note's write leaves the old
+// store as it was; pshelp names the cause and exits 1.
 TEST_F(StoreSafety, FullDisk_KeepsTheOldStore_AndSaysWhy) {
     if (!test_support::CanLimitFileSize()) GTEST_SKIP() << test_support::kNoFileSizeLimit;
     const std::string changedAbout = m_Folder.Path("about").string();
@@ -261,26 +261,30 @@ TEST_F(StoreSafety, FullDisk_KeepsTheOldStore_AndSaysWhy) {
     WriteBytes(
         changedAbout + "/about_Larkspur.help.txt",
         "TOPIC\n    about_Larkspur\n\nSHORT DESCRIPTION\n    " + std::string(40000, 'x') + "\n");
+    ASSERT_EQ(Pshelp({"note", "set", "command", "Get-LarkItem"}, m_Old, "old note\n").status, 0);
     const Shown commands = Show(m_Old, "commands", "command");
     const Shown about = Show(m_Old, "about", "about");
     struct Case {
         std::vector<std::string> args;
+        std::string input;
     } cases[] = {
-        {{"import", m_Changed + "/" + kHelpFile}},
-        {{"import-about", changedAbout}},
-        {{"import-tree", m_Changed}},
+        {{"import", m_Changed + "/" + kHelpFile}, ""},
+        {{"import-about", changedAbout}, ""},
+        {{"import-tree", m_Changed}, ""},
+        {{"note", "set", "command", "Get-LarkItem"}, std::string(40000, 'n')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0]);
         RunResult run;
         {
             test_support::ScopedFileSizeLimit full(20000);
-            run = Pshelp(c.args, m_Old);
+            run = Pshelp(c.args, m_Old, c.input);
         }
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.err.find("no space left on the device"), std::string::npos) << run.err;
         EXPECT_EQ(LostItems(Show(m_Old, "commands", "command"), commands, commands), 0);
         EXPECT_EQ(LostItems(Show(m_Old, "about", "about"), about, about), 0);
+        EXPECT_EQ(Pshelp({"note", "get", "command", "Get-LarkItem"}, m_Old).out, "old note\r\n");
         EXPECT_EQ(TemporaryFiles(m_Old), std::vector<std::string>());
     }
 }

@@ -60,10 +60,11 @@ TEST(TextRender, RendersMarkupAsTerminalText) {
         // A '<' that opens no tag is text, as the engine's search reads it.
         {"lessthan", "<P>a <1> b <-- c </-x> d</P>", "a <1> b <-- c </-x> d\n"},
         {"quoted", "<P><a title=\"x>y\" href='QuendraHelp://Get-X'>Get-X</a></P>", "[Get-X]\n"},
+        // Controls and bidi characters of the page are shown by stand-ins.
         {"controls",
          "<P>a\x1b[31mb\x7f"
-         "c</P>",
-         "a [31mb c\n"},
+         "c\u202ed</P>",
+         "a\u241b[31mb\u2421c\ufffdd\n"},
         {"wrapping", kWrapping,
          "    aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn oooo\n"
          "    pppp qqqq\n"},

@@ -91,7 +91,11 @@ TEST_F(HelpRetrievalTest, GetHelp_EachTypeCode) {
         {11, u"M", Native("Manuals/M.mht")},
         {11, u"Only", Native("Manuals/Only.html")},
         {11, u"Only.html", ""},
-        {11, u"only", Native("Manuals/only.html")},  // a name in another case names the file
+        // A name in another case names the file, and the path is the file's as it is on disk.
+        {11, u"only", Native("Manuals/Only.html")},
+        {11, u"m", Native("Manuals/M.mht")},
+        {5, u"guide", Native("E-Books/Guide.pdf")},
+        {12, u"Guide\\Part1\\intro", Native("Manuals/Guide/Part1/Intro.html")},
         {12, u"M", Native("Manuals/M.mht")},
         {12, u"Guide\\Part1\\Intro", Native("Manuals/Guide/Part1/Intro.html")},
         {12, u"Guide\\Part1\\Intro.html", Native("Manuals/Guide/Part1/Intro.html")},

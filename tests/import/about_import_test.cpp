@@ -180,23 +180,26 @@ TEST_F(AboutImportTest, TopicTitlesFlag_TakesTheTitleFromTheTopic) {
     EXPECT_NE(ReadPage("about_A.help.html").find(u"<TITLE>about_A</TITLE>"), String::npos);
 }
 
-TEST_F(AboutImportTest, FinalSeparator_GivesTheSamePages_AndAReimportKnowsTheCatalogNames) {
+TEST_F(AboutImportTest, FinalSeparator_GivesTheSamePages_AndAReimportWritesThemByteForByte) {
     WriteBytes(m_Topics.Path() / "about_A.help.txt", Utf8(kTextA));
     WriteBytes(m_Topics.Path() / "about_B.txt", Utf8(kTextB));
     CPowerShellHelpManager manager;
     manager.ImportAboutFiles(m_Topics.Wide(), 0);
-    const String firstB = ReadPage("about_B.html");
+    const std::string firstA = ReadBytes(PowerShellFolder() / "about_A.help.html");
+    const std::string firstB = ReadBytes(PowerShellFolder() / "about_B.html");
+    EXPECT_NE(ReadPage("about_B.html").find(u"<a href=\"QuendraHelp://about_A\">about_A</a>"),
+              String::npos);
 
-    // A second import of the same folder: about_A now comes from the catalog as well, beside
-    // about_A.help from the folder, so B's mention of about_A is linked as a known name.
+    // A second import of the same folder, about_A and about_B now in the catalog: the pages do
+    // not depend on how often they were imported.
     CPowerShellHelpManager again;
     again.Init();
     again.ImportAboutFiles(m_Topics.Wide() + u"/", 0);
     EXPECT_EQ(PageFiles(), (std::set<std::string>{"about_A.help.html", "about_B.html"}));
-    const String secondB = ReadPage("about_B.html");
-    EXPECT_NE(firstB.find(u"<a href=\"QuendraHelp://about_A\">about_A</a>"), String::npos);
-    EXPECT_NE(secondB.find(u"<a href=\"QuendraHelp://About_A\">About_A</a>"), String::npos);
-    EXPECT_EQ(Utf8(secondB), Utf8(Expected(kTextB, {u"about_B", u"about_A.help", u"about_A"}, 0)));
+    EXPECT_EQ(ReadBytes(PowerShellFolder() / "about_A.help.html"), firstA);
+    EXPECT_EQ(ReadBytes(PowerShellFolder() / "about_B.html"), firstB);
+    EXPECT_EQ(Utf8(ReadPage("about_B.html")),
+              Utf8(Expected(kTextB, {u"about_B", u"about_A.help"}, 0)));
 }
 
 TEST_F(AboutImportTest, MissingOrEmptyFolder_WritesNothing_AndReturnsTrue) {

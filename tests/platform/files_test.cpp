@@ -171,6 +171,30 @@ TEST(Files, ReadFileBytesReadsFilesWithoutSize) {
     EXPECT_NE(bytes.find("Name:"), std::string::npos);
 }
 
+// A bounded read takes regular files within the bound only, and refuses the rest before
+// reading: a device never ends, a sparse file may claim gigabytes.
+TEST(Files, ReadRegularFileBytes_RefusesDevicesPipesAndFilesPastTheBound) {
+    TempFolder dir;
+    dir.Write("small", "12345678");
+    std::string bytes;
+    ASSERT_TRUE(ReadRegularFileBytes(dir.Wide("small"), bytes, 8));
+    EXPECT_EQ(bytes, "12345678");
+    EXPECT_FALSE(ReadRegularFileBytes(dir.Wide("small"), bytes, 7));
+    EXPECT_TRUE(bytes.empty());
+    dir.Write("sparse", "");
+    std::filesystem::resize_file(dir.Path("sparse"), 3ull << 30);
+    EXPECT_FALSE(ReadRegularFileBytes(dir.Wide("sparse"), bytes, 1u << 20));
+    if (!test_support::HasSpecialFiles()) GTEST_SKIP() << test_support::kNoSpecialFiles;
+    ASSERT_TRUE(test_support::MakeNamedPipe(dir.Path("pipe")));
+    std::filesystem::create_symlink("/dev/zero", dir.Path("zero"));
+    for (const char* odd : {"pipe", "zero", "/dev/zero", "/dev/urandom"}) {
+        SCOPED_TRACE(odd);
+        const String path = odd[0] == '/' ? text::Utf8ToUtf16(odd) : dir.Wide(odd);
+        EXPECT_FALSE(ReadRegularFileBytes(path, bytes, 1u << 20));
+        EXPECT_TRUE(bytes.empty());
+    }
+}
+
 #ifndef _WIN32
 // POSIX: XDG_DATA_HOME when it is absolute, else HOME's .local/share.
 TEST(KnownFolders, CommonAppDataFolder) {

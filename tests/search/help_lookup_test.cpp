@@ -10,6 +10,7 @@
 #include "pshelp/PowerShellHelpManager.h"
 #include "support/bytes.h"
 #include "support/data_home.h"
+#include "support/file_system.h"
 #include "support/paths.h"
 #include "text/utf8.h"
 
@@ -412,6 +413,60 @@ TEST(ManagerLookup, KindFollowsThePageNotTheDash) {
         EXPECT_EQ(U8(found.hits[0].name), U8(c.name));
         EXPECT_EQ(found.hits[0].kind, c.kind) << U8(c.name);
     }
+}
+
+// An index file that is a device, a pipe or far larger than the catalog can need is not read:
+// the lookup builds the index and a regular file takes the odd one's place.
+TEST(ManagerLookup, IndexFileThatIsNoFileOrTooLarge_IsRebuiltUnread) {
+    if (!test_support::HasSpecialFiles()) GTEST_SKIP() << test_support::kNoSpecialFiles;
+    test_support::PrivateDataHome home;
+    const std::filesystem::path samples =
+        std::filesystem::path(PSHELP_SOURCE_DIR) / "samples/Larkspur.Inventory/en-US";
+    std::filesystem::path file;
+    {
+        CPowerShellHelpManager manager;
+        manager.Init();
+        ASSERT_TRUE(manager.ImportFile(
+            test_support::WidePath(samples / "Larkspur.Inventory.dll-Help.xml"), 0));
+        ASSERT_FALSE(manager.Lookup(u"get-larkitem", 1).hits.empty());
+        file = test_support::FsPath(manager.ContentRoot()) / "PowerShell" / "HelpLookup.idx";
+    }
+    const std::string saved = test_support::ReadBytes(file);
+    for (const char* odd : {"/dev/zero", "/dev/urandom", "pipe", "sparse"}) {
+        SCOPED_TRACE(odd);
+        std::filesystem::remove(file);
+        if (odd[0] == '/') {
+            std::filesystem::create_symlink(odd, file);
+        } else if (std::string(odd) == "pipe") {
+            ASSERT_TRUE(test_support::MakeNamedPipe(file));
+        } else {
+            test_support::WriteBytes(file, saved);
+            std::filesystem::resize_file(file, 3ull << 30);
+        }
+        CPowerShellHelpManager next;
+        next.Init();
+        EXPECT_EQ(U8(next.Lookup(u"get-larkitem", 1).hits.at(0).name), "Get-LarkItem");
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file)));
+        EXPECT_EQ(test_support::ReadBytes(file), saved);
+    }
+}
+
+// A writer of the index killed before its rename leaves its temporary file; the next writer
+// of the index removes it (its process no longer runs).
+TEST(ManagerLookup, IndexWriter_RemovesTheTemporaryFileADeadWriterLeft) {
+    test_support::PrivateDataHome home;
+    const std::filesystem::path samples =
+        std::filesystem::path(PSHELP_SOURCE_DIR) / "samples/Larkspur.Inventory/en-US";
+    CPowerShellHelpManager manager;
+    manager.Init();
+    ASSERT_TRUE(
+        manager.ImportFile(test_support::WidePath(samples / "Larkspur.Inventory.dll-Help.xml"), 0));
+    const std::filesystem::path store = test_support::FsPath(manager.ContentRoot()) / "PowerShell";
+    const std::filesystem::path leftover = store / ".HelpLookup.idx.999999999.0.tmp";
+    test_support::WriteBytes(leftover, std::string(4096, 'x'));
+    ASSERT_FALSE(manager.Lookup(u"get-larkitem", 1).hits.empty());
+    EXPECT_TRUE(std::filesystem::exists(store / "HelpLookup.idx"));
+    EXPECT_FALSE(std::filesystem::exists(leftover));
 }
 
 // A saved index serves the next process as long as the store files stay as they were, and is

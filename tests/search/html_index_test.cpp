@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 
+#include "library/collections.h"
 #include "support/bytes.h"
 #include "support/environment.h"
 #include "support/paths.h"
@@ -20,6 +21,8 @@ namespace {
 
 using test_support::ReadBytes;
 using test_support::TempFolderTest;
+using test_support::Utf16BeWithMark;
+using test_support::Utf16LeWithMark;
 using test_support::Utf8;
 using test_support::Wide;
 using test_support::WriteBytes;
@@ -54,6 +57,35 @@ TEST_F(HtmlIndexTest, ReadIndex_BytesAbove127_ReadAsTheTextStreamDecodes) {
     CHTMLIndex index;
     ASSERT_TRUE(index.ReadIndex(m_Temp.Wide("VBScript")));
     EXPECT_EQ(index.Titles(), (StringArray{u"caf\u00e9", u"na\u00efve"}));
+}
+
+// The index is read as the VBScript listing reads it: UTF-8 or UTF-16 after its byte order
+// mark, else 8-bit text.
+TEST_F(HtmlIndexTest, ReadIndex_HonoursAByteOrderMark_AsTheListingDoes) {
+    const String lines =
+        u"Abs Function@@#@@Abs@@#@@abs.htm\r\nCaf\u00e9@@#@@caf\u00e9@@#@@b.htm\r\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"UTF-8 without a mark", Utf8(lines)},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + Utf8(lines)},
+        {"UTF-16LE", Utf16LeWithMark(lines)},
+        {"UTF-16BE", Utf16BeWithMark(lines)},
+    };
+    const String folder = m_Temp.Wide("VBScript");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Temp.Write("VBScript/PSHelp.idx", c.bytes);
+        CHTMLIndex index;
+        ASSERT_TRUE(index.ReadIndex(folder));
+        EXPECT_EQ(index.Titles(), (StringArray{u"Abs Function", u"Caf\u00e9"}));
+        EXPECT_EQ(index.Keywords(), (StringArray{u"Abs", u"caf\u00e9"}));
+        EXPECT_EQ(index.Files(), (StringArray{folder + u"\\abs.htm", folder + u"\\b.htm"}));
+        StringArray listed;
+        ListVBScriptItems(m_Temp.Wide(), listed);
+        EXPECT_EQ(listed, index.Titles());
+    }
 }
 
 TEST_F(HtmlIndexTest, FindItems_WholeWordInKeywordElseTitle) {

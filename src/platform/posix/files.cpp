@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <string>
 
 #include "platform/platform.h"
@@ -52,6 +53,15 @@ bool FileExists(const String& path) {
     struct stat st;
     return posix::WithCaseResolved(
         posix::OsPath(path), [&st](const std::string& p) { return ::stat(p.c_str(), &st) == 0; });
+}
+
+String PathAsOnDisk(const String& path) {
+    const std::string osPath = posix::OsPath(path);
+    struct stat st;
+    if (::stat(osPath.c_str(), &st) == 0) return path;
+    const std::string resolved = posix::ResolveCase(osPath);
+    return resolved != osPath && ::stat(resolved.c_str(), &st) == 0 ? posix::FromOs(resolved)
+                                                                    : path;
 }
 
 bool IsDirectory(const String& path) {
@@ -266,12 +276,18 @@ std::uint64_t File::Length() const {
     return st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
 }
 
-bool ReadFileBytes(const String& path, std::string& bytes) {
+namespace {
+
+// ReadFileBytes, with `regularOnly` refusing what is not a regular file and `maxBytes`
+// bounding what is read.
+bool ReadBytesBounded(const String& path, std::string& bytes, bool regularOnly,
+                      std::uint64_t maxBytes) {
     bytes.clear();
     const int fd = OpenResolvingCase(posix::OsPath(path), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
     struct stat st;
-    if (!IsOrdinaryOpenable(fd) || ::fstat(fd, &st) != 0) {
+    if (::fstat(fd, &st) != 0 || (regularOnly && !S_ISREG(st.st_mode)) ||
+        static_cast<std::uint64_t>(st.st_size) > maxBytes || !IsOrdinaryOpenable(fd)) {
         ::close(fd);
         return false;
     }
@@ -282,6 +298,10 @@ bool ReadFileBytes(const String& path, std::string& bytes) {
     bytes.resize(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 65536);
     bool ok = true;
     for (;;) {
+        if (used > maxBytes) {
+            ok = false;
+            break;
+        }
         if (used == bytes.size()) bytes.resize(bytes.size() * 2);
         const ssize_t n = ::read(fd, &bytes[used], bytes.size() - used);
         if (n < 0) {
@@ -295,6 +315,16 @@ bool ReadFileBytes(const String& path, std::string& bytes) {
     ::close(fd);
     bytes.resize(ok ? used : 0);
     return ok;
+}
+
+}  // namespace
+
+bool ReadFileBytes(const String& path, std::string& bytes) {
+    return ReadBytesBounded(path, bytes, false, UINT64_MAX);
+}
+
+bool ReadRegularFileBytes(const String& path, std::string& bytes, std::uint64_t maxBytes) {
+    return ReadBytesBounded(path, bytes, true, maxBytes);
 }
 
 }  // namespace platform

@@ -1,12 +1,14 @@
 // files.cpp: folder creation, existence tests, the File class and whole-file reads, with
 // CreateFileW. Readers share read and delete access, so that a writer can replace or
 // delete a file while it is read; writers of a file in place share nothing.
+#include <cstdint>
 #include <string>
 
 #include "platform/platform.h"
 #include "platform/win32/file_calls.h"
 #include "platform/win32/win_path.h"
 #include "platform/win32/windows_api.h"
+#include "text/case.h"
 
 namespace pshelp {
 namespace platform {
@@ -90,6 +92,21 @@ bool MakeDirectory(const String& path) {
 bool FileExists(const String& path) {
     const std::wstring wide = win32::WinPath(path);
     return !wide.empty() && ::GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+String PathAsOnDisk(const String& path) {
+    const String native = NativePath(path);
+    const std::size_t slash = native.rfind(u'\\');
+    const std::size_t nameAt = slash == String::npos ? 0 : slash + 1;
+    if (nameAt >= native.size()) return path;
+    WIN32_FIND_DATAW found;
+    const HANDLE find = ::FindFirstFileW(win32::WinPath(native).c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return path;
+    ::FindClose(find);
+    const String name = win32::FromWide(found.cFileName);
+    // A pattern character matches other names; only the same name in another case is taken.
+    if (!text::EqualsNoCase(name, native.substr(nameAt))) return path;
+    return native.substr(0, nameAt) + name;
 }
 
 bool IsDirectory(const String& path) {
@@ -214,7 +231,11 @@ std::uint64_t File::Length() const {
     return static_cast<std::uint64_t>(size.QuadPart);
 }
 
-bool ReadFileBytes(const String& path, std::string& bytes) {
+namespace {
+
+// ReadFileBytes with `maxBytes` bounding what is read (what opens for reading is a disk file
+// already).
+bool ReadBytesBounded(const String& path, std::string& bytes, std::uint64_t maxBytes) {
     bytes.clear();
     const HANDLE file = OpenForReading(win32::WinPath(path), FILE_SHARE_READ | FILE_SHARE_DELETE);
     if (file == INVALID_HANDLE_VALUE) return false;
@@ -222,11 +243,19 @@ bool ReadFileBytes(const String& path, std::string& bytes) {
     const std::size_t expected = ::GetFileSizeEx(file, &size) && size.QuadPart > 0
                                      ? static_cast<std::size_t>(size.QuadPart)
                                      : 0;
+    if (expected > maxBytes) {
+        ::CloseHandle(file);
+        return false;
+    }
     // Read to the end rather than to the reported size: a file may grow while it is read.
     bytes.resize(expected > 0 ? expected + 1 : 65536);
     std::size_t used = 0;
     bool ok = true;
     for (;;) {
+        if (used > maxBytes) {
+            ok = false;
+            break;
+        }
         if (used == bytes.size()) bytes.resize(bytes.size() * 2);
         const std::size_t room = bytes.size() - used;
         DWORD got = 0;
@@ -242,6 +271,16 @@ bool ReadFileBytes(const String& path, std::string& bytes) {
     ::CloseHandle(file);
     bytes.resize(ok ? used : 0);
     return ok;
+}
+
+}  // namespace
+
+bool ReadFileBytes(const String& path, std::string& bytes) {
+    return ReadBytesBounded(path, bytes, UINT64_MAX);
+}
+
+bool ReadRegularFileBytes(const String& path, std::string& bytes, std::uint64_t maxBytes) {
+    return ReadBytesBounded(path, bytes, maxBytes);
 }
 
 }  // namespace platform

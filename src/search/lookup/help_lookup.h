@@ -74,6 +74,8 @@ class HelpLookupIndex {
     // catalog key that tells whether a saved index still fits.
     static std::uint64_t HashText(const String& text, std::uint64_t hash);
     static std::uint64_t HashBytes(const void* data, std::size_t size, std::uint64_t hash);
+    // The checksum that a file's header holds for its payload of `size` bytes.
+    static std::uint64_t PayloadChecksum(const char* payload, std::size_t size);
 
     std::size_t Size() const { return m_Docs.size(); }
     // The bytes the index holds, roughly (its strings and tables).

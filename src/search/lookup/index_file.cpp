@@ -56,6 +56,7 @@ class Checksummer {
         : m_Lanes{0x9E3779B97F4A7C15ull ^ size, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
                   0x27D4EB2F165667C5ull} {}
     void Add(const char* data, std::size_t size) {
+        if (size == 0) return;  // an empty array may give a null pointer, which memcpy must not get
         if (m_Carried != 0) {
             const std::size_t take = std::min(size, sizeof(m_Carry) - m_Carried);
             std::memcpy(m_Carry + m_Carried, data, take);
@@ -196,6 +197,10 @@ std::uint64_t HelpLookupIndex::HashText(const String& text, std::uint64_t hash) 
 std::uint64_t HelpLookupIndex::HashBytes(const void* data, std::size_t size, std::uint64_t hash) {
     const std::uint64_t own = Checksum(static_cast<const char*>(data), size);
     return (hash ^ own) * 0x9E3779B97F4A7C15ull + size;
+}
+
+std::uint64_t HelpLookupIndex::PayloadChecksum(const char* payload, std::size_t size) {
+    return Checksum(payload, size);
 }
 
 std::string HelpLookupIndex::Save(std::uint64_t catalogKey) const {

@@ -2,6 +2,7 @@
 #include "cli_args.h"
 
 #include "close_words.h"
+#include "safe_text.h"
 #include "text/utf8.h"
 
 namespace cli {
@@ -44,7 +45,7 @@ ParsedArgs ParseArgs(const std::string& command, const std::string& synopsis,
             if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
                 for (const OptionDef& candidate : options) {
                     if (SameOptionName("-" + arg, candidate.name)) {
-                        throw UsageError("'" + arg + "' is not an option; did you mean '" +
+                        throw UsageError(Quoted(arg) + " is not an option; did you mean '" +
                                              candidate.name + "'?",
                                          command);
                     }
@@ -67,12 +68,12 @@ ParsedArgs ParseArgs(const std::string& command, const std::string& synopsis,
             std::vector<std::string> names;
             for (const OptionDef& candidate : options) names.push_back(candidate.name);
             const std::string near = CloseWord(name, names);
-            throw UsageError("unknown option '" + name + "' for 'pshelp " + command + "'" +
+            throw UsageError("unknown option " + Quoted(name) + " for 'pshelp " + command + "'" +
                                  (near.empty() ? "" : "; did you mean '" + near + "'?"),
                              command);
         }
         if (parsed.m_Options.count(name) != 0) {
-            throw UsageError("option '" + name + "' given twice", command);
+            throw UsageError("option " + Quoted(name) + " given twice", command);
         }
         std::string value;
         if (known->takesValue) {
@@ -93,8 +94,8 @@ ParsedArgs ParseArgs(const std::string& command, const std::string& synopsis,
         throw UsageError("missing argument; usage: " + synopsis, command);
     }
     if (parsed.positionals.size() > maxPositionals) {
-        throw UsageError("unexpected argument '" + parsed.positionals[maxPositionals] +
-                             "' for 'pshelp " + command + "'",
+        throw UsageError("unexpected argument " + Quoted(parsed.positionals[maxPositionals]) +
+                             " for 'pshelp " + command + "'",
                          command);
     }
     return parsed;
@@ -103,7 +104,7 @@ ParsedArgs ParseArgs(const std::string& command, const std::string& synopsis,
 pshelp::String ArgText(const std::string& command, const std::string& arg) {
     pshelp::String text;
     if (!pshelp::text::ValidUtf8ToUtf16(arg, text)) {
-        throw UsageError("argument is not valid UTF-8: '" + arg + "'", command);
+        throw UsageError("argument is not valid UTF-8: " + Quoted(arg), command);
     }
     return text;
 }

@@ -18,6 +18,7 @@
 #include "output.h"
 #include "pshelp/SearchFiles.h"
 #include "result_text.h"
+#include "safe_text.h"
 #include "terminal_progress.h"
 #include "text/utf8.h"
 #include "type_codes.h"
@@ -114,7 +115,7 @@ void ShowFirstLines(const std::string& text, std::size_t limit) {
     for (std::size_t at = 0; at < text.size(); ++at) {
         if (text[at] != '\n') continue;
         if (shown < limit) {
-            OutLine("  " + text.substr(start, at - start));
+            OutExactLine("  " + text.substr(start, at - start));
             ++shown;
         }
         ++total;
@@ -424,7 +425,7 @@ bool Tour::ListCatalog() {
     for (const pshelp::String& about : abouts) OutLine("    " + text::Utf16ToUtf8(about));
     Shell("pshelp module Larkspur.Ledger");
     if (const pshelp::CModuleMap* map = m_Manager.GetModuleMap(u"Larkspur.Ledger")) {
-        ShowFirstLines(ModuleMapText(*map), 12);
+        ShowFirstLines(Shown(ModuleMapText(*map)), 12);
         return true;
     }
     OutLine("  (no module map Larkspur.Ledger)");
@@ -506,17 +507,17 @@ bool Tour::StoreNote() {
 bool Tour::ShowWhereContentLives() {
     OutLine("Everything is plain files below " + m_Root + ":");
     using pshelp::kPowerShellFolder;
-    OutLine("  " + Padded(StoreName(kPowerShellFolder) + "/", 15) + "the store: " +
-            StoreName(pshelp::kStoreIndexFileName) + ", one bundle (" +
+    OutLine("  " + Padded(StoreName(kPowerShellFolder) + "/", 15) +
+            "the store: " + StoreName(pshelp::kStoreIndexFileName) + ", one bundle (" +
             StoreName(pshelp::kBundleExtension) + ") and item list");
     OutLine(std::string(17, ' ') + "(" + StoreName(pshelp::kItemListExtension) +
             ") per imported help file, about pages, " + StoreName(pshelp::kAliasTableFileName) +
             ", " + StoreName(pshelp::kModuleMapMask) + ",");
     OutLine(std::string(17, ' ') + "and the notes (*" + StoreName(pshelp::kNoteExtension) + ")");
     std::string library = " ";
-    for (const char16_t* folder : {pshelp::kManualsFolder, pshelp::kEBooksFolder,
-                                   pshelp::kQuickGuidesFolder, pshelp::kVideosFolder,
-                                   pshelp::kShortcutsFolder, pshelp::kVBScriptFolder})
+    for (const char16_t* folder :
+         {pshelp::kManualsFolder, pshelp::kEBooksFolder, pshelp::kQuickGuidesFolder,
+          pshelp::kVideosFolder, pshelp::kShortcutsFolder, pshelp::kVBScriptFolder})
         library += " " + StoreName(folder) + "/";
     OutLine(library + "   the library");
     OutLine("Browse it with: ls -R " + Quote(m_Root));

@@ -5,6 +5,7 @@
 #include "output.h"
 #include "pshelp/PowerShellHelpManager.h"
 #include "result_text.h"
+#include "safe_text.h"
 #include "text/utf8.h"
 #include "type_codes.h"
 
@@ -15,12 +16,12 @@ int RunGet(const Arguments& args) {
         ParseArgs("get", "pshelp get TYPE NAME [--text]", args, {{"--text"}}, 2, 2);
     int type = 0;
     if (!ParseTypeCode(parsed.positionals[0], type)) {
-        throw UsageError("unknown item type '" + parsed.positionals[0] +
+        throw UsageError("unknown item type " + Quoted(parsed.positionals[0]) +
                              "' (a number, or a name such as command, about, alias, any)",
                          "get");
     }
     if (!TypeHasContent(type)) {
-        throw UsageError("unknown item type '" + parsed.positionals[0] +
+        throw UsageError("unknown item type " + Quoted(parsed.positionals[0]) +
                              "': it has no content (see the types in 'pshelp get --help')",
                          "get");
     }
@@ -29,17 +30,17 @@ int RunGet(const Arguments& args) {
     manager.Init();
     const pshelp::String result = manager.GetHelp(type, name);
     if (result.empty()) {
-        Message("nothing found for " + TypeCodeLabel(type) + " '" + parsed.positionals[1] + "'");
+        Message("nothing found for " + TypeCodeLabel(type) + " " + Quoted(parsed.positionals[1]));
         return kExitFailed;
     }
     if (parsed.Has("--text")) {
-        Out(ResultAsText(result, StandardOutputStyle()));
+        OutExact(ResultAsText(result, StandardOutputStyle()));
     } else {
         std::string text = pshelp::text::Utf16ToUtf8(result);
         // A path or URL ends with a line feed on a terminal, so that the prompt does not
         // follow it on the same line; piped, the result stays exact.
         if (IsTerminal(stdout) && !text.empty() && text.back() != '\n') text += '\n';
-        Out(text);
+        OutExact(text);
     }
     return kExitOk;
 }

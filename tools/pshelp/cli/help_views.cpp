@@ -6,6 +6,7 @@
 #include "ascii.h"
 #include "htmlpage/help_page.h"
 #include "patterns.h"
+#include "safe_text.h"
 #include "text/utf8.h"
 
 namespace cli {
@@ -352,9 +353,9 @@ ViewResult SelectView(const std::string& pageText, HelpView view, const std::str
     }
     if (full || provider) return result;
     std::vector<std::string> remarks;
-    const std::string show =
-        "pshelp show " +
-        (showName.find(' ') == std::string::npos ? showName : "'" + showName + "'");
+    const std::string show = "pshelp show " + (showName.find(' ') == std::string::npos
+                                                   ? ShownCut(showName, kQuotedLength)
+                                                   : Quoted(showName));
     if (!detailed && FindSection(sections, "Examples") != nullptr)
         remarks.push_back("    To see the examples, type: " + show + " --examples");
     if (!detailed) remarks.push_back("    For more information, type: " + show + " --detailed");

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "safe_text.h"
 #include "text/utf8.h"
 
 namespace cli {
@@ -419,8 +420,10 @@ class TextRenderer {
                 out += "\x1b[0m";
             } else if (c == kNoBreakSpace) {
                 out += ' ';
-            } else if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
-                out += ' ';  // control characters (C0, DEL, C1) would act on the terminal
+            } else if (c == U'\t' || c == U'\n') {
+                out += ' ';
+            } else if (IsSteering(c)) {
+                AppendStandIn(out, c);  // it would act on the terminal or reorder the line
             } else {
                 pshelp::text::AppendCodePointAsUtf8(out, c);
             }

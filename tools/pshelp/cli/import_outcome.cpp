@@ -6,12 +6,10 @@
 #include "utf8_path.h"
 
 namespace cli {
-namespace {
 
-// Why a store file could not be written, as the engine was told.
-std::string WriteFailureText(const pshelp::ImportResult& result) {
+std::string WriteFailureText(pshelp::StoreWriteFailure failure) {
     using pshelp::StoreWriteFailure;
-    switch (result.writeFailure) {
+    switch (failure) {
         case StoreWriteFailure::NoSpace:
             return "no space left on the device";
         case StoreWriteFailure::Permission:
@@ -25,8 +23,6 @@ std::string WriteFailureText(const pshelp::ImportResult& result) {
     }
     return "the write failed";
 }
-
-}  // namespace
 
 std::string ImportRemark(const pshelp::ImportResult& result) {
     using pshelp::ImportStatus;
@@ -56,8 +52,8 @@ std::string ImportRemark(const pshelp::ImportResult& result) {
             return reason;
         }
         case ImportStatus::WriteFailed:
-            return "the content store cannot be written: " + WriteFailureText(result) + " (" +
-                   pshelp::text::Utf16ToUtf8(result.file) + ")";
+            return "the content store cannot be written: " + WriteFailureText(result.writeFailure) +
+                   " (" + pshelp::text::Utf16ToUtf8(result.file) + ")";
         case ImportStatus::NotRegular:
             return "it is a device, a named pipe or a socket, not a file";
         case ImportStatus::ModulePage:

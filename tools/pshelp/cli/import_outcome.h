@@ -32,6 +32,10 @@ struct ImportOutcome {
 ImportOutcome ImportHelpFile(pshelp::CPowerShellHelpManager& manager, const std::string& path,
                              int flag);
 
+// Why a store file could not be written, as the engine was told ("no space left on the
+// device").
+std::string WriteFailureText(pshelp::StoreWriteFailure failure);
+
 // What to say of the engine's result: why the file or folder was not imported, or a remark
 // on a file that gave no pages; "" when there is nothing to say.
 std::string ImportRemark(const pshelp::ImportResult& result);

@@ -8,6 +8,7 @@
 #include "output.h"
 #include "patterns.h"
 #include "result_text.h"
+#include "safe_text.h"
 #include "text/utf8.h"
 
 namespace cli {
@@ -34,7 +35,7 @@ int EmptyList(pshelp::CPowerShellHelpManager& manager, const std::string& kind,
     pshelp::StringArray commands;
     manager.GetCmdLets(commands);
     if (!pattern.empty()) {
-        Message("no " + kind + " match '" + pattern + "'");
+        Message("no " + kind + " match " + Quoted(pattern));
     } else if (commands.empty()) {
         Message("the catalog lists no " + kind +
                 "; import help first ('pshelp import-tree FOLDER', 'pshelp import FILE')");
@@ -51,9 +52,9 @@ int RunList(const Arguments& args) {
                                         {{"--long"}, {"--raw"}}, 1, 3);
     const ListKind* kind = FindListKind(parsed.positionals[0]);
     if (kind == nullptr) {
-        throw UsageError(
-            "unknown list kind '" + parsed.positionals[0] + "' (kinds: " + ListKindNames() + ")",
-            "list");
+        throw UsageError("unknown list kind " + Quoted(parsed.positionals[0]) +
+                             " (kinds: " + ListKindNames() + ")",
+                         "list");
     }
     const std::string kindName = kind->name;
     std::size_t next = 1;
@@ -108,7 +109,7 @@ int RunList(const Arguments& args) {
     }
     if (entries.empty()) return EmptyList(manager, kindName, pattern);
     if (!longForm) {
-        for (const std::string& entry : entries) OutLine(entry);
+        for (const std::string& entry : entries) raw ? OutExactLine(entry) : OutLine(entry);
         return kExitOk;
     }
     std::vector<ListingRow> rows;
@@ -127,8 +128,8 @@ int RunModule(const Arguments& args) {
     manager.Init();
     const pshelp::CModuleMap* map = manager.GetModuleMap(name);
     if (map == nullptr) {
-        Message("no module named '" + parsed.positionals[0] +
-                "' (names match exactly; see 'pshelp list modules')");
+        Message("no module named " + Quoted(parsed.positionals[0]) +
+                " (names match exactly; see 'pshelp list modules')");
         return kExitFailed;
     }
     Out(ModuleMapText(*map));

@@ -9,6 +9,7 @@
 #include "list_kinds.h"
 #include "page_fields.h"
 #include "patterns.h"
+#include "safe_text.h"
 #include "text/utf8.h"
 
 namespace cli {
@@ -108,7 +109,13 @@ void DescribeRows(pshelp::CPowerShellHelpManager& manager, std::vector<ListingRo
     }
 }
 
-std::string RowsText(const std::vector<ListingRow>& rows, bool columns) {
+std::string RowsText(const std::vector<ListingRow>& given, bool columns) {
+    // Cells as they will be shown, so that the columns are measured as printed.
+    std::vector<ListingRow> rows = given;
+    for (ListingRow& row : rows) {
+        for (std::string* cell : {&row.name, &row.kind, &row.source, &row.synopsis})
+            *cell = Shown(*cell);
+    }
     std::string text;
     if (!columns) {
         for (const ListingRow& row : rows)

@@ -5,8 +5,10 @@
 #include "cli_args.h"
 #include "commands.h"
 #include "host_os.h"
+#include "import_outcome.h"
 #include "output.h"
 #include "pshelp/PowerShellHelpManager.h"
+#include "safe_text.h"
 #include "text/utf8.h"
 #include "type_codes.h"
 
@@ -42,17 +44,17 @@ int RunNote(const Arguments& args) {
         ParseArgs("note", "pshelp note get|set TYPE NAME [CATEGORY]", args, {}, 3, 4);
     const std::string& action = parsed.positionals[0];
     if (action != "get" && action != "set") {
-        throw UsageError("unknown note action '" + action + "' (get or set)", "note");
+        throw UsageError("unknown note action " + Quoted(action) + " (get or set)", "note");
     }
     int type = 0;
     if (!ParseTypeCode(parsed.positionals[1], type)) {
-        throw UsageError("unknown item type '" + parsed.positionals[1] + "'", "note");
+        throw UsageError("unknown item type " + Quoted(parsed.positionals[1]), "note");
     }
     const std::string& nameArg = parsed.positionals[2];
     const pshelp::String name = ArgText("note", nameArg);
     const pshelp::String category =
         parsed.positionals.size() > 3 ? ArgText("note", parsed.positionals[3]) : pshelp::String();
-    const std::string item = TypeCodeLabel(type) + " '" + nameArg + "'";
+    const std::string item = TypeCodeLabel(type) + " " + Quoted(nameArg);
 
     pshelp::CPowerShellHelpManager manager;
     if (action == "get") {
@@ -91,8 +93,11 @@ int RunNote(const Arguments& args) {
     manager.SetNotes(type, name, category, note);
     // The engine stores quietly; reading the note back tells whether it was kept.
     if (WithCrLf(manager.GetNotes(type, name, category)) != WithCrLf(note)) {
-        Message("the note for " + item +
-                " could not be stored (its folder does not exist or cannot be written)");
+        const pshelp::StoreWriteFailure failure = manager.LastNoteFailure();
+        Message("the note for " + item + " could not be stored" +
+                (failure == pshelp::StoreWriteFailure::Unknown
+                     ? " (its folder does not exist or cannot be written)"
+                     : ": " + WriteFailureText(failure)));
         return kExitFailed;
     }
     OutLine("stored the note for " + item);

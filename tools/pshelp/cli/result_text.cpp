@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "host_os.h"
+#include "safe_text.h"
 #include "text/utf8.h"
 
 namespace cli {
@@ -18,7 +19,7 @@ TextStyle StandardOutputStyle() {
 
 std::string ResultAsText(const pshelp::String& result, const TextStyle& style) {
     if (LooksLikeHtml(result)) return RenderHtmlAsText(result, style);
-    std::string text = pshelp::text::Utf16ToUtf8(result);
+    std::string text = Shown(pshelp::text::Utf16ToUtf8(result));
     if (!text.empty() && text.back() != '\n') text += '\n';
     return text;
 }

@@ -14,6 +14,7 @@
 #include "output.h"
 #include "pshelp/PowerShellHelpManager.h"
 #include "pshelp/SearchFiles.h"
+#include "safe_text.h"
 #include "terminal_progress.h"
 #include "text/utf8.h"
 #include "utf8_path.h"
@@ -74,8 +75,8 @@ int RunRawSearch(const ParsedArgs& parsed, const pshelp::String& text) {
                               about, pages, vbscript, manuals);
     }
     for (int i = 0; i < hits; ++i) {
-        OutLine(std::to_string(manager.GetSearchResultType(i)) + "\t" +
-                pshelp::text::Utf16ToUtf8(manager.GetSearchResultEntry(i)));
+        OutExactLine(std::to_string(manager.GetSearchResultType(i)) + "\t" +
+                     pshelp::text::Utf16ToUtf8(manager.GetSearchResultEntry(i)));
     }
     return hits > 0 ? kExitOk : kExitFailed;
 }
@@ -91,11 +92,11 @@ std::size_t ParseLimit(const ParsedArgs& parsed) {
     std::size_t limit = 0;
     for (char c : value) {
         if (c < '0' || c > '9' || limit > 1000000)
-            throw UsageError("--limit takes a positive number, not '" + value + "'", "search");
+            throw UsageError("--limit takes a positive number, not " + Quoted(value), "search");
         limit = limit * 10 + static_cast<std::size_t>(c - '0');
     }
     if (value.empty() || limit == 0)
-        throw UsageError("--limit takes a positive number, not '" + value + "'", "search");
+        throw UsageError("--limit takes a positive number, not " + Quoted(value), "search");
     return limit;
 }
 
@@ -153,8 +154,8 @@ int RunSearch(const Arguments& args) {
         }
         if (limit != 0 && hits.size() > limit) hits.resize(limit);
         if (hits.empty()) {
-            Message("no command has a parameter '" + parsed.Value("--parameter") + "'" +
-                    (text.empty() ? "" : " and matches '" + parsed.positionals[0] + "'"));
+            Message("no command has a parameter " + Quoted(parsed.Value("--parameter")) +
+                    (text.empty() ? "" : " and matches " + Quoted(parsed.positionals[0])));
         }
     } else {
         pshelp::LookupResult found = manager.Lookup(text, limit);
@@ -167,7 +168,7 @@ int RunSearch(const Arguments& args) {
         if (hits.empty() && CatalogIsEmpty(manager)) {
             Message(kImportFirst);
         } else if (hits.empty()) {
-            std::string message = "no help matches '" + parsed.positionals[0] + "'";
+            std::string message = "no help matches " + Quoted(parsed.positionals[0]);
             for (std::size_t i = 0; i < suggestions.size(); ++i)
                 message += (i == 0 ? "; did you mean " : ", ") + Field(suggestions[i]);
             Message(suggestions.empty() ? message : message + "?");

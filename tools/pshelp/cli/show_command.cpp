@@ -9,6 +9,7 @@
 #include "output.h"
 #include "patterns.h"
 #include "result_text.h"
+#include "safe_text.h"
 #include "syntax_lines.h"
 
 namespace cli {
@@ -18,7 +19,7 @@ const char kShowSynopsis[] =
     "pshelp show NAME [--detailed|--full|--examples|--parameter P|--online|--html]";
 
 int ShowMiss(pshelp::CPowerShellHelpManager& manager, const std::string& typed) {
-    Message("no help found for '" + typed + "'");
+    Message("no help found for " + Quoted(typed));
     const std::string hint = CloseNamesHint(manager, typed);
     if (!hint.empty()) Message("did you mean: " + hint + "?");
     if (CatalogIsEmpty(manager)) Message(kImportFirst);
@@ -29,7 +30,7 @@ int ShowMiss(pshelp::CPowerShellHelpManager& manager, const std::string& typed) 
 int ShowMatching(pshelp::CPowerShellHelpManager& manager, const std::string& pattern) {
     std::vector<ListingRow> rows = CatalogRows(manager, pattern);
     if (rows.empty()) {
-        Message("nothing matches '" + pattern + "'");
+        Message("nothing matches " + Quoted(pattern));
         return kExitFailed;
     }
     DescribeRows(manager, rows);
@@ -48,7 +49,7 @@ int ShowPage(const Found& found, const ParsedArgs& parsed, const std::string& ty
     const std::string online = html ? OnlineAddress(found.content) : std::string();
     if (parsed.Has("--online")) {
         if (online.empty()) {
-            Message("'" + found.title + "' has no online version");
+            Message(Quoted(found.title) + " has no online version");
             return kExitFailed;
         }
         OutLine(online);
@@ -56,7 +57,7 @@ int ShowPage(const Found& found, const ParsedArgs& parsed, const std::string& ty
     }
     const TextStyle style = StandardOutputStyle();
     if (!html) {
-        OutPaged(ResultAsText(found.content, style));
+        OutRendered(ResultAsText(found.content, style));
         return kExitOk;
     }
     const std::string text = ResultAsText(WithShellSyntax(found.content), style);
@@ -68,11 +69,11 @@ int ShowPage(const Found& found, const ParsedArgs& parsed, const std::string& ty
     const ViewResult result = SelectView(text, view, parsed.Value("--parameter"), typed,
                                          PageViewContext(found.content, style.bold));
     if (!result.found) {
-        Message("'" + found.title + "' has no parameter matching '" + parsed.Value("--parameter") +
-                "'");
+        Message(Quoted(found.title) + " has no parameter matching " +
+                Quoted(parsed.Value("--parameter")));
         return kExitFailed;
     }
-    OutPaged(result.text);
+    OutRendered(result.text);
     return kExitOk;
 }
 
@@ -108,7 +109,7 @@ int RunShow(const Arguments& args) {
             return ShowMiss(manager, typed);
         case Found::kSeveral:
             Out(RowsText(found.several, IsTerminal(stdout)));
-            Message("'" + typed + "' names " + std::to_string(found.several.size()) +
+            Message(Quoted(typed) + " names " + std::to_string(found.several.size()) +
                     " items; show one by its full name");
             return kExitFailed;
         case Found::kListing:
@@ -119,7 +120,7 @@ int RunShow(const Arguments& args) {
             if (parsed.Has("--html")) {
                 OutText(found.content);
             } else {
-                Out(ResultAsText(found.content, StandardOutputStyle()));
+                OutExact(ResultAsText(found.content, StandardOutputStyle()));
             }
             return kExitOk;
         case Found::kPage:

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "host_os.h"
+#include "safe_text.h"
 #include "text/utf8.h"
 
 namespace cli {
@@ -22,7 +23,7 @@ TerminalProgress::~TerminalProgress() { Clear(); }
 void TerminalProgress::Create(const pshelp::String& caption, const pshelp::String& message,
                               void* /*owner*/) {
     // Nothing to draw until the range is known.
-    m_Message = pshelp::text::Utf16ToUtf8(message.empty() ? caption : message);
+    m_Message = Shown(pshelp::text::Utf16ToUtf8(message.empty() ? caption : message));
     m_Lower = m_Upper = m_Position = 0;
 }
 
@@ -40,7 +41,7 @@ void TerminalProgress::SetPosition(int position) {
 void TerminalProgress::Destroy() { Finish(); }
 
 void TerminalProgress::Start(const std::string& message, int total) {
-    m_Message = message;
+    m_Message = Shown(message);
     m_Lower = 0;
     m_Upper = total;
     m_Position = 0;
