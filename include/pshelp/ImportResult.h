@@ -22,7 +22,8 @@ enum class ImportStatus {
     NoHelpItems,         // a helpItems element without a command or provider that has a name;
                          // for ImportAboutFiles, a folder without about topics (about*.txt)
     // Not imported: ImportFile returned false (ImportAboutFiles returns false for
-    // WriteFailed only).
+    // WriteFailed only). Malformed also stands for a broken module manifest (line set,
+    // column 0).
     NotFound,     // no such file (for ImportAboutFiles, no such folder)
     IsFolder,     // the path names a folder, not a file
     Unreadable,   // the file exists but cannot be opened, or its text cannot be loaded
@@ -33,6 +34,7 @@ enum class ImportStatus {
                   // `writeFailure` says why (for ImportAboutFiles: the first page not
                   // written; the others were); the old file stays as it was
     NotRegular,   // the path names a device, a named pipe or a socket, not a file
+    NoHashtable,  // ImportModuleManifest: the file's text is no hashtable @{ ... }
 };
 
 // WriteFailed: why the store file could not be written, as the operating system told.
@@ -65,6 +67,16 @@ struct ImportResult {
     // ImportFile: the names of the commands and providers the file added (itemsAdded of them),
     // in the file's order.
     StringArray addedNames;
+    // ImportModuleManifest: the module (the manifest's file title); the manifest's keys whose
+    // value only running it gives (left out); the export names with wildcards, which stay
+    // unresolved and out of the module map.
+    String module;
+    StringArray computedKeys;
+    StringArray unresolvedNames;
+    // ImportModuleManifest and ImportAliases: the aliases added to the alias table, and those
+    // it held already (their lines kept).
+    int aliasesAdded = 0;
+    int aliasesKept = 0;
     // WriteFailed: why the file named by `file` could not be written; Unknown otherwise.
     StoreWriteFailure writeFailure = StoreWriteFailure::Unknown;
 

@@ -20,6 +20,11 @@ wrong with it (no such file, not XML, ...).
 Within one run, a command or provider name imported from an earlier file is not
 imported again; --reset forgets the names imported before the first file.
 
+A module manifest (FILE.psd1) is read without running it: the module's map (its
+cmdlets, functions and aliases) comes from the export lists. Values only running the
+manifest would give (an if, a variable) and names with wildcards are left out and
+named in the report.
+
 Options:
   --reset    forget the names imported so far before the first file
 
@@ -29,6 +34,22 @@ items.
 Examples:
   pshelp import samples/Larkspur.Inventory/en-US/Larkspur.Inventory.dll-Help.xml
   pshelp import --reset en-US/*-help.xml
+  pshelp import Modules/ImportExcel/ImportExcel.psd1
+)";
+
+const char kImportAliasesHelpText[] =
+    R"(Merges a file of "alias command" lines (one alias, a blank, its command) into the
+alias table of the content store; without FILE, PowerShell's default aliases (gci, ls,
+dir, cd, %, ? and the others), so that 'pshelp show gci' opens Get-ChildItem. An alias
+the table holds already keeps its line. Empty lines and lines starting with # are
+skipped.
+
+Exit status: 0 when the aliases were merged, 1 when the file cannot be read, holds no
+alias lines, or the table cannot be written.
+
+Examples:
+  pshelp import-aliases
+  pshelp import-aliases my-aliases.txt
 )";
 
 const char kImportAboutHelpText[] =

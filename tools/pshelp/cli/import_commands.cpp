@@ -40,6 +40,11 @@ bool PrintOutcome(const std::string& path, const ImportOutcome& outcome, const I
         Message(path + ": no help items: " + outcome.remark);
         return false;
     }
+    if (!outcome.module.empty()) {
+        OutLine("imported " + path + ": module " + outcome.module + " (" + outcome.moduleSummary +
+                ")");
+        return true;
+    }
     std::string line = "imported " + path + ": " + std::to_string(outcome.added) +
                        (outcome.added == 1 ? " item" : " items");
     if (!outcome.skipped.empty()) {
@@ -198,6 +203,28 @@ int RunImport(const Arguments& args) {
         for (const std::string& name : outcome.addedNames) files.emplace(UpperAscii(name), file);
     }
     return all ? kExitOk : kExitFailed;
+}
+
+int RunImportAliases(const Arguments& args) {
+    const ParsedArgs parsed = ParseArgs("import-aliases", "pshelp import-aliases [FILE]", args, {}, 0, 1);
+    pshelp::String file;
+    if (!parsed.positionals.empty()) file = ArgText("import-aliases", parsed.positionals[0]);
+    const std::string shown = parsed.positionals.empty() ? "the default aliases" : parsed.positionals[0];
+    pshelp::CPowerShellHelpManager manager;
+    const bool written = manager.ImportAliases(file);
+    const pshelp::ImportResult& result = manager.LastImportResult();
+    if (!written) {
+        Message(shown + ": not imported: " + ImportRemark(result));
+        return kExitFailed;
+    }
+    if (result.status == pshelp::ImportStatus::NoHelpItems) {
+        Message(shown + ": holds no \"alias command\" lines");
+        return kExitFailed;
+    }
+    OutLine("imported " + shown + ": " + std::to_string(result.aliasesAdded) +
+            (result.aliasesAdded == 1 ? " alias" : " aliases") + " added, " +
+            std::to_string(result.aliasesKept) + " already in the alias table");
+    return kExitOk;
 }
 
 int RunImportAbout(const Arguments& args) {

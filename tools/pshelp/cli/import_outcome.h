@@ -24,9 +24,16 @@ struct ImportOutcome {
     int added = 0;                        // commands and providers it added
     std::vector<std::string> addedNames;  // their names, in the file's order
     std::vector<std::string> skipped;     // names an earlier file of the run had imported
+    // A module manifest: the module, and what its map holds and what was left out of it.
+    std::string module;
+    std::string moduleSummary;
 };
 
-// ImportFile on one file (its path in UTF-8), with the engine's reason when it says false.
+// True when the path names a module manifest (ends in .psd1, any case).
+bool IsManifestPath(const pshelp::String& path);
+
+// ImportFile on one file (its path in UTF-8), or ImportModuleManifest on a .psd1 file, with
+// the engine's reason when it says false.
 ImportOutcome ImportHelpFile(pshelp::CPowerShellHelpManager& manager, const std::string& path,
                              int flag);
 
