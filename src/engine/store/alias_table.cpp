@@ -57,7 +57,8 @@ bool ReadAliasTable(const String& path, AliasTable& table) {
     }
     table.finalLineEnd = start == text.size();
     if (!table.finalLineEnd) table.lines.push_back(text.substr(start));
-    if (text.empty()) table.finalLineEnd = true;
+    // An empty file is written as a new table is.
+    if (text.empty()) table.finalLineEnd = false;
     return true;
 }
 
@@ -81,7 +82,6 @@ AliasMergeCount MergeAliasLines(AliasTable& table, const std::vector<AliasDefini
         const AliasDefinition definition = ParseAliasLine(line);
         if (!definition.alias.empty()) held.insert(text::ToUpper(definition.alias));
     }
-    // An unfinished last line would run into the first new one.
     for (const AliasDefinition& alias : aliases) {
         if (alias.alias.empty() || alias.command.empty() ||
             alias.alias.find_first_of(u" \t\r\n") != String::npos ||
@@ -91,7 +91,6 @@ AliasMergeCount MergeAliasLines(AliasTable& table, const std::vector<AliasDefini
             ++count.kept;
             continue;
         }
-        if (!table.finalLineEnd && !table.lines.empty()) table.finalLineEnd = true;
         table.lines.push_back(alias.alias + u' ' + alias.command);
         ++count.added;
     }

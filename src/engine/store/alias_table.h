@@ -1,7 +1,8 @@
 // alias_table.h: the alias table (PowerShell/Alias.table) as its lines, and the merges that
 // the engine writes into it. One alias per line: the alias, one space, the command; trailing
 // white space is ignored. The table keeps its encoding, line ends and final line end when it
-// is written again; a new table is UTF-8 without a mark with CR LF line ends.
+// is written again; a new table is UTF-8 without a mark with CR LF line ends and no line end
+// after its last line (the catalog takes a final line end for one more, empty, alias).
 //
 //   AliasTable table;
 //   ReadAliasTable(path, table);
@@ -20,7 +21,7 @@ struct AliasTable {
     StringArray lines;               // every line without its line end
     TextEncoding encoding = Utf8;    // how the file was read, and is written
     String lineEnd = u"\r\n";        // the file's first line end
-    bool finalLineEnd = true;        // the last line ends with a line end
+    bool finalLineEnd = false;       // the last line ends with a line end
 };
 
 struct AliasDefinition {
