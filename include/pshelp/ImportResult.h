@@ -35,6 +35,7 @@ enum class ImportStatus {
                   // written; the others were); the old file stays as it was
     NotRegular,   // the path names a device, a named pipe or a socket, not a file
     NoHashtable,  // ImportModuleManifest: the file's text is no hashtable @{ ... }
+    NoAliasLine,  // ImportAliases: the line `line` is no "alias command" line; nothing merged
 };
 
 // WriteFailed: why the store file could not be written, as the operating system told.

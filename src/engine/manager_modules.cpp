@@ -47,21 +47,41 @@ void TakeExportNames(const ManifestValue& value, StringArray& names, StringArray
     }
 }
 
-// The "alias command" lines of a text; empty lines and lines starting with '#' are skipped.
-std::vector<AliasDefinition> AliasDefinitionsOf(const String& text) {
-    std::vector<AliasDefinition> aliases;
+// A character that no alias or command name holds: blanks, and the quotes, brackets and
+// operators of markup and of the shell's syntax.
+bool IsNameBreak(char16_t c) {
+    return c <= u' ' || c == 0x7F || String(u"<>\"'`;|&(){},=").find(c) != String::npos;
+}
+
+// The "alias command" lines of a text (blanks between and after the two names); empty lines
+// and lines starting with '#' are skipped. False at the first other line, `badLine` its number
+// from 1.
+bool AliasDefinitionsOf(const String& text, std::vector<AliasDefinition>& aliases, int& badLine) {
     std::size_t start = 0;
-    while (start <= text.size()) {
+    int number = 0;
+    while (start < text.size()) {
         std::size_t end = text.find(u'\n', start);
         if (end == String::npos) end = text.size();
         String line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == u'\r') line.pop_back();
         start = end + 1;
+        ++number;
+        while (!line.empty() && (line.back() == u' ' || line.back() == u'\t' || line.back() == u'\r'))
+            line.pop_back();
         if (line.empty() || line[0] == u'#') continue;
-        AliasDefinition alias = ParseAliasLine(line);
-        if (!alias.alias.empty()) aliases.push_back(std::move(alias));
+        const std::size_t split = line.find_first_of(u" \t");
+        const std::size_t command = line.find_first_not_of(u" \t", split);
+        bool valid = split != String::npos && split > 0 && command != String::npos;
+        for (std::size_t i = 0; valid && i < line.size(); ++i) {
+            if (i >= split && i < command) continue;
+            valid = !IsNameBreak(line[i]);
+        }
+        if (!valid) {
+            badLine = number;
+            return false;
+        }
+        aliases.push_back({line.substr(0, split), line.substr(command)});
     }
-    return aliases;
+    return true;
 }
 
 }  // namespace
@@ -154,7 +174,13 @@ bool CPowerShellHelpManager::ImportAliases(const String& path) {
         }
         reader.Close();
     }
-    const std::vector<AliasDefinition> aliases = AliasDefinitionsOf(text);
+    std::vector<AliasDefinition> aliases;
+    int badLine = 0;
+    if (!AliasDefinitionsOf(text, aliases, badLine)) {
+        m_LastImport.status = ImportStatus::NoAliasLine;
+        m_LastImport.line = badLine;
+        return false;
+    }
     if (aliases.empty()) m_LastImport.status = ImportStatus::NoHelpItems;
 
     const String folder = ResolvePowerShellFolder();

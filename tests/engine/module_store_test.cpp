@@ -173,11 +173,22 @@ TEST_F(ModuleStore, ImportAliases_DefaultsThenFile_KeepWhatTheTableHolds) {
     }
 
     const std::filesystem::path file =
-        Put("mine.txt", "# my aliases\r\n\r\nzz Get-Zed\r\nls Other\r\nlonely\r\n");
+        Put("mine.txt", "# my aliases\r\n\r\nzz  Get-Zed \r\nls Other\r\n");
     ASSERT_TRUE(m_Manager->ImportAliases(test_support::WidePath(file)));
     EXPECT_EQ(m_Manager->LastImportResult().aliasesAdded, 1);
     EXPECT_EQ(m_Manager->LastImportResult().aliasesKept, 1);
     EXPECT_EQ(Aliases().back(), u"zz -- Get-Zed");
+
+    // One line that is not "alias command" refuses the file: nothing is merged.
+    const std::string table = Table();
+    for (const char* bad : {"ok Get-Ok\r\n<helpItems schema=\"maml\">\r\n", "ok Get-Ok\nalone\n",
+                            "ok Get-Ok\nthree words here\n"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(m_Manager->ImportAliases(test_support::WidePath(Put("bad.txt", bad))));
+        EXPECT_EQ(m_Manager->LastImportResult().status, ImportStatus::NoAliasLine);
+        EXPECT_EQ(m_Manager->LastImportResult().line, 2);
+        EXPECT_EQ(Table(), table);
+    }
 
     EXPECT_FALSE(m_Manager->ImportAliases(RootPath("none.txt")));
     EXPECT_EQ(m_Manager->LastImportResult().status, ImportStatus::NotFound);

@@ -73,6 +73,9 @@ std::string ImportRemark(const pshelp::ImportResult& result) {
             return "it is empty, not XML";
         case ImportStatus::NotXml:
             return "not XML (it does not start with '<')";
+        case ImportStatus::NoAliasLine:
+            return "line " + std::to_string(result.line) +
+                   " is no \"alias command\" line (nothing was merged)";
         case ImportStatus::NoHashtable:
             return "not a module manifest (its text is no hashtable @{ ... })";
         case ImportStatus::Malformed: {
