@@ -13,6 +13,7 @@
 // bracket and quote aware, and its text kept.
 #include "import/module_manifest.h"
 
+#include <string_view>
 #include <vector>
 
 #include "text/case.h"
@@ -116,7 +117,11 @@ class ManifestParser {
                 if (end == String::npos) Fail("a block comment without its end #>");
                 m_Pos = end + 2;
             } else if (c == u'#') {
-                while (!AtEnd() && !IsNewline(Peek())) ++m_Pos;
+                const char16_t* text = m_Text.data();
+                const std::size_t size = m_Text.size();
+                std::size_t at = m_Pos;
+                while (at < size && text[at] != u'\n' && text[at] != u'\r') ++at;
+                m_Pos = at;
             } else {
                 return;
             }
@@ -163,26 +168,9 @@ class ManifestParser {
     // A value, or its computed form when any part of it cannot be read statically.
     ManifestValue ParseValue() {
         const std::size_t start = m_Pos;
+        ManifestValue value;
         try {
-            ManifestValue value = ParseElement();
-            SkipBlanks(false);
-            if (Peek() == u',') {
-                ManifestValue list;
-                list.kind = ManifestValue::Kind::List;
-                Append(list, value);
-                while (Peek() == u',') {
-                    ++m_Pos;
-                    SkipBlanks(true);
-                    // A comma before the end of an @() list leaves nothing after it.
-                    if (Peek() == u')') break;
-                    Append(list, ParseElement());
-                    SkipBlanks(false);
-                }
-                value = std::move(list);
-            }
-            // An operator or a further word after the elements: an expression.
-            if (!AtEnd() && !IsNewline(Peek()) && Peek() != u';' && Peek() != u'}' && Peek() != u')')
-                throw NotStatic{};
+            value.kind = ParseSequence(value.items, value.boolean);
             return value;
         } catch (const NotStatic&) {
             m_Pos = start;
@@ -190,30 +178,40 @@ class ManifestParser {
         }
     }
 
-    static void Append(ManifestValue& list, const ManifestValue& value) {
-        switch (value.kind) {
-            case ManifestValue::Kind::Text:
-            case ManifestValue::Kind::List:
-            case ManifestValue::Kind::Table:
-                list.items.insert(list.items.end(), value.items.begin(), value.items.end());
-                break;
-            default:
-                break;
+    // Elements separated by commas, their strings appended to `items`: the kind of the one
+    // element, or List. Throws NotStatic when any part cannot be read statically.
+    ManifestValue::Kind ParseSequence(StringArray& items, bool& boolean) {
+        ManifestValue::Kind kind = ParseElement(items, boolean);
+        SkipBlanks(false);
+        while (Peek() == u',') {
+            kind = ManifestValue::Kind::List;
+            ++m_Pos;
+            SkipBlanks(true);
+            // A comma before the end of an @() list leaves nothing after it.
+            if (Peek() == u')') break;
+            bool ignored = false;
+            ParseElement(items, ignored);
+            SkipBlanks(false);
         }
+        // An operator or a further word after the elements: an expression.
+        if (!AtEnd() && !IsNewline(Peek()) && Peek() != u';' && Peek() != u'}' && Peek() != u')')
+            throw NotStatic{};
+        return kind;
     }
 
-    ManifestValue ParseElement() {
-        ManifestValue value;
+    // One element, its strings appended to `items` (a hashtable gives its ModuleName); its kind.
+    ManifestValue::Kind ParseElement(StringArray& items, bool& boolean) {
         const char16_t c = Peek();
         if (c == u'\'' || c == u'"') {
-            value.kind = ManifestValue::Kind::Text;
-            value.items.push_back(ReadQuoted());
-        } else if (c == u'@' && (Peek(1) == u'\'' || Peek(1) == u'"')) {
-            value.kind = ManifestValue::Kind::Text;
-            value.items.push_back(ReadHereString());
-        } else if (c == u'@' && Peek(1) == u'(') {
+            items.push_back(ReadQuoted());
+            return ManifestValue::Kind::Text;
+        }
+        if (c == u'@' && (Peek(1) == u'\'' || Peek(1) == u'"')) {
+            items.push_back(ReadHereString());
+            return ManifestValue::Kind::Text;
+        }
+        if (c == u'@' && Peek(1) == u'(') {
             m_Pos += 2;
-            value.kind = ManifestValue::Kind::List;
             for (;;) {
                 SkipBlanks(true);
                 while (Peek() == u';' || Peek() == u',') {
@@ -223,69 +221,82 @@ class ManifestParser {
                 if (AtEnd()) Fail("a list without its closing )");
                 if (Peek() == u')') {
                     ++m_Pos;
-                    break;
+                    return ManifestValue::Kind::List;
                 }
-                const ManifestValue item = ParseValue();
-                if (item.kind == ManifestValue::Kind::Computed) throw NotStatic{};
-                Append(value, item);
+                bool ignored = false;
+                ParseSequence(items, ignored);
             }
-        } else if (c == u'(') {
+        }
+        if (c == u'(') {
             ++m_Pos;
             SkipBlanks(true);
-            value = ParseValue();
-            if (value.kind == ManifestValue::Kind::Computed) throw NotStatic{};
+            const ManifestValue::Kind kind = ParseSequence(items, boolean);
             SkipBlanks(true);
             if (Peek() != u')') throw NotStatic{};
             ++m_Pos;
-        } else if (c == u'@' && Peek(1) == u'{') {
+            return kind;
+        }
+        if (c == u'@' && Peek(1) == u'{') {
             m_Pos += 2;
             std::vector<Entry> entries;
             ParseTable(&entries);
-            value.kind = ManifestValue::Kind::Table;
             // A module specification in a module list stands for its module's name.
-            for (const Entry& entry : entries) {
-                if (text::ToUpper(entry.key) == u"MODULENAME" &&
-                    entry.value.kind == ManifestValue::Kind::Text)
-                    value.items.push_back(entry.value.items[0]);
+            for (Entry& entry : entries) {
+                if (entry.value.kind == ManifestValue::Kind::Text &&
+                    text::ToUpper(entry.key) == u"MODULENAME")
+                    items.push_back(std::move(entry.value.items[0]));
             }
-        } else if (c == u'$') {
+            return ManifestValue::Kind::Table;
+        }
+        if (c == u'$') {
             String word;
             std::size_t i = m_Pos + 1;
             while (i < m_Text.size() && IsWordChar(m_Text[i])) word += m_Text[i++];
             const String upper = text::ToUpper(word);
-            if (upper == u"TRUE" || upper == u"FALSE") {
-                value.kind = ManifestValue::Kind::Boolean;
-                value.boolean = upper == u"TRUE";
-            } else if (upper == u"NULL") {
-                value.kind = ManifestValue::Kind::Null;
-            } else {
-                throw NotStatic{};
-            }
             m_Pos = i;
-        } else if ((c >= u'0' && c <= u'9') || ((c == u'-' || c == u'.') && Peek(1) >= u'0' && Peek(1) <= u'9')) {
-            String number;
-            number += m_Text[m_Pos++];
-            while (!AtEnd() && IsWordChar(Peek())) number += m_Text[m_Pos++];
+            if (upper == u"TRUE" || upper == u"FALSE") {
+                boolean = upper == u"TRUE";
+                return ManifestValue::Kind::Boolean;
+            }
+            if (upper == u"NULL") return ManifestValue::Kind::Null;
+            throw NotStatic{};
+        }
+        if ((c >= u'0' && c <= u'9') ||
+            ((c == u'-' || c == u'.') && Peek(1) >= u'0' && Peek(1) <= u'9')) {
+            const std::size_t start = m_Pos++;
+            while (!AtEnd() && IsWordChar(Peek())) ++m_Pos;
+            const String number = m_Text.substr(start, m_Pos - start);
             // 1..3 is a range, 1kb a multiplier: both are computed.
             for (char16_t d : number.substr(1)) {
                 if (!((d >= u'0' && d <= u'9') || d == u'.')) throw NotStatic{};
             }
             if (number.find(u"..") != String::npos) throw NotStatic{};
-            value.kind = ManifestValue::Kind::Text;
-            value.items.push_back(number);
-        } else {
-            throw NotStatic{};
+            items.push_back(number);
+            return ManifestValue::Kind::Text;
         }
-        return value;
+        throw NotStatic{};
     }
 
     // A quoted string: '' inside '...'; backtick escapes and "" inside "...". An expanding
     // "$name", "$(...)" or "${...}" is computed.
     String ReadQuoted() {
         const char16_t quote = m_Text[m_Pos++];
+        const bool expanding = quote == u'"';
+        const char16_t* const chars = m_Text.data();
+        const std::size_t size = m_Text.size();
         String text;
         for (;;) {
-            if (AtEnd()) Fail("a string without its closing quote");
+            // The run up to the next character that means something in this kind of string.
+            std::size_t stop = m_Pos;
+            while (stop < size && chars[stop] != quote &&
+                   !(expanding && (chars[stop] == u'`' || chars[stop] == u'$')))
+                ++stop;
+            if (stop == size) {
+                m_Pos = size;
+                Fail("a string without its closing quote");
+            }
+            text.append(chars + m_Pos, stop - m_Pos);
+            m_Pos = stop;
             const char16_t c = m_Text[m_Pos++];
             if (c == quote) {
                 if (Peek() == quote) {
@@ -478,7 +489,7 @@ ManifestStatus ParseModuleManifest(const String& text, ModuleManifest& manifest)
     if (manifest.status != ManifestStatus::Read) return manifest.status;
 
     struct Field {
-        const char16_t* key;
+        std::u16string_view key;
         ManifestValue ModuleManifest::*member;
     };
     static const Field kFields[] = {
@@ -498,14 +509,15 @@ ManifestStatus ParseModuleManifest(const String& text, ModuleManifest& manifest)
     for (ManifestParser::Entry& entry : entries) {
         if (entry.value.kind == ManifestValue::Kind::Computed) manifest.computedKeys.push_back(entry.key);
         const String upper = text::ToUpper(entry.key);
-        if (upper == u"MODULETOPROCESS") {
+        const std::u16string_view key = upper;
+        if (key == u"MODULETOPROCESS") {
             if (moduleToProcess.kind == ManifestValue::Kind::Absent) moduleToProcess = entry.value;
             continue;
         }
         for (const Field& field : kFields) {
             ManifestValue& target = manifest.*(field.member);
             // A key given twice: the first stands.
-            if (upper == field.key && target.kind == ManifestValue::Kind::Absent)
+            if (key == field.key && target.kind == ManifestValue::Kind::Absent)
                 target = std::move(entry.value);
         }
     }
