@@ -79,5 +79,48 @@ TEST(ModuleCommands, ManifestAndAliases_FillModulesAndOpenCommandsByAlias) {
     EXPECT_TRUE(Contains(broken.err, " at line 4")) << broken.err;
 }
 
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// A modules folder as PowerShell lays it out: each module once, in its newest version (its
+// help, about topics and manifest); a .psd1 that names no module folder is no manifest.
+TEST(ModuleCommands, ImportTree_ModulesFolder_TakesEachModulesNewestVersion) {
+    TempFolder folder;
+    const std::string home = folder.Path("home").string();
+    const std::string modules = folder.Path("Modules").string();
+    const std::string help = test_support::ReadBytes(
+        SamplesDir() + "/Larkspur.Inventory/en-US/Larkspur.Inventory.dll-Help.xml");
+    struct Version {
+        const char* folder;
+        const char* noun;
+    } versions[] = {{"Mod/1.9.0", "Old"}, {"Mod/2.10.0", "New"}, {"Mod/2.2", "Mid"}};
+    for (const Version& v : versions) {
+        const std::string at = modules + "/" + v.folder;
+        WriteBytes(at + "/Mod.psd1", std::string("@{ CmdletsToExport = 'Get-") + v.noun + "' }");
+        WriteBytes(at + "/en-US/Mod.dll-Help.xml", ReplaceAll(help, "-LarkItem", std::string("-") + v.noun + "Item"));
+        WriteBytes(at + "/en-US/about_Mod.help.txt",
+                   std::string("TOPIC\n    about_Mod\n\nSHORT DESCRIPTION\n    ") + v.noun + "\n");
+    }
+    WriteBytes(modules + "/Other/Other.psd1", "@{ FunctionsToExport = 'Invoke-Other' }");
+    WriteBytes(modules + "/Other/Tests/settings.psd1", "@{ not = 'a manifest' }");
+
+    const RunResult run = Pshelp({"import-tree", modules}, home);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(Contains(run.out, "Imported 1 of 1 help files and 1 about folders, 2 of 2 module "
+                                  "manifests in "))
+        << run.out;
+    EXPECT_EQ(Pshelp({"list", "modules", "--raw"}, home).out, "Mod\nOther\n");
+    const std::string map = Pshelp({"module", "Mod"}, home).out;
+    EXPECT_TRUE(Contains(map, "Get-New")) << map;
+    const std::string commands = Pshelp({"list", "commands", "--raw"}, home).out;
+    EXPECT_TRUE(Contains(commands, "Get-NewItem")) << commands;
+    EXPECT_FALSE(Contains(commands, "Get-OldItem") || Contains(commands, "Get-MidItem")) << commands;
+    EXPECT_TRUE(Contains(Pshelp({"list", "about", "--raw"}, home).out, "about_Mod: New"));
+}
+
 }  // namespace
 }  // namespace pshelp

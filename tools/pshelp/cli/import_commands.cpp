@@ -115,8 +115,9 @@ void ChooseTreeCultures(HelpTree& tree, const std::string& culture, CultureChoic
 }
 
 struct TreeImported {
-    int helpFiles = 0;    // help files imported
-    int aboutFailed = 0;  // about folders not imported
+    int helpFiles = 0;        // help files imported
+    int aboutFailed = 0;      // about folders not imported
+    int manifests = 0;        // module manifests imported
 };
 
 // Imports the help files, then the about folders, with a progress bar; says on standard error
@@ -125,7 +126,8 @@ TreeImported ImportTree(pshelp::CPowerShellHelpManager& manager, const HelpTree&
                         const TreeOptions& options) {
     TreeImported done;
     TerminalProgress bar(stderr);
-    bar.Start("Importing help", static_cast<int>(tree.helpFiles.size() + tree.aboutFolders.size()));
+    bar.Start("Importing help", static_cast<int>(tree.helpFiles.size() + tree.manifests.size() +
+                                                 tree.aboutFolders.size()));
     int step = 0;
     int flag = options.reset ? 1 : 0;
     for (const fs::path& file : tree.helpFiles) {
@@ -133,6 +135,17 @@ TreeImported ImportTree(pshelp::CPowerShellHelpManager& manager, const HelpTree&
         flag = 0;
         if (outcome.imported) {
             ++done.helpFiles;
+        } else {
+            bar.Finish();
+            Message(PathToUtf8(file) + ": not imported: " + outcome.remark);
+        }
+        bar.Step(++step);
+    }
+    // The module maps after the help files: a manifest's export lists name the commands.
+    for (const fs::path& file : tree.manifests) {
+        const ImportOutcome outcome = ImportHelpFile(manager, PathToUtf8(file), 0);
+        if (outcome.imported) {
+            ++done.manifests;
         } else {
             bar.Finish();
             Message(PathToUtf8(file) + ": not imported: " + outcome.remark);
@@ -173,6 +186,10 @@ void PrintTreeSummary(pshelp::CPowerShellHelpManager& manager, const HelpTree& t
             (failed > 0 ? " (" + std::to_string(failed) + " failed)" : "") + " and " +
             std::to_string(tree.aboutFolders.size()) + " about folders" +
             (done.aboutFailed > 0 ? " (" + std::to_string(done.aboutFailed) + " failed)" : "") +
+            (tree.manifests.empty()
+                 ? std::string()
+                 : ", " + std::to_string(done.manifests) + " of " +
+                       std::to_string(tree.manifests.size()) + " module manifests") +
             " in " + time);
     OutLine("The catalog lists " + std::to_string(commands) + " commands, " +
             std::to_string(providers) + " providers and " + std::to_string(abouts) +
@@ -261,7 +278,7 @@ int RunImportTree(const Arguments& args) {
     }
     const auto started = std::chrono::steady_clock::now();
     HelpTree tree = FindHelpTree(PathFromUtf8(options.top));
-    if (tree.helpFiles.empty() && tree.aboutFolders.empty()) {
+    if (tree.helpFiles.empty() && tree.aboutFolders.empty() && tree.manifests.empty()) {
         Message(options.top +
                 ": holds no help files (*-help.xml) and no about topics (about*.txt)");
         return kExitFailed;
@@ -276,7 +293,8 @@ int RunImportTree(const Arguments& args) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     PrintTreeSummary(manager, tree, done, choices, skippedFiles, seconds);
-    return done.helpFiles == static_cast<int>(tree.helpFiles.size()) && done.aboutFailed == 0
+    return done.helpFiles == static_cast<int>(tree.helpFiles.size()) && done.aboutFailed == 0 &&
+                   done.manifests == static_cast<int>(tree.manifests.size())
                ? kExitOk
                : kExitFailed;
 }
