@@ -68,9 +68,12 @@ Examples:
 const char kImportTreeHelpText[] =
     R"(Walks FOLDER and its sub-folders the way PowerShell's help and module folders
 are laid out: imports every MAML help file (*-help.xml, *.dll-Help.xml, in any
-letter case) first, then every folder that holds about topics (about*.txt). Shows a
-progress bar on a terminal and ends with a summary: files, commands, providers,
-about topics and the time taken. Symbolic links to folders are not followed.
+letter case) first, then every module manifest (Name.psd1 in a folder Name or in
+a version folder of it), then every folder that holds about topics (about*.txt).
+In a modules folder (Name/Version/...) only each module's newest version counts.
+Shows a progress bar on a terminal and ends with a summary: files, commands,
+providers, about topics and the time taken. Symbolic links to folders are not
+followed.
 
 When the same help file (or about folder) is in several culture folders (de-DE,
 en-US, ...), one culture is imported: --culture NAME, else the locale's (LC_ALL,
