@@ -130,8 +130,14 @@ TEST_F(ModuleStore, ImportModuleManifest_WritesTheMap_AndReplacesItOnReimport) {
     ASSERT_TRUE(m_Manager->ImportModuleManifest(test_support::WidePath(manifest)));
     StringArray modules;
     m_Manager->GetModules(modules);
-    EXPECT_EQ(modules, StringArray{u"MOD"});
-    EXPECT_EQ(m_Manager->GetModuleMap(u"MOD")->m_CmdLets, StringArray{u"Get-A"});
+    ASSERT_EQ(modules.size(), 1u);
+#if defined(_WIN32)
+    // Windows may keep either spelling of a name that differs only in case.
+    EXPECT_TRUE(modules[0] == u"MOD" || modules[0] == u"Mod") << Utf8(modules[0]);
+#else
+    EXPECT_EQ(modules[0], u"MOD");
+#endif
+    EXPECT_EQ(m_Manager->GetModuleMap(modules[0])->m_CmdLets, StringArray{u"Get-A"});
     // The module no longer has ga: its line goes, the others stay.
     EXPECT_EQ(Table(), "keep Get-Other\r\n");
 }
