@@ -22,7 +22,8 @@ enum class ImportStatus {
     NoHelpItems,         // a helpItems element without a command or provider that has a name;
                          // for ImportAboutFiles, a folder without about topics (about*.txt)
     // Not imported: ImportFile returned false (ImportAboutFiles returns false for
-    // WriteFailed only).
+    // WriteFailed only). Malformed also stands for a broken module manifest (line set,
+    // column 0).
     NotFound,     // no such file (for ImportAboutFiles, no such folder)
     IsFolder,     // the path names a folder, not a file
     Unreadable,   // the file exists but cannot be opened, or its text cannot be loaded
@@ -44,6 +45,8 @@ enum class ImportStatus {
                      // about topic (a read-me, say), or no text at all
     BadFrontMatter,  // the front matter is not closed, not YAML, or not a map of keys
     IncompletePage,  // a cmdlet page without its "# Name" title or its SYNOPSIS section
+    NoHashtable,  // ImportModuleManifest: the file's text is no hashtable @{ ... }
+    NoAliasLine,  // ImportAliases: the line `line` is no "alias command" line; nothing merged
 };
 
 // WriteFailed: why the store file could not be written, as the operating system told.
@@ -83,6 +86,16 @@ struct ImportResult {
     // ImportScriptFile: what gave no page and why, and the help files imported in place of
     // comment-based help, one line each ("line 12: function Get-X: ..."), in the file's order.
     StringArray remarks;
+    // ImportModuleManifest: the module (the manifest's file title); the manifest's keys whose
+    // value only running it gives (left out); the export names with wildcards, which stay
+    // unresolved and out of the module map.
+    String module;
+    StringArray computedKeys;
+    StringArray unresolvedNames;
+    // ImportModuleManifest and ImportAliases: the aliases added to the alias table, and those
+    // it held already (their lines kept).
+    int aliasesAdded = 0;
+    int aliasesKept = 0;
     // WriteFailed: why the file named by `file` could not be written; Unknown otherwise.
     StoreWriteFailure writeFailure = StoreWriteFailure::Unknown;
     // ModulePage: the module's name and its description as plain text ("" when the page has

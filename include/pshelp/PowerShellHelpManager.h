@@ -68,6 +68,15 @@ public:
     // when it is there. A nonzero flag first forgets the names imported so far. False when
     // the file cannot be read or not to its end (LastImportResult says why and where).
     bool ImportScriptFile(const String& path, int flag);
+    // Imports a module manifest (*.psd1), read without running it: writes the module's map
+    // (its file title + ".map") from the export lists, names with wildcards left out, and
+    // keeps the alias table's lines of the module's aliases. False when the manifest cannot be
+    // read or is broken, or a store file cannot be written.
+    bool ImportModuleManifest(const String& path);
+    // Merges a file of "alias command" lines into the alias table, the default aliases of
+    // PowerShell when the path is empty; an alias the table holds keeps its line. False when
+    // the file cannot be read or the table cannot be written.
+    bool ImportAliases(const String& path);
     // How the last import went, and why a file was not imported. Imported (with no file)
     // before the first import.
     const ImportResult& LastImportResult() const { return m_LastImport; }

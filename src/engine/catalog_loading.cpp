@@ -13,6 +13,7 @@
 #include "engine/store/bundle_cache.h"
 #include "engine/store/bundle_reader.h"
 #include "engine/store/item_list.h"
+#include "engine/store/module_map_file.h"
 #include "engine/store/store_index.h"
 #include "engine/store/store_names.h"
 #include "htmlpage/help_page.h"
@@ -55,27 +56,6 @@ String AliasDisplayString(const String& line) {
         }
     }
     return display;
-}
-
-void ReadModuleMapFile(const String& path, ModuleMapLists& lists) {
-    CTextFileRead reader;
-    if (!reader.Open(path)) return;
-    StringArray* section = nullptr;
-    String line;
-    while (reader.ReadLine(line)) {
-        if (line == u"[CmdLets]") {
-            section = &lists.cmdLets;
-        } else if (line == u"[Functions]") {
-            section = &lists.functions;
-        } else if (line == u"[Aliases]") {
-            section = &lists.aliases;
-        } else if (line == u"[Workflows]") {
-            section = &lists.workflows;
-        } else if (!line.empty() && line[0] != u'[' && section != nullptr) {
-            section->push_back(line);
-        }
-    }
-    reader.Close();
 }
 
 // CurrentFileKey of a store file the catalog is loaded from, noted in the cache's record of

@@ -33,7 +33,7 @@ TEST_F(Completion, OffersByPlace) {
         const char* offered;
     } cases[] = {
         {{"sh"}, "show"},
-        {{"import"}, "import import-about import-tree"},
+        {{"import"}, "import import-about import-tree import-aliases"},
         {{"--v"}, "--version"},
         {{"help", "no"}, "note"},
         {{"frobnicate", ""}, ""},

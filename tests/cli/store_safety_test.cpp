@@ -289,6 +289,81 @@ TEST_F(StoreSafety, FullDisk_KeepsTheOldStore_AndSaysWhy) {
     }
 }
 
+// Killed at every write and rename of an alias import or a manifest import, pshelp leaves the
+// alias table and the module map each as they were or as the finished import leaves them.
+TEST_F(StoreSafety, KilledAtEveryWriteCall_AliasTableAndModuleMapAreOldOrNew) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "strace, which kills pshelp at a chosen system call, does not exist on Windows";
+#endif
+    if (!CanInject()) GTEST_SKIP() << "strace cannot inject faults here";
+    const std::string store = ContentRootOf(m_Old) + "/PowerShell";
+    WriteBytes(store + "/Alias.table", "gla Get-LarkItem\r\nls Mine\r\n");
+    WriteBytes(store + "/Mod.map", "[CmdLets]\r\nGet-Old\r\n[Aliases]\r\ngone\r\n");
+    const std::string manifest = m_Folder.Path("Mod.psd1").string();
+    WriteBytes(manifest, "@{ CmdletsToExport = 'Get-New', 'Set-New' }");
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        const char* file;
+    } cases[] = {
+        {"import-aliases", {"import-aliases"}, "Alias.table"},
+        {"import FILE.psd1", {"import", manifest}, "Mod.map"},
+    };
+    int tried = 0;
+    const std::string work = m_Folder.Path("work").string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string done = m_Folder.Path("done").string();
+        CopyStore(m_Old, done);
+        ASSERT_EQ(Pshelp(c.args, done).status, 0);
+        const std::string before = ReadBytes(store + "/" + c.file);
+        const std::string after = ReadBytes(ContentRootOf(done) + "/PowerShell/" + c.file);
+        ASSERT_NE(before, after);
+        for (const char* calls : {"write", "fsync", "rename,renameat,renameat2"}) {
+            for (int n = 1; n < 1000; ++n) {
+                CopyStore(m_Old, work);
+                const RunResult run = KilledAt(m_Strace, calls, n, c.args, work);
+                ASSERT_TRUE(run.status == -1 || run.status == 0) << run.err;
+                if (run.status == 0) break;
+                ++tried;
+                const std::string now = ReadBytes(ContentRootOf(work) + "/PowerShell/" + c.file);
+                EXPECT_TRUE(now == before || now == after) << calls << " #" << n << ": " << now;
+            }
+        }
+    }
+    EXPECT_GT(tried, 4);
+}
+
+// Eight alias imports of different files and eight manifest imports into one store at once:
+// the table holds every alias and the store every module map.
+TEST_F(StoreSafety, ParallelAliasAndManifestWriters_LoseNothing) {
+    constexpr int kWriters = 8;
+    std::vector<std::vector<std::string>> runs;
+    for (int i = 0; i < kWriters; ++i) {
+        const std::string n = std::to_string(i);
+        const std::string aliases = m_Folder.Path("aliases" + n + ".txt").string();
+        WriteBytes(aliases, "a" + n + "x Get-A" + n + "\nb" + n + "x Get-B" + n + "\n");
+        runs.push_back({"import-aliases", aliases});
+        const std::string manifest = m_Folder.Path("Mod" + n + ".psd1").string();
+        WriteBytes(manifest, "@{ CmdletsToExport = 'Get-Mod" + n + "' }");
+        runs.push_back({"import", manifest});
+    }
+    for (int round = 0; round < 5; ++round) {
+        const std::string home = m_Folder.Path("round" + std::to_string(round)).string();
+        std::vector<std::thread> writers;
+        std::vector<int> status(runs.size(), -2);
+        for (std::size_t i = 0; i < runs.size(); ++i)
+            writers.emplace_back([&, i] { status[i] = Pshelp(runs[i], home).status; });
+        for (std::thread& writer : writers) writer.join();
+        EXPECT_EQ(status, std::vector<int>(runs.size(), 0));
+        const std::vector<std::string> aliases = Pshelp({"list", "aliases", "--raw"}, home).OutLines();
+        EXPECT_EQ(aliases.size(), 2u * kWriters);
+        const std::vector<std::string> modules = Pshelp({"list", "modules", "--raw"}, home).OutLines();
+        EXPECT_EQ(modules.size(), static_cast<std::size_t>(kWriters));
+        fs::remove_all(home);
+    }
+}
+
 // Eight imports of different files into one store at once, twenty rounds: every bundle is
 // in the store index with its whole pages, and no bundle is left outside it. Two note
 // writers of one note at once leave one of the two texts.
@@ -363,6 +438,8 @@ TEST_F(StoreSafety, UnwritableStore_IsReported_ByEveryImport) {
                "# Get-LarkItem\n\n## SYNOPSIS\nGets an item, from markdown.\n");
     WriteBytes(markdown + "/about_Larkspur.md",
                "# about_Larkspur\n\n## Short description\nFrom markdown.\n");
+    const std::string manifest = m_Folder.Path("Mod.psd1").string();
+    WriteBytes(manifest, "@{ CmdletsToExport = 'Get-ModThing' }");
     struct Case {
         std::vector<std::string> args;
     } cases[] = {
@@ -372,6 +449,8 @@ TEST_F(StoreSafety, UnwritableStore_IsReported_ByEveryImport) {
         {{"import", markdown + "/Get-LarkItem.md"}},
         {{"import", markdown + "/about_Larkspur.md"}},
         {{"import-tree", markdown}},
+        {{"import-aliases"}},
+        {{"import", manifest}},
     };
     const std::string blocked = m_Folder.Path("blocked").string();
     WriteBytes(blocked + "/Quendra", "a file where the folder would go");

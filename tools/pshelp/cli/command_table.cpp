@@ -7,12 +7,15 @@
 namespace cli {
 
 const CommandInfo kCommands[] = {
-    {"import", "pshelp import FILE... [--reset]", "import MAML help files", kImportHelpText,
+    {"import", "pshelp import FILE... [--reset]", "import MAML help files and module manifests", kImportHelpText,
      RunImport},
     {"import-about", "pshelp import-about FOLDER [--topic-titles]",
      "import the about topics of a folder", kImportAboutHelpText, RunImportAbout},
     {"import-tree", "pshelp import-tree FOLDER [--culture NAME] [--reset] [--topic-titles]",
      "import every help file and about folder below FOLDER", kImportTreeHelpText, RunImportTree},
+    {"import-aliases", "pshelp import-aliases [FILE]",
+     "merge alias lines (PowerShell's default aliases without FILE) into the alias table",
+     kImportAliasesHelpText, RunImportAliases},
     {"list", "pshelp list KIND [ARG] [PATTERN] [--long|--raw]",
      "list what the catalog and the library hold", kListHelpText, RunList},
     {"module", "pshelp module NAME", "show the four lists of a module", kModuleHelpText, RunModule},

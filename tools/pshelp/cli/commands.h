@@ -41,6 +41,7 @@ std::string CommandHelp(const CommandInfo& command);
 
 int RunImport(const Arguments& args);
 int RunImportAbout(const Arguments& args);
+int RunImportAliases(const Arguments& args);
 int RunImportTree(const Arguments& args);
 int RunList(const Arguments& args);
 int RunModule(const Arguments& args);

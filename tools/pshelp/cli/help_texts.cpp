@@ -24,6 +24,11 @@ no page is said on standard error.
 Within one run, a command or provider name imported from an earlier file is not
 imported again; --reset forgets the names imported before the first file.
 
+A module manifest (FILE.psd1) is read without running it: the module's map (its
+cmdlets, functions and aliases) comes from the export lists. Values only running the
+manifest would give (an if, a variable) and names with wildcards are left out and
+named in the report.
+
 Options:
   --reset    forget the names imported so far before the first file
 
@@ -33,6 +38,22 @@ items.
 Examples:
   pshelp import samples/Larkspur.Inventory/en-US/Larkspur.Inventory.dll-Help.xml
   pshelp import --reset en-US/*-help.xml
+  pshelp import Modules/ImportExcel/ImportExcel.psd1
+)";
+
+const char kImportAliasesHelpText[] =
+    R"(Merges a file of "alias command" lines (one alias, a blank, its command) into the
+alias table of the content store; without FILE, PowerShell's default aliases (gci, ls,
+dir, cd, %, ? and the others), so that 'pshelp show gci' opens Get-ChildItem. An alias
+the table holds already keeps its line. Empty lines and lines starting with # are
+skipped.
+
+Exit status: 0 when the aliases were merged, 1 when the file cannot be read, holds no
+alias lines, or the table cannot be written.
+
+Examples:
+  pshelp import-aliases
+  pshelp import-aliases my-aliases.txt
 )";
 
 const char kImportAboutHelpText[] =
@@ -54,9 +75,11 @@ are laid out: imports every MAML help file (*-help.xml, *.dll-Help.xml, in any
 letter case) first, then the comment-based help of every script and module file
 (*.ps1, *.psm1), then every platyPS markdown page (*.md; read-mes and other markdown
 that is no help page are passed over, broken help pages are named with their reason),
-then every folder that holds about topics (about*.txt). Shows a
-progress bar on a terminal and ends with a summary: files, commands, providers,
-about topics and the time taken. Symbolic links to folders are not followed.
+then every module manifest (Name.psd1 in a folder Name or in a version folder of it),
+then every folder that holds about topics (about*.txt). In a modules folder
+(Name/Version/...) only each module's newest version counts. Shows a progress bar on
+a terminal and ends with a summary: files, commands, providers, about topics and the
+time taken. Symbolic links to folders are not followed.
 
 When the same help file (or about folder) is in several culture folders (de-DE,
 en-US, ...), one culture is imported: --culture NAME, else the locale's (LC_ALL,

@@ -6,6 +6,7 @@ namespace cli {
 
 extern const char kImportHelpText[];
 extern const char kImportAboutHelpText[];
+extern const char kImportAliasesHelpText[];
 extern const char kImportTreeHelpText[];
 extern const char kListHelpText[];
 extern const char kModuleHelpText[];

@@ -21,7 +21,80 @@ bool PathBefore(const fs::path& a, const fs::path& b) {
     return lx != ly ? lx < ly : x < y;
 }
 
+// The module a manifest stands for (its title, lower case), or "" when the file is no module
+// manifest: a Name.psd1 not in a folder Name or a version folder of Name is some other data
+// file.
+std::string ManifestModule(const fs::path& path) {
+    const std::string name = PathToUtf8(path.filename());
+    if (!EndsWith(LowerAscii(name), ".psd1")) return {};
+    const std::string title = LowerAscii(name.substr(0, name.size() - 5));
+    const fs::path folder = path.parent_path();
+    if (LowerAscii(PathToUtf8(folder.filename())) == title) return title;
+    if (!FolderVersion(PathToUtf8(folder.filename())).empty() &&
+        LowerAscii(PathToUtf8(folder.parent_path().filename())) == title)
+        return title;
+    return {};
+}
+
+// Leaves out every path inside a version folder that has a newer sibling version folder in
+// the paths found: of Name/1.0/... and Name/2.0/..., only Name/2.0/... stays.
+void KeepNewestVersions(const fs::path& top, std::vector<fs::path>& paths) {
+    // The version folders of each path below top, as (parent folder, version) pairs.
+    const auto versionsOf = [&top](const fs::path& path) {
+        std::vector<std::pair<fs::path, std::vector<long>>> found;
+        fs::path at = top;
+        for (const fs::path& part : path.lexically_relative(top)) {
+            const std::vector<long> version = FolderVersion(PathToUtf8(part));
+            if (!version.empty()) found.emplace_back(at, version);
+            at /= part;
+        }
+        return found;
+    };
+    std::vector<std::pair<fs::path, std::vector<long>>> newest;
+    for (const fs::path& path : paths) {
+        for (const auto& [parent, version] : versionsOf(path)) {
+            auto it = std::find_if(newest.begin(), newest.end(),
+                                   [&](const auto& entry) { return entry.first == parent; });
+            if (it == newest.end()) {
+                newest.emplace_back(parent, version);
+            } else if (it->second < version) {
+                it->second = version;
+            }
+        }
+    }
+    paths.erase(std::remove_if(paths.begin(), paths.end(),
+                               [&](const fs::path& path) {
+                                   for (const auto& [parent, version] : versionsOf(path)) {
+                                       for (const auto& entry : newest) {
+                                           if (entry.first == parent && version < entry.second)
+                                               return true;
+                                       }
+                                   }
+                                   return false;
+                               }),
+                paths.end());
+}
+
 }  // namespace
+
+std::vector<long> FolderVersion(const std::string& name) {
+    std::vector<long> version;
+    std::size_t at = 0;
+    while (at <= name.size()) {
+        std::size_t end = name.find('.', at);
+        if (end == std::string::npos) end = name.size();
+        if (end == at || end - at > 9) return {};
+        long part = 0;
+        for (std::size_t i = at; i < end; ++i) {
+            if (name[i] < '0' || name[i] > '9') return {};
+            part = part * 10 + (name[i] - '0');
+        }
+        version.push_back(part);
+        at = end + 1;
+    }
+    if (version.size() > 4) return {};
+    return version;
+}
 
 bool IsHelpFileName(const std::string& name) { return EndsWith(LowerAscii(name), "-help.xml"); }
 
@@ -60,7 +133,11 @@ HelpTree FindHelpTree(const fs::path& top) {
         if (IsHelpFileName(name) || IsScriptFileName(name)) tree.helpFiles.push_back(it->path());
         if (IsMarkdownFileName(name)) tree.markdownFiles.push_back(it->path());
         if (IsAboutFileName(name)) tree.aboutFolders.push_back(it->path().parent_path());
+        if (!ManifestModule(it->path()).empty()) tree.manifests.push_back(it->path());
     }
+    KeepNewestVersions(top, tree.helpFiles);
+    KeepNewestVersions(top, tree.aboutFolders);
+    KeepNewestVersions(top, tree.manifests);
     std::sort(tree.helpFiles.begin(), tree.helpFiles.end(), PathBefore);
     // MAML help comes first: a command it describes keeps that help over its comment help.
     std::stable_partition(tree.helpFiles.begin(), tree.helpFiles.end(), [](const fs::path& file) {
@@ -70,6 +147,19 @@ HelpTree FindHelpTree(const fs::path& top) {
     std::sort(tree.aboutFolders.begin(), tree.aboutFolders.end(), PathBefore);
     tree.aboutFolders.erase(std::unique(tree.aboutFolders.begin(), tree.aboutFolders.end()),
                             tree.aboutFolders.end());
+    // One manifest per module: of two of one name outside version folders, the first.
+    std::sort(tree.manifests.begin(), tree.manifests.end(), PathBefore);
+    std::vector<std::string> modules;
+    tree.manifests.erase(std::remove_if(tree.manifests.begin(), tree.manifests.end(),
+                                        [&](const fs::path& path) {
+                                            const std::string module = ManifestModule(path);
+                                            if (std::find(modules.begin(), modules.end(),
+                                                          module) != modules.end())
+                                                return true;
+                                            modules.push_back(module);
+                                            return false;
+                                        }),
+                         tree.manifests.end());
     return tree;
 }
 

@@ -41,6 +41,11 @@ bool PrintOutcome(const std::string& path, const ImportOutcome& outcome, const I
         Message(path + ": no help items: " + outcome.remark);
         return false;
     }
+    if (!outcome.module.empty()) {
+        OutLine("imported " + path + ": module " + outcome.module + " (" + outcome.moduleSummary +
+                ")");
+        return true;
+    }
     std::string line = "imported " + path + ": " + std::to_string(outcome.added) +
                        (outcome.added == 1 ? " item" : " items");
     if (!outcome.skipped.empty()) {
@@ -116,6 +121,7 @@ struct TreeImported {
     int markdownFailed = 0;      // markdown help pages that could not be imported
     int markdownPassedOver = 0;  // markdown files that are no help page (read-mes)
     int aboutFailed = 0;         // about folders not imported
+    int manifests = 0;           // module manifests imported
 };
 
 // The markdown of the tree in one import, so that each bundle is written once. A markdown file
@@ -146,7 +152,8 @@ TreeImported ImportTree(pshelp::CPowerShellHelpManager& manager, const HelpTree&
                         const TreeOptions& options) {
     TreeImported done;
     TerminalProgress bar(stderr);
-    bar.Start("Importing help", static_cast<int>(tree.helpFiles.size() + tree.aboutFolders.size() +
+    bar.Start("Importing help", static_cast<int>(tree.helpFiles.size() + tree.manifests.size() +
+                                                 tree.aboutFolders.size() +
                                                  (tree.markdownFiles.empty() ? 0 : 1)));
     int step = 0;
     int flag = options.reset ? 1 : 0;
@@ -166,6 +173,17 @@ TreeImported ImportTree(pshelp::CPowerShellHelpManager& manager, const HelpTree&
     if (!tree.markdownFiles.empty()) {
         ImportTreeMarkdown(manager, tree, flag, bar, done);
         flag = 0;
+        bar.Step(++step);
+    }
+    // The module maps after the help files: a manifest's export lists name the commands.
+    for (const fs::path& file : tree.manifests) {
+        const ImportOutcome outcome = ImportHelpFile(manager, PathToUtf8(file), 0);
+        if (outcome.imported) {
+            ++done.manifests;
+        } else {
+            bar.Finish();
+            Message(PathToUtf8(file) + ": not imported: " + outcome.remark);
+        }
         bar.Step(++step);
     }
     const int titleFlag = options.topicTitles ? 1 : 0;
@@ -210,6 +228,10 @@ void PrintTreeSummary(pshelp::CPowerShellHelpManager& manager, const HelpTree& t
                                            : std::string())) +
             " and " + std::to_string(tree.aboutFolders.size()) + " about folders" +
             (done.aboutFailed > 0 ? " (" + std::to_string(done.aboutFailed) + " failed)" : "") +
+            (tree.manifests.empty()
+                 ? std::string()
+                 : ", " + std::to_string(done.manifests) + " of " +
+                       std::to_string(tree.manifests.size()) + " module manifests") +
             " in " + time);
     OutLine("The catalog lists " + std::to_string(commands) + " commands, " +
             std::to_string(providers) + " providers and " + std::to_string(abouts) +
@@ -248,6 +270,28 @@ int RunImport(const Arguments& args) {
     return all ? kExitOk : kExitFailed;
 }
 
+int RunImportAliases(const Arguments& args) {
+    const ParsedArgs parsed = ParseArgs("import-aliases", "pshelp import-aliases [FILE]", args, {}, 0, 1);
+    pshelp::String file;
+    if (!parsed.positionals.empty()) file = ArgText("import-aliases", parsed.positionals[0]);
+    const std::string shown = parsed.positionals.empty() ? "the default aliases" : parsed.positionals[0];
+    pshelp::CPowerShellHelpManager manager;
+    const bool written = manager.ImportAliases(file);
+    const pshelp::ImportResult& result = manager.LastImportResult();
+    if (!written) {
+        Message(shown + ": not imported: " + ImportRemark(result));
+        return kExitFailed;
+    }
+    if (result.status == pshelp::ImportStatus::NoHelpItems) {
+        Message(shown + ": holds no \"alias command\" lines");
+        return kExitFailed;
+    }
+    OutLine("imported " + shown + ": " + std::to_string(result.aliasesAdded) +
+            (result.aliasesAdded == 1 ? " alias" : " aliases") + " added, " +
+            std::to_string(result.aliasesKept) + " already in the alias table");
+    return kExitOk;
+}
+
 int RunImportAbout(const Arguments& args) {
     const ParsedArgs parsed =
         ParseArgs("import-about", "pshelp import-about FOLDER [--topic-titles]", args,
@@ -282,10 +326,11 @@ int RunImportTree(const Arguments& args) {
     }
     const auto started = std::chrono::steady_clock::now();
     HelpTree tree = FindHelpTree(PathFromUtf8(options.top));
-    if (tree.helpFiles.empty() && tree.markdownFiles.empty() && tree.aboutFolders.empty()) {
+    if (tree.helpFiles.empty() && tree.markdownFiles.empty() && tree.aboutFolders.empty() &&
+        tree.manifests.empty()) {
         Message(options.top +
-                ": holds no help files (*-help.xml, *.ps1, *.psm1, *.md) and no about topics "
-                "(about*.txt)");
+                ": holds no help files (*-help.xml, *.ps1, *.psm1, *.md, *.psd1) and no about "
+                "topics (about*.txt)");
         return kExitFailed;
     }
     CultureChoices choices;
@@ -295,18 +340,19 @@ int RunImportTree(const Arguments& args) {
     pshelp::CPowerShellHelpManager manager;
     manager.Init();
     const TreeImported done = ImportTree(manager, tree, options);
-    if (tree.helpFiles.empty() && tree.aboutFolders.empty() &&
+    if (tree.helpFiles.empty() && tree.aboutFolders.empty() && tree.manifests.empty() &&
         done.markdownImported + done.markdownFailed == 0) {
         Message(options.top +
-                ": holds no help files (*-help.xml, *.ps1, *.psm1, *.md) and no about topics "
-                "(about*.txt)");
+                ": holds no help files (*-help.xml, *.ps1, *.psm1, *.md, *.psd1) and no about "
+                "topics (about*.txt)");
         return kExitFailed;
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     PrintTreeSummary(manager, tree, done, choices, skippedFiles, seconds);
     return done.helpFiles == static_cast<int>(tree.helpFiles.size()) && done.aboutFailed == 0 &&
-                   done.markdownFailed == 0
+                   done.markdownFailed == 0 &&
+                   done.manifests == static_cast<int>(tree.manifests.size())
                ? kExitOk
                : kExitFailed;
 }

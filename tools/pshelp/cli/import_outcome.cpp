@@ -1,6 +1,8 @@
 // import_outcome.cpp: an import's result in words.
 #include "import_outcome.h"
 
+#include <algorithm>
+
 #include "help_tree.h"
 #include "text/utf8.h"
 #include "utf8_path.h"
@@ -24,6 +26,36 @@ std::string WriteFailureText(pshelp::StoreWriteFailure failure) {
     return "the write failed";
 }
 
+namespace {
+
+// The names joined by ", ", each once.
+std::string JoinList(const pshelp::StringArray& names) {
+    std::string text;
+    std::vector<std::string> seen;
+    for (const pshelp::String& name : names) {
+        const std::string utf8 = pshelp::text::Utf16ToUtf8(name);
+        if (std::find(seen.begin(), seen.end(), utf8) != seen.end()) continue;
+        seen.push_back(utf8);
+        text += (text.empty() ? "" : ", ") + utf8;
+    }
+    return text;
+}
+
+std::string Counted(std::size_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+}  // namespace
+
+bool IsManifestPath(const pshelp::String& path) {
+    if (path.size() < 5) return false;
+    pshelp::String tail = path.substr(path.size() - 5);
+    for (char16_t& c : tail) {
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+    }
+    return tail == u".psd1";
+}
+
 std::string ImportRemark(const pshelp::ImportResult& result) {
     using pshelp::ImportStatus;
     switch (result.status) {
@@ -43,11 +75,18 @@ std::string ImportRemark(const pshelp::ImportResult& result) {
             return "it is empty, not XML";
         case ImportStatus::NotXml:
             return "not XML (it does not start with '<')";
+        case ImportStatus::NoAliasLine:
+            return "line " + std::to_string(result.line) +
+                   " is no \"alias command\" line (nothing was merged)";
+        case ImportStatus::NoHashtable:
+            return "not a module manifest (its text is no hashtable @{ ... })";
         case ImportStatus::Malformed: {
-            std::string reason = "not well-formed XML: " + std::string(result.description);
+            std::string reason = IsManifestPath(result.file)
+                                     ? "a broken module manifest: " + std::string(result.description)
+                                     : "not well-formed XML: " + std::string(result.description);
             if (result.line > 0) {
-                reason += " at line " + std::to_string(result.line) + ", column " +
-                          std::to_string(result.column);
+                reason += " at line " + std::to_string(result.line);
+                if (result.column > 0) reason += ", column " + std::to_string(result.column);
             }
             return reason;
         }
@@ -80,10 +119,24 @@ ImportOutcome ImportHelpFile(pshelp::CPowerShellHelpManager& manager, const std:
         outcome.remark = "its name is not valid UTF-8";
         return outcome;
     }
-    const bool script = IsScriptFileName(PathToUtf8(PathFromUtf8(path).filename()));
-    outcome.imported = script ? manager.ImportScriptFile(pathText, flag)
-                              : manager.ImportHelpSource(pathText, flag);
+    const bool manifest = IsManifestPath(pathText);
+    const bool script = !manifest && IsScriptFileName(PathToUtf8(PathFromUtf8(path).filename()));
+    outcome.imported = manifest ? manager.ImportModuleManifest(pathText)
+                       : script ? manager.ImportScriptFile(pathText, flag)
+                                : manager.ImportHelpSource(pathText, flag);
     const pshelp::ImportResult& result = manager.LastImportResult();
+    if (manifest && outcome.imported) {
+        outcome.module = pshelp::text::Utf16ToUtf8(result.module);
+        if (const pshelp::CModuleMap* map = manager.GetModuleMap(result.module)) {
+            outcome.moduleSummary = Counted(map->m_CmdLets.size(), "cmdlet", "cmdlets") + ", " +
+                                    Counted(map->m_Functions.size(), "function", "functions") +
+                                    ", " + Counted(map->m_Aliases.size(), "alias", "aliases");
+        }
+        if (!result.computedKeys.empty())
+            outcome.moduleSummary += "; computed, left out: " + JoinList(result.computedKeys);
+        if (!result.unresolvedNames.empty())
+            outcome.moduleSummary += "; wildcards left unresolved: " + JoinList(result.unresolvedNames);
+    }
     outcome.remark = ImportRemark(result);
     if (!script && result.status == pshelp::ImportStatus::NotXml)
         outcome.remark +=

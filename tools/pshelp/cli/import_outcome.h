@@ -25,10 +25,16 @@ struct ImportOutcome {
     std::vector<std::string> addedNames;  // their names, in the file's order
     std::vector<std::string> skipped;     // names an earlier file of the run had imported
     std::vector<std::string> remarks;     // a script's help that gave no page, and why
+    // A module manifest: the module, and what its map holds and what was left out of it.
+    std::string module;
+    std::string moduleSummary;
 };
 
-// ImportFile on one file (its path in UTF-8), ImportScriptFile on a .ps1 or .psm1 file,, with the
-// engine's reason when it says false.
+// True when the path names a module manifest (ends in .psd1, any case).
+bool IsManifestPath(const pshelp::String& path);
+
+// ImportHelpSource on one file (its path in UTF-8), ImportScriptFile on a .ps1 or .psm1 file,
+// or ImportModuleManifest on a .psd1 file, with the engine's reason when it says false.
 ImportOutcome ImportHelpFile(pshelp::CPowerShellHelpManager& manager, const std::string& path,
                              int flag);
 

@@ -1,0 +1,210 @@
+// manager_modules.cpp: ImportModuleManifest and ImportAliases: a module's map file and the
+// alias table, read, merged and written whole under the store's writer lock.
+//
+// A module's import writes the alias table before its map: the map's [Aliases] tells which
+// table lines are the module's own, so a crash between the two leaves an old map, whose
+// aliases the next import of the module still finds and replaces.
+#include "engine/default_aliases.h"
+#include "engine/store/alias_table.h"
+#include "engine/store/content_root.h"
+#include "engine/store/module_map_file.h"
+#include "engine/store/store_lock.h"
+#include "engine/store/store_names.h"
+#include "import/module_manifest.h"
+#include "platform/platform.h"
+#include "pshelp/PowerShellHelpManager.h"
+#include "text/case.h"
+#include "text/utf8.h"
+#include "textio/text_file.h"
+
+namespace pshelp {
+
+namespace {
+
+// Why a file that could not be read was not imported.
+ImportStatus UnreadableStatus(const String& path) {
+    if (!platform::FileExists(path)) return ImportStatus::NotFound;
+    if (platform::IsDirectory(path)) return ImportStatus::IsFolder;
+    if (!platform::IsRegularFile(path)) return ImportStatus::NotRegular;
+    return ImportStatus::Unreadable;
+}
+
+// The module map file of the module: the stored file whose title matches the name without
+// regard to case (so the store keeps one map per module), else a new one named after it.
+String ModuleMapPath(const String& folder, const String& module) {
+    for (const platform::DirectoryEntry& file : platform::ListDirectory(folder, kModuleMapMask)) {
+        if (file.attributes & platform::kAttributeDirectory) continue;
+        if (text::EqualsNoCase(platform::PathTitle(file.name), module))
+            return platform::JoinPath(folder, file.name);
+    }
+    return platform::JoinPath(folder, module + kModuleMapExtension);
+}
+
+// The names of an export list: plain names to `names`, names with wildcards to `unresolved`.
+void TakeExportNames(const ManifestValue& value, StringArray& names, StringArray& unresolved) {
+    for (const String& name : value.Names()) {
+        (IsWildcardName(name) ? unresolved : names).push_back(name);
+    }
+}
+
+// A character that no alias or command name holds: blanks, and the quotes, brackets and
+// operators of markup and of the shell's syntax.
+bool IsNameBreak(char16_t c) {
+    return c <= u' ' || c == 0x7F || String(u"<>\"'`;|&(){},=").find(c) != String::npos;
+}
+
+// The "alias command" lines of a text (blanks between and after the two names); empty lines
+// and lines starting with '#' are skipped. False at the first other line, `badLine` its number
+// from 1.
+bool AliasDefinitionsOf(const String& text, std::vector<AliasDefinition>& aliases, int& badLine) {
+    std::size_t start = 0;
+    int number = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(u'\n', start);
+        if (end == String::npos) end = text.size();
+        String line = text.substr(start, end - start);
+        start = end + 1;
+        ++number;
+        while (!line.empty() && (line.back() == u' ' || line.back() == u'\t' || line.back() == u'\r'))
+            line.pop_back();
+        if (line.empty() || line[0] == u'#') continue;
+        const std::size_t split = line.find_first_of(u" \t");
+        const std::size_t command = line.find_first_not_of(u" \t", split);
+        bool valid = split != String::npos && split > 0 && command != String::npos;
+        for (std::size_t i = 0; valid && i < line.size(); ++i) {
+            if (i >= split && i < command) continue;
+            valid = !IsNameBreak(line[i]);
+        }
+        if (!valid) {
+            badLine = number;
+            return false;
+        }
+        aliases.push_back({line.substr(0, split), line.substr(command)});
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CPowerShellHelpManager::ImportModuleManifest(const String& path) {
+    m_LastImport = ImportResult();
+    m_LastImport.file = path;
+    if (platform::FileExists(path) && !platform::IsDirectory(path) &&
+        !platform::IsRegularFile(path)) {
+        m_LastImport.status = ImportStatus::NotRegular;
+        return false;
+    }
+    ModuleManifest manifest;
+    switch (ReadModuleManifestFile(path, manifest)) {
+        case ManifestStatus::Read:
+            break;
+        case ManifestStatus::NotReadable:
+            m_LastImport.status = UnreadableStatus(path);
+            return false;
+        case ManifestStatus::NoHashtable:
+            m_LastImport.status = ImportStatus::NoHashtable;
+            return false;
+        case ManifestStatus::Malformed:
+            m_LastImport.status = ImportStatus::Malformed;
+            m_LastImport.description = manifest.error;
+            m_LastImport.line = manifest.line;
+            return false;
+    }
+    m_LastImport.module = platform::PathTitle(path);
+    m_LastImport.computedKeys = manifest.computedKeys;
+    ModuleMapLists lists;
+    TakeExportNames(manifest.cmdletsToExport, lists.cmdLets, m_LastImport.unresolvedNames);
+    TakeExportNames(manifest.functionsToExport, lists.functions, m_LastImport.unresolvedNames);
+    TakeExportNames(manifest.aliasesToExport, lists.aliases, m_LastImport.unresolvedNames);
+
+    const String folder = ResolvePowerShellFolder();
+    bool written = true;
+    {
+        StoreWriteLock lock(folder);
+        platform::SetLastFileFailure(platform::FileFailure::None);
+        const String mapPath = ModuleMapPath(folder, m_LastImport.module);
+        ModuleMapLists previous;
+        ReadModuleMapFile(mapPath, previous);
+        StringArray previousCommands = previous.cmdLets;
+        previousCommands.insert(previousCommands.end(), previous.functions.begin(),
+                                previous.functions.end());
+        previousCommands.insert(previousCommands.end(), previous.workflows.begin(),
+                                previous.workflows.end());
+        // A manifest names its aliases without their commands: it adds no table lines, and
+        // the lines of the aliases it no longer has go.
+        const String tablePath = platform::JoinPath(folder, kAliasTableFileName);
+        AliasTable table;
+        if (!ReadAliasTable(tablePath, table)) {
+            written = false;
+            m_LastImport.file = tablePath;
+        } else {
+            const AliasMergeCount merged =
+                MergeModuleAliases(table, previous.aliases, previousCommands, lists.aliases, {});
+            m_LastImport.aliasesAdded = merged.added;
+            m_LastImport.aliasesKept = merged.kept;
+            if ((merged.added > 0 || merged.removed > 0) && !WriteAliasTable(tablePath, table)) {
+                written = false;
+                m_LastImport.file = tablePath;
+            }
+        }
+        if (written && !WriteModuleMapFile(mapPath, lists)) {
+            written = false;
+            m_LastImport.file = mapPath;
+        }
+        if (!written) {
+            m_LastImport.status = ImportStatus::WriteFailed;
+            m_LastImport.writeFailure = StoreFailureOf(platform::LastFileFailure());
+        }
+    }
+    Init();
+    return written;
+}
+
+bool CPowerShellHelpManager::ImportAliases(const String& path) {
+    m_LastImport = ImportResult();
+    m_LastImport.file = path;
+    String text;
+    if (path.empty()) {
+        text = text::Utf8ToUtf16(DefaultAliasText());
+    } else {
+        CTextFileRead reader;
+        if (!platform::IsRegularFile(path) || !reader.Open(path) || !reader.LoadScriptText(text)) {
+            m_LastImport.status = UnreadableStatus(path);
+            return false;
+        }
+        reader.Close();
+    }
+    std::vector<AliasDefinition> aliases;
+    int badLine = 0;
+    if (!AliasDefinitionsOf(text, aliases, badLine)) {
+        m_LastImport.status = ImportStatus::NoAliasLine;
+        m_LastImport.line = badLine;
+        return false;
+    }
+    if (aliases.empty()) m_LastImport.status = ImportStatus::NoHelpItems;
+
+    const String folder = ResolvePowerShellFolder();
+    const String tablePath = platform::JoinPath(folder, kAliasTableFileName);
+    bool written = true;
+    {
+        StoreWriteLock lock(folder);
+        platform::SetLastFileFailure(platform::FileFailure::None);
+        AliasTable table;
+        written = ReadAliasTable(tablePath, table);
+        if (written) {
+            const AliasMergeCount merged = MergeAliasLines(table, aliases);
+            m_LastImport.aliasesAdded = merged.added;
+            m_LastImport.aliasesKept = merged.kept;
+            if (merged.added > 0) written = WriteAliasTable(tablePath, table);
+        }
+        if (!written) {
+            m_LastImport.status = ImportStatus::WriteFailed;
+            m_LastImport.file = tablePath;
+            m_LastImport.writeFailure = StoreFailureOf(platform::LastFileFailure());
+        }
+    }
+    Init();
+    return written;
+}
+
+}  // namespace pshelp

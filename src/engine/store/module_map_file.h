@@ -1,0 +1,25 @@
+// module_map_file.h: the module map file of one module (PowerShell/<Module>.map): the lines
+// "[CmdLets]", "[Functions]", "[Aliases]" and "[Workflows]", each followed by one name per
+// line. A line that starts with '[' but is none of the four headers is ignored and leaves the
+// section as it was; empty lines and lines before the first header are ignored.
+//
+//   ModuleMapLists lists;
+//   ReadModuleMapFile(path, lists);
+//   lists.aliases.push_back(u"gfoo");
+//   WriteModuleMapFile(path, lists);
+#pragma once
+
+#include "engine/store/bundle_cache.h"
+#include "pshelp/types.h"
+
+namespace pshelp {
+
+// Appends the names of the file's sections to the lists; nothing when it cannot be opened.
+void ReadModuleMapFile(const String& path, ModuleMapLists& lists);
+
+// Writes the four sections (an empty list gives its header alone), UTF-8 without a mark and
+// CR LF line ends, to a replacement put in place of the old file whole. False when it cannot
+// be written (the old file then stays as it was); platform::LastFileFailure() tells why.
+bool WriteModuleMapFile(const String& path, const ModuleMapLists& lists);
+
+}  // namespace pshelp
