@@ -466,7 +466,7 @@ TEST_F(StoreSafety, UnwritableStore_IsReported_ByEveryImport) {
 #endif
     if (readOnly) fs::permissions(store, fs::perms::owner_write, fs::perm_options::remove);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : std::string()));
         const RunResult noFolder = Pshelp(c.args, blocked);
         EXPECT_EQ(noFolder.status, 1);
         EXPECT_NE(noFolder.err.find("cannot be written: its folder does not exist"),
