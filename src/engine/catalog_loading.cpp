@@ -271,7 +271,9 @@ void CPowerShellHelpManager::ReadAliasFile(const String& path) {
     KeyedFileCache<StringArray>& tables = m_Cache->bundles.aliasTables;
     FileKey key;
     const bool keyed = StoreFileKey(*m_Cache, path, key);
-    if (const StringArray* cached = keyed ? tables.Find(path, key) : nullptr) {
+    // No regular file at the path in any case: opening it would look for one again.
+    if (!keyed) return;
+    if (const StringArray* cached = tables.Find(path, key)) {
         m_AliasItems.insert(m_AliasItems.end(), cached->begin(), cached->end());
         return;
     }
@@ -282,7 +284,7 @@ void CPowerShellHelpManager::ReadAliasFile(const String& path) {
     while (reader.ReadLine(line)) items.push_back(AliasDisplayString(line));
     reader.Close();
     m_AliasItems.insert(m_AliasItems.end(), items.begin(), items.end());
-    if (keyed) tables.Store(path, key, std::move(items));
+    tables.Store(path, key, std::move(items));
 }
 
 void CPowerShellHelpManager::ReadMap(int /*index*/, const String& name, const String& path) {

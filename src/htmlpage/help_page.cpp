@@ -215,7 +215,15 @@ StringArray PageParameters(const String& html) {
     const std::size_t end = std::min(Find(html, Literal(kHeadingOpen), heading + 1), html.size());
     // The row's markup and the "-" before the name.
     static const String kRow = String(kParameterRowOpen) + u'-';
-    for (std::size_t at = Find(html, kRow, heading); at < end; at = Find(html, kRow, at)) {
+    // Rows are looked for in the section only: past its last row the rest of the page is
+    // not searched.
+    const auto findRow = [&html, end](std::size_t from) {
+        const std::size_t at =
+            from < end ? text::FindText(html.data(), end, kRow.data(), kRow.size(), from)
+                       : text::kNotFound;
+        return at == text::kNotFound ? end : at;
+    };
+    for (std::size_t at = findRow(heading); at < end; at = findRow(at)) {
         at += kRow.size();
         std::size_t stop = at;
         while (stop < end && (text::IsAlphaNumeric(html[stop]) || html[stop] == u'_')) ++stop;

@@ -64,6 +64,9 @@ String HostExecutableFolder();
 // A short description of the operating system and its version (POSIX: from uname;
 // Windows: "Windows major.minor.build").
 String OsVersion();
+// How many processors this process may run on (its affinity mask), at least 1: a process
+// pinned to fewer cores than the machine has gains nothing from more threads.
+unsigned AvailableProcessors();
 
 // ---- files and folders -------------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "cli_runner.h"
+#include "engine/store/store_names.h"
 #include "platform/platform.h"
 #include "pshelp/PowerShellHelpManager.h"
 #include "pshelp/SearchFiles.h"
@@ -550,6 +551,32 @@ TEST(CliCommands, ImportTree_ImportsHelpFilesThenAboutFolders) {
 
     TempFolder nothing;
     EXPECT_EQ(Pshelp({"import-tree", nothing.Path().string()}, home.Path().string()).status, 1);
+}
+
+// Each import command leaves the lookup index of what it imported, current: a search reads it
+// without writing it again, and one built afresh from the same store is the same file.
+TEST(CliCommands, Imports_LeaveACurrentLookupIndex) {
+    const std::string en = SamplesDir() + "/Larkspur.Inventory/en-US";
+    const std::vector<std::vector<std::string>> imports = {
+        {"import", en + "/Larkspur.Inventory.dll-Help.xml"},
+        {"import-about", en},
+        {"import-tree", SamplesDir()},
+    };
+    for (const std::vector<std::string>& args : imports) {
+        SCOPED_TRACE(args[0]);
+        TempFolder home;
+        ASSERT_EQ(Pshelp(args, home.Path().string()).status, 0);
+        const fs::path index = fs::path(ContentRootOf(home.Path().string())) /
+                               Utf16ToUtf8(kPowerShellFolder) / Utf16ToUtf8(kLookupFileName);
+        ASSERT_TRUE(fs::is_regular_file(index));
+        const std::string written = test_support::ReadBytes(index.string());
+        const fs::file_time_type stamp = fs::last_write_time(index);
+        ASSERT_EQ(Pshelp({"search", "Larkspur"}, home.Path().string()).status, 0);
+        EXPECT_EQ(fs::last_write_time(index), stamp);
+        fs::remove(index);
+        ASSERT_EQ(Pshelp({"search", "Larkspur"}, home.Path().string()).status, 0);
+        EXPECT_EQ(test_support::ReadBytes(index.string()), written);
+    }
 }
 
 TEST(CliCommands, ImportTree_ChoosesOneCultureOfTheSameHelpFile) {

@@ -1,6 +1,12 @@
 // process_test.cpp: starting a program with one argument and a time bound.
 #include <gtest/gtest.h>
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <sched.h>
+#endif
+
 #include <chrono>
 #include <filesystem>
 
@@ -17,6 +23,31 @@ namespace {
 
 using test_support::TempFolder;
 using test_support::TestHelperPath;
+
+// A process allowed onto one processor counts one, however many the machine has.
+TEST(Process, AvailableProcessorsFollowTheAffinityMask) {
+    EXPECT_GE(AvailableProcessors(), 1u);
+#if defined(_WIN32)
+    DWORD_PTR process = 0, system = 0;
+    ASSERT_TRUE(::GetProcessAffinityMask(::GetCurrentProcess(), &process, &system));
+    if (!::SetProcessAffinityMask(::GetCurrentProcess(), process & (~process + 1)))
+        GTEST_SKIP() << "the affinity mask cannot be set here";
+    const unsigned pinned = AvailableProcessors();
+    ::SetProcessAffinityMask(::GetCurrentProcess(), process);
+#else
+    cpu_set_t all;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
+    int first = 0;
+    while (!CPU_ISSET(first, &all)) ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+    const unsigned pinned = AvailableProcessors();
+    ::sched_setaffinity(0, sizeof all, &all);
+#endif
+    EXPECT_EQ(pinned, 1u);
+}
 
 TEST(Process, ProgramThatCannotStartGivesFalse) {
     TempFolder dir;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "htmlpage/help_page.h"
+#include "platform/platform.h"
 #include "pshelp/types.h"
 #include "text/case.h"
 #include "text/char_class.h"
@@ -167,10 +168,10 @@ void ForEachNamePart(const String& name, Add add) {
     }
 }
 
-// How many threads a build may use.
+// How many threads a build may use: no more than the processors the process may run on.
 inline std::size_t ThreadsAtMost() {
     constexpr std::size_t kMostThreads = 16;
-    const unsigned cores = std::thread::hardware_concurrency();
+    const unsigned cores = platform::AvailableProcessors();
     return std::max<std::size_t>(1, std::min<std::size_t>(kMostThreads, cores));
 }
 

@@ -95,11 +95,7 @@ class LookupVocabulary {
     bool Same(std::uint32_t id, const char16_t* text, std::size_t size) const {
         const std::uint32_t start = m_Starts[id];
         if (m_Starts[id + 1] - start != size) return false;
-        const char16_t* own = m_Text.data() + start;
-        for (std::size_t i = 0; i < size; ++i) {
-            if (own[i] != text[i]) return false;
-        }
-        return true;
+        return std::memcmp(m_Text.data() + start, text, size * sizeof(char16_t)) == 0;
     }
     // Adds a token known to be new.
     std::uint32_t Append(const char16_t* text, std::size_t size, std::uint64_t hash);

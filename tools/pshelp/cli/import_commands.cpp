@@ -69,6 +69,12 @@ int AboutCount(pshelp::CPowerShellHelpManager& manager) {
     return manager.GetAboutItems(items);
 }
 
+// Builds the ranked lookup's index of the catalog just imported and saves it beside the store,
+// so that the next search reads it instead of building it first.
+void SaveLookupIndex(pshelp::CPowerShellHelpManager& manager) {
+    manager.Lookup(pshelp::String(), 1);
+}
+
 std::string JoinNames(std::vector<std::string> names) {
     std::sort(names.begin(), names.end());
     std::string text;
@@ -260,13 +266,16 @@ int RunImport(const Arguments& args) {
     bool all = true;
     int flag = parsed.Has("--reset") ? 1 : 0;
     ItemFiles files;
+    bool any = false;
     for (const std::string& file : parsed.positionals) {
         const ImportOutcome outcome = ImportHelpFile(manager, file, flag);
         flag = 0;
         if (!PrintOutcome(file, outcome, files)) all = false;
         if (!outcome.imported) continue;
+        any = true;
         for (const std::string& name : outcome.addedNames) files.emplace(UpperAscii(name), file);
     }
+    if (any) SaveLookupIndex(manager);
     return all ? kExitOk : kExitFailed;
 }
 
@@ -310,7 +319,11 @@ int RunImportAbout(const Arguments& args) {
     pshelp::CPowerShellHelpManager manager;
     manager.Init();  // the known names that pages link to come from the catalog
     const bool written = manager.ImportAboutFiles(folderText, parsed.Has("--topic-titles") ? 1 : 0);
-    if (!written) Message(folder + ": not imported: " + ImportRemark(manager.LastImportResult()));
+    if (written) {
+        SaveLookupIndex(manager);
+    } else {
+        Message(folder + ": not imported: " + ImportRemark(manager.LastImportResult()));
+    }
     const int count = AboutCount(manager);
     OutLine(std::to_string(count) + (count == 1 ? " about topic" : " about topics") +
             " in the catalog");
@@ -347,6 +360,9 @@ int RunImportTree(const Arguments& args) {
                 "topics (about*.txt)");
         return kExitFailed;
     }
+    if (done.helpFiles > 0 || done.markdownImported > 0 || done.manifests > 0 ||
+        done.aboutFailed < static_cast<int>(tree.aboutFolders.size()))
+        SaveLookupIndex(manager);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     PrintTreeSummary(manager, tree, done, choices, skippedFiles, seconds);
