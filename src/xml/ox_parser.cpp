@@ -845,4 +845,12 @@ ParseResult COXParser::Parse(std::unique_ptr<xml_detail::Document> document, cha
     return ParseResult();
 }
 
+pugi::xml_node_struct* COXParser::StartDocument() {
+    Clear();
+    // No bytes: every name and text lives in the parser's own storage of the nodes.
+    m_Document = std::make_unique<xml_detail::Document>();
+    m_Root.AttachSource(m_Document.get(), m_Document->document.internal_object());
+    return m_Document->document.internal_object();
+}
+
 }  // namespace pshelp

@@ -2,7 +2,6 @@
 #include "import/markdown/md_text.h"
 
 #include "import/markdown/front_matter.h"
-#include "text/utf8.h"
 
 namespace pshelp {
 namespace markdown {
@@ -100,20 +99,17 @@ bool IsBreakTag(std::string_view html) {
     return SameAsciiNoCase(TrimBlanks(inner), "br");
 }
 
-void AppendEscapedHtml(std::string_view utf8, String& out) {
+void AppendEscapedHtml(std::string_view utf8, std::string& out) {
     std::size_t from = 0;
     for (std::size_t i = 0; i < utf8.size(); ++i) {
         const char c = utf8[i];
-        const char16_t* entity = c == '&'   ? u"&amp;"
-                                 : c == '<' ? u"&lt;"
-                                 : c == '>' ? u"&gt;"
-                                            : nullptr;
+        const char* entity = c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : nullptr;
         if (!entity) continue;
-        text::AppendUtf8AsUtf16(utf8.data() + from, i - from, out);
+        out.append(utf8, from, i - from);
         out += entity;
         from = i + 1;
     }
-    text::AppendUtf8AsUtf16(utf8.data() + from, utf8.size() - from, out);
+    out.append(utf8, from, std::string_view::npos);
 }
 
 std::string HeadingText(const Block& heading) {
