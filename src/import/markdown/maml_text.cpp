@@ -36,7 +36,7 @@ class ParagraphBuilder {
                     break;
                 case Span::kLinkOpen:
                     if (m_LinkDepth++ == 0 && IsWebAddress(span.text)) {
-                        m_Pieces.push_back(Piece{{}, true, {}, span.text});
+                        m_Pieces.push_back(Piece{{}, true, {}, std::string(span.text)});
                         m_InWebLink = true;
                     }
                     break;

@@ -178,7 +178,7 @@ void CollectLinks(COXDocumentBuilder& tree, TreeNode links, const Block& block) 
     bool any = false;
     for (std::size_t i = 0; i < block.spans.size(); ++i) {
         if (block.spans[i].kind != Span::kLinkOpen) continue;
-        const std::string& address = block.spans[i].text;
+        const std::string_view address = block.spans[i].text;
         std::vector<Span> inner;
         int depth = 1;
         for (++i; i < block.spans.size(); ++i) {
