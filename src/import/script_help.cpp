@@ -32,12 +32,13 @@ Kind CloserOf(Kind kind) {
 }
 
 void SplitLinesInto(const String& text, StringArray& lines) {
-    std::size_t at = 0;
+    const auto isLineEnd = [](char16_t c) { return c == u'\r' || c == u'\n'; };
+    auto at = text.begin();
     while (true) {
-        const std::size_t end = text.find_first_of(u"\r\n", at);
-        lines.push_back(text.substr(at, end == String::npos ? String::npos : end - at));
-        if (end == String::npos) return;
-        at = end + (text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n' ? 2 : 1);
+        const auto end = std::find_if(at, text.end(), isLineEnd);
+        lines.emplace_back(at, end);
+        if (end == text.end()) return;
+        at = end + (*end == u'\r' && end + 1 != text.end() && end[1] == u'\n' ? 2 : 1);
     }
 }
 
@@ -216,41 +217,42 @@ class ScriptReader {
             if (!aloneOnLine) continue;
             CommentBlock block;
             block.first = block.last = i;
-            block.firstLine = m_Tokens[i].line;
-            StringArray lines;
+            block.firstLine = block.lastLine = m_Tokens[i].line;
             if (kind == Kind::BlockComment) {
                 const ScriptToken& t = m_Tokens[i];
-                block.lastLine = block.firstLine;
                 for (std::size_t k = t.start; k < t.end; ++k) {
                     const char16_t c = m_Text[k];
                     if (c == u'\n' || (c == u'\r' && (k + 1 >= t.end || m_Text[k + 1] != u'\n')))
                         ++block.lastLine;
                 }
-                if (MayHoldKeyword(i, i))
-                    SplitLinesInto(m_Text.substr(t.start + 2, t.end - t.start - 4), lines);
             } else {
                 // Line comments on consecutive lines, each alone on its line.
-                std::size_t j = i;
-                while (true) {
-                    const ScriptToken& t = m_Tokens[j];
-                    // Every '#' that starts the comment goes: "####" lines frame a block.
-                    std::size_t text = t.start;
-                    while (text < t.end && m_Text[text] == u'#') ++text;
-                    lines.push_back(m_Text.substr(text, t.end - text));
-                    block.last = j;
-                    block.lastLine = t.line;
-                    if (j + 2 < m_Tokens.size() && m_Tokens[j + 1].kind == Kind::NewLine &&
-                        m_Tokens[j + 2].kind == Kind::LineComment &&
-                        m_Tokens[j + 2].line == t.line + 1) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
+                while (block.last + 2 < m_Tokens.size() &&
+                       m_Tokens[block.last + 1].kind == Kind::NewLine &&
+                       m_Tokens[block.last + 2].kind == Kind::LineComment &&
+                       m_Tokens[block.last + 2].line == block.lastLine + 1) {
+                    block.last += 2;
+                    block.lastLine = m_Tokens[block.last].line;
                 }
-                i = j;
+                i = block.last;
             }
-            block.isHelp =
-                MayHoldKeyword(block.first, block.last) && ParseCommentHelp(lines, block.help);
+            // Only a comment that may hold a keyword is read as lines (most are no help).
+            if (MayHoldKeyword(block.first, block.last)) {
+                StringArray lines;
+                if (kind == Kind::BlockComment) {
+                    const ScriptToken& t = m_Tokens[block.first];
+                    SplitLinesInto(m_Text.substr(t.start + 2, t.end - t.start - 4), lines);
+                } else {
+                    for (std::size_t k = block.first; k <= block.last; k += 2) {
+                        const ScriptToken& t = m_Tokens[k];
+                        // Every '#' that starts the comment goes: "####" lines frame a block.
+                        std::size_t text = t.start;
+                        while (text < t.end && m_Text[text] == u'#') ++text;
+                        lines.push_back(m_Text.substr(text, t.end - text));
+                    }
+                }
+                block.isHelp = ParseCommentHelp(lines, block.help);
+            }
             m_BlockAt[block.first] = m_Blocks.size();
             m_BlockEndingAt[block.last] = m_Blocks.size();
             m_Blocks.push_back(std::move(block));

@@ -337,22 +337,28 @@ struct Document {
         }
         // The parser keeps nodes in pages it frees only once all their nodes are gone, and a
         // page holds the first nodes of the next items too, so the node itself goes as well
-        // (the document node stays); the element's name points into the bytes and stays.
+        // (the document node stays); the element's name points into the bytes and stays. A
+        // built document has no bytes: its names are in the nodes, so the element keeps a
+        // copy of its own.
         const pugi::xml_node node(element.m_Source);
         const bool documentNode = node && !node.parent();
+        if (element.m_NameSource && !InBytes(element.m_NameSource)) element.DecodeName();
         RemoveNode(node);
         if (!documentNode) element.m_Source = nullptr;
+    }
+
+    // True when `text` points into the document's bytes.
+    bool InBytes(const char* text) const {
+        const std::less<const char*> before;
+        return !before(text, bytes.get()) && before(text, bytes.get() + size);
     }
 
     // Where a node's markup is in the document's bytes, near enough to measure how much
     // text a run of nodes takes: its name (elements, processing instructions) or its value;
     // null when neither points into the bytes.
     const char* Position(const pugi::xml_node& node) const {
-        const std::less<const char*> before;
-        const char* begin = bytes.get();
-        const char* end = begin + size;
         for (const char* text : {node.name(), node.value()}) {
-            if (!before(text, begin) && before(text, end)) return text;
+            if (InBytes(text)) return text;
         }
         return nullptr;
     }
@@ -843,6 +849,14 @@ ParseResult COXParser::Parse(std::unique_ptr<xml_detail::Document> document, cha
     m_Document = std::move(document);
     m_Root.AttachSource(m_Document.get(), m_Document->document.internal_object());
     return ParseResult();
+}
+
+pugi::xml_node_struct* COXParser::StartDocument() {
+    Clear();
+    // No bytes: every name and text lives in the parser's own storage of the nodes.
+    m_Document = std::make_unique<xml_detail::Document>();
+    m_Root.AttachSource(m_Document.get(), m_Document->document.internal_object());
+    return m_Document->document.internal_object();
 }
 
 }  // namespace pshelp

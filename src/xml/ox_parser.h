@@ -303,11 +303,16 @@ class COXParser {
     void Clear();
 
   private:
+    friend class COXDocumentBuilder;
+
     // Parses `size` bytes of the byte form in place; they belong to `document`. A failure
     // gives the parser's status and offset only: the parse has overwritten bytes of the text,
     // so the caller, who can reach the text as it was, fills in the rest (Located).
     ParseResult Parse(std::unique_ptr<xml_detail::Document> document, char* bytes,
                       std::size_t size);
+    // Forgets the parsed document and starts an empty one that a builder fills in; returns
+    // its document node.
+    pugi::xml_node_struct* StartDocument();
 
     // Declared before the root, which points into it.
     std::unique_ptr<xml_detail::Document> m_Document;

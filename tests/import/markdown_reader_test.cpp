@@ -547,7 +547,7 @@ TEST(MarkdownDocument, BlocksCarryTheirLinesAndResolvedLinks) {
     EXPECT_EQ(PlainText(document.blocks[1]), "See Get-Item and https://example.org.");
     std::vector<std::string> links;
     for (const Span& span : document.blocks[1].spans)
-        if (span.kind == Span::kLinkOpen) links.push_back(span.text);
+        if (span.kind == Span::kLinkOpen) links.emplace_back(span.text);
     EXPECT_EQ(Join(links), "Get-Item.md|https://example.org");
     EXPECT_EQ(document.blocks[2].kind, Block::kList);
     ASSERT_EQ(document.blocks[2].children.size(), 2u);
@@ -558,6 +558,61 @@ TEST(MarkdownDocument, BlocksCarryTheirLinesAndResolvedLinks) {
     EXPECT_TRUE(document.blocks[3].children.at(0).header);
     EXPECT_FALSE(document.blocks[3].children.at(1).header);
     EXPECT_EQ(document.blocks[4].kind, Block::kHtml);
+}
+
+// A run of text that md4c hands over in pieces (escapes, a replaced NUL, a code span across
+// a line end) is one span with the pieces put together, and the spans outlive the text parsed.
+TEST(MarkdownDocument, TextsInPiecesMakeOneSpanThatOutlivesTheText) {
+    struct Case {
+        std::string markdown;
+        std::string spans;  // kind letter and text of each span of the first block
+    } cases[] = {
+        {"Get-Item \\<Path\\> a\\*b\n", "T'Get-Item <Path> a*b'"},
+        {"x &amp; y &copy;\n", "T'x ' E'&amp;' T' y ' E'&copy;'"},
+        {std::string("a\0b\n", 4),
+         "T'a\xEF\xBF\xBD"
+         "b'"},
+        {"`one\ntwo` three\nfour\n", "C'one two' T' three' S T'four'"},
+        {"[ref][r] [inline](<a b.md>)\n\n[r]: http://x.org/&amp;\n",
+         "L'http://x.org/&amp;' T'ref' / T' ' L'a b.md' T'inline' /"},
+    };
+    for (const Case& c : cases) {
+        Document document;
+        {
+            std::string text = c.markdown;
+            ASSERT_TRUE(ParseDocument(text, 1, document));
+            text.assign(text.size(), '#');  // the spans must not point into it
+        }
+        ASSERT_FALSE(document.blocks.empty()) << c.markdown;
+        std::string spans;
+        for (const Span& span : document.blocks[0].spans) {
+            if (!spans.empty()) spans += ' ';
+            switch (span.kind) {
+                case Span::kText:
+                    spans += "T'" + std::string(span.text) + "'";
+                    break;
+                case Span::kEntity:
+                    spans += "E'" + std::string(span.text) + "'";
+                    break;
+                case Span::kCode:
+                    spans += "C'" + std::string(span.text) + "'";
+                    break;
+                case Span::kSoftBreak:
+                    spans += "S";
+                    break;
+                case Span::kLinkOpen:
+                    spans += "L'" + std::string(span.text) + "'";
+                    break;
+                case Span::kLinkClose:
+                    spans += "/";
+                    break;
+                default:
+                    spans += "?";
+                    break;
+            }
+        }
+        EXPECT_EQ(spans, c.spans) << c.markdown;
+    }
 }
 
 }  // namespace

@@ -3,56 +3,45 @@
 
 #include "import/markdown/maml_tree.h"
 #include "import/markdown/md_text.h"
-#include "text/utf8.h"
 
 namespace pshelp {
 namespace markdown {
 
 namespace {
 
-std::unique_ptr<COXParserElement> NewElement(const char16_t* name) {
-    return std::make_unique<COXParserElement>(String(name));
-}
-
-void AddText(COXParserElement& element, String text) {
-    if (text.empty()) return;
-    auto object = std::make_unique<COXParserObject>(COXParserObject::TEXT);
-    object->SetText(std::move(text));
-    element.AddObject(std::move(object));
-}
-
-// Builds one paragraph from spans: text escaped, web links as navigation links.
+// One paragraph made from spans: text escaped, web links as navigation links. It is held
+// until it is known to show anything, then appended.
 class ParagraphBuilder {
   public:
-    explicit ParagraphBuilder(String prefix) : m_Text(std::move(prefix)) {}
+    explicit ParagraphBuilder(std::string prefix) {
+        m_Pieces.push_back(Piece{std::move(prefix), false, {}, {}});
+    }
 
     void Add(const std::vector<Span>& spans) {
-        for (std::size_t i = 0; i < spans.size(); ++i) {
-            const Span& span = spans[i];
+        for (const Span& span : spans) {
             switch (span.kind) {
                 case Span::kText:
                 case Span::kCode:
                     AppendEscapedHtml(span.text, Target());
                     break;
                 case Span::kEntity:
-                    text::AppendUtf8AsUtf16(span.text.data(), span.text.size(), Target());
+                    Target() += span.text;
                     break;
                 case Span::kSoftBreak:
                 case Span::kHardBreak:
-                    Target() += u' ';
+                    Target() += ' ';
                     break;
                 case Span::kHtml:
-                    if (IsBreakTag(span.text)) Target() += u' ';
+                    if (IsBreakTag(span.text)) Target() += ' ';
                     break;
                 case Span::kLinkOpen:
                     if (m_LinkDepth++ == 0 && IsWebAddress(span.text)) {
-                        m_LinkAddress = span.text;
-                        m_LinkText.clear();
+                        m_Pieces.push_back(Piece{{}, true, {}, std::string(span.text)});
                         m_InWebLink = true;
                     }
                     break;
                 case Span::kLinkClose:
-                    if (m_LinkDepth > 0 && --m_LinkDepth == 0 && m_InWebLink) CloseWebLink();
+                    if (m_LinkDepth > 0 && --m_LinkDepth == 0) m_InWebLink = false;
                     break;
                 default:
                     break;
@@ -60,55 +49,56 @@ class ParagraphBuilder {
         }
     }
 
-    // The paragraph, or null when it holds no text.
-    std::unique_ptr<COXParserElement> Take() {
-        if (m_InWebLink) CloseWebLink();
-        Flush();
-        if (!m_HasContent) return nullptr;
-        return std::move(m_Para);
+    // Appends the paragraph to `parent` unless it holds no text; returns it, or a null node.
+    TreeNode AppendTo(COXDocumentBuilder& tree, TreeNode parent) {
+        bool content = false;
+        for (const Piece& piece : m_Pieces) {
+            content |= piece.isLink || piece.text.find_first_not_of(" \t\n") != std::string::npos;
+        }
+        if (!content) return {};
+        const TreeNode para = tree.AppendElement(parent, "maml:para");
+        for (const Piece& piece : m_Pieces) {
+            if (piece.isLink) {
+                const TreeNode link = tree.AppendElement(para, "maml:navigationLink");
+                AppendTextElement(tree, link, "maml:linkText", piece.linkText);
+                AppendTextElement(tree, link, "maml:uri", EscapedText(piece.address));
+            }
+            tree.AppendText(para, piece.text);
+        }
+        return para;
     }
 
   private:
-    String& Target() { return m_InWebLink ? m_LinkText : m_Text; }
+    // A run of text, or a web link followed by the text after it.
+    struct Piece {
+        std::string text;
+        bool isLink = false;
+        std::string linkText;
+        std::string address;
+    };
 
-    void Flush() {
-        for (const char16_t c : m_Text) {
-            if (c != u' ' && c != u'\t' && c != u'\n') m_HasContent = true;
-        }
-        AddText(*m_Para, std::move(m_Text));
-        m_Text.clear();
+    std::string& Target() {
+        Piece& last = m_Pieces.back();
+        return m_InWebLink ? last.linkText : last.text;
     }
 
-    void CloseWebLink() {
-        m_InWebLink = false;
-        Flush();
-        auto link = NewElement(u"maml:navigationLink");
-        AppendTextElement(*link, u"maml:linkText", m_LinkText);
-        AppendTextElement(*link, u"maml:uri", EscapedText(m_LinkAddress));
-        m_Para->AddObject(std::move(link));
-        m_HasContent = true;
-    }
-
-    std::unique_ptr<COXParserElement> m_Para = NewElement(u"maml:para");
-    String m_Text;
-    String m_LinkText;
-    std::string m_LinkAddress;
+    std::vector<Piece> m_Pieces;
     int m_LinkDepth = 0;
     bool m_InWebLink = false;
-    bool m_HasContent = false;
 };
 
 // Adds paragraphs to `parent`; the first one made starts with `prefix`, which is then used up.
 class ParagraphWriter {
   public:
-    explicit ParagraphWriter(COXParserElement& parent) : m_Parent(parent) {}
+    ParagraphWriter(COXDocumentBuilder& tree, TreeNode parent, ParagraphEnds ends)
+        : m_Tree(tree), m_Parent(parent), m_Ends(ends) {}
 
-    void Blocks(const markdown::Blocks& blocks, String& prefix) {
+    void Blocks(const markdown::Blocks& blocks, std::string& prefix) {
         for (const Block* block : blocks) One(*block, prefix);
     }
 
   private:
-    void One(const Block& block, String& prefix) {
+    void One(const Block& block, std::string& prefix) {
         switch (block.kind) {
             case Block::kParagraph:
             case Block::kHeading:
@@ -120,10 +110,8 @@ class ParagraphWriter {
                 break;
             case Block::kList:
                 for (std::size_t i = 0; i < block.children.size(); ++i) {
-                    String marker = block.ordered
-                                        ? text::Utf8ToUtf16(std::to_string(block.start + i) + ". ")
-                                        : String(u"- ");
-                    String itemPrefix = prefix + marker;
+                    std::string itemPrefix = prefix;
+                    itemPrefix += block.ordered ? std::to_string(block.start + i) + ". " : "- ";
                     prefix.clear();
                     for (const Block& child : block.children[i].children) One(child, itemPrefix);
                 }
@@ -144,82 +132,93 @@ class ParagraphWriter {
         }
     }
 
-    void Spans(const std::vector<Span>& spans, String& prefix) {
+    void Spans(const std::vector<Span>& spans, std::string& prefix) {
         ParagraphBuilder builder(prefix);
         builder.Add(spans);
-        if (std::unique_ptr<COXParserElement> para = builder.Take()) {
-            m_Parent.AddObject(std::move(para));
+        if (const TreeNode para = builder.AppendTo(m_Tree, m_Parent); Appended(para))
             prefix.clear();
-        }
     }
 
-    void Para(String text, String& prefix) {
-        auto para = NewElement(u"maml:para");
-        AddText(*para, std::move(text));
-        m_Parent.AddObject(std::move(para));
+    void Para(const std::string& text, std::string& prefix) {
+        const TreeNode para = m_Tree.AppendElement(m_Parent, "maml:para");
+        m_Tree.AppendText(para, text);
+        Appended(para);
         prefix.clear();
     }
 
-    void Code(const std::string& literal, String& prefix) {
+    // Notes a paragraph appended (a null node when there was none); true for one.
+    bool Appended(TreeNode para) {
+        if (!para) return false;
+        if (m_Ends == ParagraphEnds::kLineBreaks && m_Last) m_Tree.AppendText(m_Last, "<BR>");
+        m_Last = para;
+        return true;
+    }
+
+    void Code(const std::string& literal, std::string& prefix) {
         std::string_view code = literal;
         while (!code.empty() && code.back() == '\n') code.remove_suffix(1);
         if (TrimBlanks(code).empty()) return;
-        String text = prefix;
-        text += u"<pre><code>";
+        std::string text = prefix;
+        text += "<pre><code>";
         AppendEscapedHtml(code, text);
-        text += u"</code></pre>";
-        Para(std::move(text), prefix);
+        text += "</code></pre>";
+        Para(text, prefix);
     }
 
     // An alert's marker becomes a label in front of its first paragraph.
-    void Quote(const Block& quote, String& prefix) {
-        std::vector<Block> children = quote.children;
-        if (!children.empty() && children.front().kind == Block::kParagraph) {
-            const std::string label = TakeAlertMarker(children.front().spans);
-            if (!label.empty()) prefix += text::Utf8ToUtf16(label + ": ");
+    void Quote(const Block& quote, std::string& prefix) {
+        if (quote.children.empty() || quote.children.front().kind != Block::kParagraph) {
+            for (const Block& child : quote.children) One(child, prefix);
+            return;
         }
-        for (const Block& child : children) One(child, prefix);
+        Block first = quote.children.front();
+        const std::string label = TakeAlertMarker(first.spans);
+        if (!label.empty()) prefix += label + ": ";
+        One(first, prefix);
+        for (std::size_t i = 1; i < quote.children.size(); ++i) One(quote.children[i], prefix);
     }
 
-    void Table(const Block& table, String& prefix) {
-        String text = prefix;
-        text += u"<TABLE BORDER=1>";
+    void Table(const Block& table, std::string& prefix) {
+        std::string text = prefix;
+        text += "<TABLE BORDER=1>";
         for (const Block& row : table.children) {
-            text += u"<TR>";
+            text += "<TR>";
             for (const Block& cell : row.children) {
-                text += cell.header ? u"<TH>" : u"<TD>";
+                text += cell.header ? "<TH>" : "<TD>";
                 AppendEscapedHtml(PlainText(cell.spans), text);
-                text += cell.header ? u"</TH>" : u"</TD>";
+                text += cell.header ? "</TH>" : "</TD>";
             }
-            text += u"</TR>";
+            text += "</TR>";
         }
-        text += u"</TABLE>";
-        Para(std::move(text), prefix);
+        text += "</TABLE>";
+        Para(text, prefix);
     }
 
-    COXParserElement& m_Parent;
+    COXDocumentBuilder& m_Tree;
+    TreeNode m_Parent;
+    ParagraphEnds m_Ends;
+    TreeNode m_Last;
 };
 
 }  // namespace
 
-String EscapedText(std::string_view utf8) {
-    String text;
+std::string EscapedText(std::string_view utf8) {
+    std::string text;
     AppendEscapedHtml(utf8, text);
     return text;
 }
 
-COXParserElement& AppendTextElement(COXParserElement& parent, const char16_t* name,
-                                    const String& text) {
-    auto element = NewElement(name);
-    COXParserElement& added = *element;
-    AddText(added, text);
-    parent.AddObject(std::move(element));
-    return added;
+TreeNode AppendTextElement(COXDocumentBuilder& tree, TreeNode parent, const char* name,
+                           std::string_view text) {
+    const TreeNode element = tree.AppendElement(parent, name);
+    tree.AppendText(element, text);
+    return element;
 }
 
-void AppendParagraphElements(COXParserElement& parent, const Blocks& blocks) {
-    String prefix;
-    ParagraphWriter(parent).Blocks(blocks, prefix);
+void AppendParagraphElements(COXDocumentBuilder& tree, TreeNode parent, const Blocks& blocks,
+                             ParagraphEnds ends) {
+    std::string prefix;
+    ParagraphWriter(tree, parent, ends).Blocks(blocks, prefix);
 }
 
 }  // namespace markdown

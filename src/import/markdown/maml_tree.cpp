@@ -6,30 +6,24 @@
 #include <string>
 
 #include "import/markdown/md_text.h"
-#include "text/utf8.h"
 
 namespace pshelp {
 namespace markdown {
 
 namespace {
 
-std::unique_ptr<COXParserElement> NewElement(const char16_t* name) {
-    return std::make_unique<COXParserElement>(String(name));
+TreeNode AppendElement(COXDocumentBuilder& tree, TreeNode parent, const char* name) {
+    return tree.AppendElement(parent, name);
 }
 
-COXParserElement& AppendElement(COXParserElement& parent, const char16_t* name) {
-    auto element = NewElement(name);
-    COXParserElement& added = *element;
-    parent.AddObject(std::move(element));
-    return added;
+void SetAttribute(COXDocumentBuilder& tree, TreeNode element, const char* name,
+                  std::string_view value) {
+    tree.AppendAttribute(element, name, EscapedText(value));
 }
 
-void SetAttribute(COXParserElement& element, const char16_t* name, const std::string& value) {
-    element.AddAttribute(std::make_unique<COXAttribute>(String(name), EscapedText(value)));
-}
-
-void AppendParagraphsIn(COXParserElement& parent, const char16_t* name, const Blocks& blocks) {
-    AppendParagraphElements(AppendElement(parent, name), blocks);
+void AppendParagraphsIn(COXDocumentBuilder& tree, TreeNode parent, const char* name,
+                        const Blocks& blocks) {
+    AppendParagraphElements(tree, AppendElement(tree, parent, name), blocks);
 }
 
 bool IsDigits(const std::string& text) {
@@ -68,85 +62,88 @@ std::string FactsPosition(const ParameterHelp* parameter, const std::string& set
     return parameter->sets.empty() ? std::string() : parameter->sets.front().position;
 }
 
-void AppendSyntax(COXParserElement& command, const CommandPage& page) {
+void AppendSyntax(COXDocumentBuilder& tree, TreeNode command, const CommandPage& page) {
     if (page.syntax.empty()) return;
-    COXParserElement& syntax = AppendElement(command, u"command:syntax");
+    const TreeNode syntax = AppendElement(tree, command, "command:syntax");
     for (const SyntaxItem& item : page.syntax) {
-        COXParserElement& line = AppendElement(syntax, u"command:syntaxItem");
-        AppendTextElement(line, u"maml:name",
+        const TreeNode line = AppendElement(tree, syntax, "command:syntaxItem");
+        AppendTextElement(tree, line, "maml:name",
                           EscapedText(item.command.empty() ? page.name : item.command));
         const std::string set = SetNameOf(item.setName);
         int positional = 0;
         for (const SyntaxParameter& parameter : item.parameters) {
-            COXParserElement& element = AppendElement(line, u"command:parameter");
-            SetAttribute(element, u"required", parameter.required ? "true" : "false");
+            const TreeNode element = AppendElement(tree, line, "command:parameter");
+            SetAttribute(tree, element, "required", parameter.required ? "true" : "false");
             std::string position = "named";
             if (parameter.positional) {
                 position = FactsPosition(FindParameter(page, parameter.name), set);
                 if (!IsDigits(position)) position = std::to_string(positional);
                 ++positional;
             }
-            SetAttribute(element, u"position", position);
-            AppendTextElement(element, u"maml:name", EscapedText(parameter.name));
+            SetAttribute(tree, element, "position", position);
+            AppendTextElement(tree, element, "maml:name", EscapedText(parameter.name));
             if (!parameter.type.empty()) {
-                COXParserElement& value = AppendTextElement(element, u"command:parameterValue",
-                                                            EscapedText(parameter.type));
-                SetAttribute(value, u"required", "true");
+                const TreeNode value = AppendTextElement(tree, element, "command:parameterValue",
+                                                         EscapedText(parameter.type));
+                SetAttribute(tree, value, "required", "true");
             }
         }
     }
 }
 
-void AppendParameters(COXParserElement& command, const CommandPage& page) {
+void AppendParameters(COXDocumentBuilder& tree, TreeNode command, const CommandPage& page) {
     if (page.parameters.empty()) return;
-    COXParserElement& parameters = AppendElement(command, u"command:parameters");
+    const TreeNode parameters = AppendElement(tree, command, "command:parameters");
     for (const ParameterHelp& parameter : page.parameters) {
         // A parameter marked DontShow is one its command hides from help.
         if (parameter.dontShow) continue;
-        COXParserElement& element = AppendElement(parameters, u"command:parameter");
+        const TreeNode element = AppendElement(tree, parameters, "command:parameter");
         if (parameter.hasFacts) {
             const ParameterSetFacts& facts = parameter.sets.front();
-            if (!facts.required.empty()) SetAttribute(element, u"required", facts.required);
-            if (!parameter.globbing.empty()) SetAttribute(element, u"globbing", parameter.globbing);
+            if (!facts.required.empty()) SetAttribute(tree, element, "required", facts.required);
+            if (!parameter.globbing.empty())
+                SetAttribute(tree, element, "globbing", parameter.globbing);
             if (!facts.pipelineInput.empty())
-                SetAttribute(element, u"pipelineInput", facts.pipelineInput);
-            if (!facts.position.empty()) SetAttribute(element, u"position", facts.position);
+                SetAttribute(tree, element, "pipelineInput", facts.pipelineInput);
+            if (!facts.position.empty()) SetAttribute(tree, element, "position", facts.position);
             std::string aliases;
             for (const std::string& alias : parameter.aliases)
                 aliases += (aliases.empty() ? "" : ", ") + alias;
-            SetAttribute(element, u"aliases", aliases.empty() ? "none" : aliases);
+            SetAttribute(tree, element, "aliases", aliases.empty() ? "none" : aliases);
         }
-        AppendTextElement(element, u"maml:name", EscapedText(parameter.name));
-        AppendParagraphsIn(element, u"maml:description", parameter.description);
+        AppendTextElement(tree, element, "maml:name", EscapedText(parameter.name));
+        AppendParagraphsIn(tree, element, "maml:description", parameter.description);
         if (!parameter.type.empty()) {
-            COXParserElement& value =
-                AppendTextElement(element, u"command:parameterValue", EscapedText(parameter.type));
-            SetAttribute(value, u"required",
+            const TreeNode value = AppendTextElement(tree, element, "command:parameterValue",
+                                                     EscapedText(parameter.type));
+            SetAttribute(tree, value, "required",
                          parameter.sets.empty() ? "false" : parameter.sets.front().required);
-            COXParserElement& type = AppendElement(element, u"dev:type");
-            AppendTextElement(type, u"maml:name", EscapedText(parameter.type));
+            const TreeNode type = AppendElement(tree, element, "dev:type");
+            AppendTextElement(tree, type, "maml:name", EscapedText(parameter.type));
         }
-        if (!parameter.defaultValue.empty())
-            AppendTextElement(element, u"dev:defaultValue", EscapedText(parameter.defaultValue));
+        if (!parameter.defaultValue.empty()) {
+            AppendTextElement(tree, element, "dev:defaultValue",
+                              EscapedText(parameter.defaultValue));
+        }
     }
 }
 
 // The page's own paragraphs are its type's description, where the page shows it.
-void AppendTypes(COXParserElement& command, const char16_t* container, const char16_t* entry,
-                 const std::vector<TypeHelp>& types) {
+void AppendTypes(COXDocumentBuilder& tree, TreeNode command, const char* container,
+                 const char* entry, const std::vector<TypeHelp>& types) {
     if (types.empty()) return;
-    COXParserElement& list = AppendElement(command, container);
+    const TreeNode list = AppendElement(tree, command, container);
     for (const TypeHelp& help : types) {
-        COXParserElement& type = AppendElement(AppendElement(list, entry), u"dev:type");
-        AppendTextElement(type, u"maml:name", EscapedText(help.name));
-        AppendParagraphsIn(type, u"maml:description", help.description);
+        const TreeNode type = AppendElement(tree, AppendElement(tree, list, entry), "dev:type");
+        AppendTextElement(tree, type, "maml:name", EscapedText(help.name));
+        AppendParagraphsIn(tree, type, "maml:description", help.description);
     }
 }
 
-void AppendNotes(COXParserElement& command, const CommandPage& page) {
+void AppendNotes(COXDocumentBuilder& tree, TreeNode command, const CommandPage& page) {
     if (page.notes.empty()) return;
-    COXParserElement& alerts = AppendElement(command, u"maml:alertSet");
-    AppendParagraphsIn(alerts, u"maml:alert", page.notes);
+    const TreeNode alerts = AppendElement(tree, command, "maml:alertSet");
+    AppendParagraphsIn(tree, alerts, "maml:alert", page.notes);
 }
 
 bool IsCodeBlock(const Block* block) {
@@ -157,38 +154,31 @@ bool IsCodeBlock(const Block* block) {
 // The text before the first code block is the introduction, its paragraphs one to a line;
 // the first code block is the example's code; the rest, further code blocks included, its
 // remarks. An example without code has remarks only.
-void AppendExample(COXParserElement& examples, const ExampleHelp& help) {
-    COXParserElement& example = AppendElement(examples, u"command:example");
-    AppendTextElement(example, u"maml:title", EscapedText(help.title));
+void AppendExample(COXDocumentBuilder& tree, TreeNode examples, const ExampleHelp& help) {
+    const TreeNode example = AppendElement(tree, examples, "command:example");
+    AppendTextElement(tree, example, "maml:title", EscapedText(help.title));
     std::size_t code = 0;
     while (code < help.content.size() && !IsCodeBlock(help.content[code])) ++code;
     if (code == help.content.size()) {
-        AppendParagraphsIn(example, u"dev:remarks", help.content);
+        AppendParagraphsIn(tree, example, "dev:remarks", help.content);
         return;
     }
-    COXParserElement& introduction = AppendElement(example, u"maml:introduction");
-    AppendParagraphElements(introduction,
-                            Blocks(help.content.begin(), help.content.begin() + code));
-    // The page runs the introduction's paragraphs together: each but the last ends its line.
-    for (int i = 0; i + 1 < introduction.NumObjects(); ++i) {
-        auto* para = static_cast<COXParserElement*>(introduction.Object(i));
-        auto lineEnd = std::make_unique<COXParserObject>(COXParserObject::TEXT);
-        lineEnd->SetText(u"<BR>");
-        para->AddObject(std::move(lineEnd));
-    }
+    AppendParagraphElements(tree, AppendElement(tree, example, "maml:introduction"),
+                            Blocks(help.content.begin(), help.content.begin() + code),
+                            ParagraphEnds::kLineBreaks);
     std::string_view text = help.content[code]->literal;
     while (!text.empty() && text.back() == '\n') text.remove_suffix(1);
-    AppendTextElement(example, u"dev:code", EscapedText(text));
-    AppendParagraphsIn(example, u"dev:remarks",
+    AppendTextElement(tree, example, "dev:code", EscapedText(text));
+    AppendParagraphsIn(tree, example, "dev:remarks",
                        Blocks(help.content.begin() + code + 1, help.content.end()));
 }
 
 // Every link of the blocks in order, spans within spans included.
-void CollectLinks(const Block& block, COXParserElement& links) {
+void CollectLinks(COXDocumentBuilder& tree, TreeNode links, const Block& block) {
     bool any = false;
     for (std::size_t i = 0; i < block.spans.size(); ++i) {
         if (block.spans[i].kind != Span::kLinkOpen) continue;
-        const std::string& address = block.spans[i].text;
+        const std::string_view address = block.spans[i].text;
         std::vector<Span> inner;
         int depth = 1;
         for (++i; i < block.spans.size(); ++i) {
@@ -198,51 +188,53 @@ void CollectLinks(const Block& block, COXParserElement& links) {
         }
         const std::string text(TrimBlanks(PlainText(inner)));
         if (text.empty()) continue;
-        COXParserElement& link = AppendElement(links, u"maml:navigationLink");
-        AppendTextElement(link, u"maml:linkText", EscapedText(text));
-        AppendTextElement(link, u"maml:uri",
-                          IsWebAddress(address) ? EscapedText(address) : String());
+        const TreeNode link = AppendElement(tree, links, "maml:navigationLink");
+        AppendTextElement(tree, link, "maml:linkText", EscapedText(text));
+        AppendTextElement(tree, link, "maml:uri",
+                          IsWebAddress(address) ? EscapedText(address) : std::string());
         any = true;
     }
     // A line naming a command or topic without a link is a link to it all the same.
     if (!any && (block.kind == Block::kParagraph) && !IsBlankOrPlaceholder(block.spans)) {
-        COXParserElement& link = AppendElement(links, u"maml:navigationLink");
-        AppendTextElement(link, u"maml:linkText", EscapedText(TrimBlanks(PlainText(block.spans))));
-        AppendTextElement(link, u"maml:uri", String());
+        const TreeNode link = AppendElement(tree, links, "maml:navigationLink");
+        AppendTextElement(tree, link, "maml:linkText",
+                          EscapedText(TrimBlanks(PlainText(block.spans))));
+        AppendTextElement(tree, link, "maml:uri", {});
     }
-    for (const Block& child : block.children) CollectLinks(child, links);
+    for (const Block& child : block.children) CollectLinks(tree, links, child);
 }
 
-void AppendRelatedLinks(COXParserElement& command, const CommandPage& page) {
+void AppendRelatedLinks(COXDocumentBuilder& tree, TreeNode command, const CommandPage& page) {
     if (page.onlineUri.empty() && page.relatedLinks.empty()) return;
-    COXParserElement& links = AppendElement(command, u"maml:relatedLinks");
+    const TreeNode links = AppendElement(tree, command, "maml:relatedLinks");
     if (!page.onlineUri.empty() && IsWebAddress(page.onlineUri)) {
-        COXParserElement& link = AppendElement(links, u"maml:navigationLink");
-        AppendTextElement(link, u"maml:linkText", u"Online Version:");
-        AppendTextElement(link, u"maml:uri", EscapedText(page.onlineUri));
+        const TreeNode link = AppendElement(tree, links, "maml:navigationLink");
+        AppendTextElement(tree, link, "maml:linkText", "Online Version:");
+        AppendTextElement(tree, link, "maml:uri", EscapedText(page.onlineUri));
     }
-    for (const Block* block : page.relatedLinks) CollectLinks(*block, links);
+    for (const Block* block : page.relatedLinks) CollectLinks(tree, links, *block);
 }
 
 }  // namespace
 
-std::unique_ptr<COXParserElement> BuildCommandElement(const CommandPage& page) {
-    auto command = NewElement(u"command:command");
-    COXParserElement& details = AppendElement(*command, u"command:details");
-    AppendTextElement(details, u"command:name", EscapedText(page.name));
-    AppendParagraphsIn(details, u"maml:description", page.synopsis);
-    AppendParagraphsIn(*command, u"maml:description", page.description);
-    AppendSyntax(*command, page);
-    AppendParameters(*command, page);
-    AppendTypes(*command, u"command:inputTypes", u"command:inputType", page.inputs);
-    AppendTypes(*command, u"command:returnValues", u"command:returnValue", page.outputs);
-    AppendNotes(*command, page);
+const COXParserElement& BuildCommandElement(const CommandPage& page, COXParser& parser) {
+    COXDocumentBuilder tree(parser);
+    const TreeNode command = AppendElement(tree, tree.Root(), "command:command");
+    const TreeNode details = AppendElement(tree, command, "command:details");
+    AppendTextElement(tree, details, "command:name", EscapedText(page.name));
+    AppendParagraphsIn(tree, details, "maml:description", page.synopsis);
+    AppendParagraphsIn(tree, command, "maml:description", page.description);
+    AppendSyntax(tree, command, page);
+    AppendParameters(tree, command, page);
+    AppendTypes(tree, command, "command:inputTypes", "command:inputType", page.inputs);
+    AppendTypes(tree, command, "command:returnValues", "command:returnValue", page.outputs);
+    AppendNotes(tree, command, page);
     if (!page.examples.empty()) {
-        COXParserElement& examples = AppendElement(*command, u"command:examples");
-        for (const ExampleHelp& example : page.examples) AppendExample(examples, example);
+        const TreeNode examples = AppendElement(tree, command, "command:examples");
+        for (const ExampleHelp& example : page.examples) AppendExample(tree, examples, example);
     }
-    AppendRelatedLinks(*command, page);
-    return command;
+    AppendRelatedLinks(tree, command, page);
+    return *static_cast<const COXParserElement*>(parser.Root()->Object(0));
 }
 
 }  // namespace markdown

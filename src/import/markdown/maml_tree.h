@@ -1,9 +1,11 @@
 // maml_tree.h: a cmdlet page of markdown as the element tree the XML parser makes of the same
 // command's MAML (a "command:command" element), which the MAML page builder then writes: one
-// page layout for both forms.
+// page layout for both forms. The tree is built as the document of a parser, in its node
+// storage, and read as a parsed one is.
 //
-//   std::unique_ptr<COXParserElement> command = markdown::BuildCommandElement(page.command);
-//   String html = BuildHelpPage(importer, *command);
+//   COXParser parser;
+//   const COXParserElement& command = markdown::BuildCommandElement(page.command, parser);
+//   WriteHelpPage(html, importer, command);
 //
 // Texts go into the tree as a parsed MAML file holds them: "&", "<" and ">" as references.
 // Inline markup becomes plain text, a link to a web address a "maml:navigationLink" inside the
@@ -13,28 +15,42 @@
 // text or a table within its paragraph.
 #pragma once
 
-#include <memory>
+#include <string>
+#include <string_view>
 
 #include "import/markdown/platyps_page.h"
+#include "xml/ox_builder.h"
 #include "xml/ox_parser.h"
 
 namespace pshelp {
 namespace markdown {
 
-// The "command:command" element of a cmdlet page.
-std::unique_ptr<COXParserElement> BuildCommandElement(const CommandPage& page);
+using TreeNode = COXDocumentBuilder::Node;
+
+// Builds the "command:command" element of a cmdlet page as the document of `parser` (which
+// forgets the one it held) and returns it; it lives as long as the parser's document.
+const COXParserElement& BuildCommandElement(const CommandPage& page, COXParser& parser);
+
+// How AppendParagraphElements ends its paragraphs.
+enum class ParagraphEnds {
+    kAsWritten,
+    // Each paragraph but the last ends with a line break ("<BR>"): the page runs the
+    // paragraphs of an example's introduction together.
+    kLineBreaks,
+};
 
 // Appends one "maml:para" child to `parent` for each paragraph, heading, list item, code
 // block, table and quoted paragraph of `blocks`; placeholders and HTML comments give none.
-void AppendParagraphElements(COXParserElement& parent, const Blocks& blocks);
+void AppendParagraphElements(COXDocumentBuilder& tree, TreeNode parent, const Blocks& blocks,
+                             ParagraphEnds ends = ParagraphEnds::kAsWritten);
 
-// A child element named `name` holding `text` (UTF-16, already escaped), appended to
-// `parent`; returns it.
-COXParserElement& AppendTextElement(COXParserElement& parent, const char16_t* name,
-                                    const String& text);
+// A child element named `name` holding `text` (UTF-8, already escaped), appended to `parent`;
+// returns it.
+TreeNode AppendTextElement(COXDocumentBuilder& tree, TreeNode parent, const char* name,
+                           std::string_view text);
 
 // The UTF-8 text escaped for the tree: "&", "<", ">" as references.
-String EscapedText(std::string_view utf8);
+std::string EscapedText(std::string_view utf8);
 
 }  // namespace markdown
 }  // namespace pshelp

@@ -32,8 +32,8 @@ FileRead ReadHelpFile(const String& path, HelpPage& page, SourceProblem& problem
 }
 
 void WriteCommandPage(String& page, const CHelpImporter& importer, const CommandPage& command) {
-    const std::unique_ptr<COXParserElement> element = BuildCommandElement(command);
-    WriteHelpPage(page, importer, *element);
+    COXParser parser;
+    WriteHelpPage(page, importer, BuildCommandElement(command, parser));
 }
 
 String BundleTitle(const CommandPage& command, const String& path) {

@@ -4,6 +4,7 @@
 #include <md4c.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "htmlpage/html_entities.h"
 #include "text/utf8.h"
@@ -21,15 +22,20 @@ std::string AttributeText(const MD_ATTRIBUTE& attribute) {
     return std::string(attribute.text, attribute.size);
 }
 
+std::string_view AttributeView(const MD_ATTRIBUTE& attribute) {
+    return std::string_view(attribute.text, attribute.size);
+}
+
 class TreeBuilder {
   public:
+    // Parses a copy of `text` kept in the document, which the spans are views of.
     TreeBuilder(std::string_view text, int firstLine, Document& document)
-        : m_Text(text), m_FirstLine(firstLine), m_Document(document) {
-        m_LineStarts.push_back(0);
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == '\n') m_LineStarts.push_back(i + 1);
-        }
-    }
+        : m_Text(document.storage.emplace_back(text)),
+          m_Document(document),
+          m_CountedLine(firstLine) {}
+
+    // The text md4c parses.
+    std::string_view Text() const { return m_Text; }
 
     int EnterBlock(MD_BLOCKTYPE type, void* detail) {
         if (type == MD_BLOCK_DOC) return 0;
@@ -107,11 +113,11 @@ class TreeBuilder {
         switch (type) {
             case MD_SPAN_A:
                 AddSpan(Span::kLinkOpen,
-                        AttributeText(static_cast<const MD_SPAN_A_DETAIL*>(detail)->href));
+                        AttributeView(static_cast<const MD_SPAN_A_DETAIL*>(detail)->href));
                 break;
             case MD_SPAN_IMG:
                 AddSpan(Span::kImageOpen,
-                        AttributeText(static_cast<const MD_SPAN_IMG_DETAIL*>(detail)->src));
+                        AttributeView(static_cast<const MD_SPAN_IMG_DETAIL*>(detail)->src));
                 break;
             case MD_SPAN_STRONG:
                 AddSpan(Span::kStrongOpen, {});
@@ -169,7 +175,7 @@ class TreeBuilder {
                 AddSpan(Span::kSoftBreak, {});
                 break;
             case MD_TEXT_ENTITY:
-                AddSpan(Span::kEntity, std::string(text, size));
+                AddSpan(Span::kEntity, std::string_view(text, size));
                 break;
             case MD_TEXT_CODE:
                 AddText(Span::kCode, std::string_view(text, size));
@@ -214,38 +220,79 @@ class TreeBuilder {
         return &top->children.back();
     }
 
-    void AddSpan(Span::Kind kind, std::string text) {
-        if (Block* owner = SpanOwner()) owner->spans.push_back(Span{kind, std::move(text)});
+    void AddSpan(Span::Kind kind, std::string_view text) {
+        if (Block* owner = SpanOwner()) owner->spans.push_back(Span{kind, Kept(text)});
     }
 
     // Consecutive texts of one kind make one span.
     void AddText(Span::Kind kind, std::string_view text) {
         Block* owner = SpanOwner();
         if (!owner) return;
-        if (!owner->spans.empty() && owner->spans.back().kind == kind) {
-            owner->spans.back().text.append(text);
-        } else {
-            owner->spans.push_back(Span{kind, std::string(text)});
+        if (owner->spans.empty() || owner->spans.back().kind != kind) {
+            owner->spans.push_back(Span{kind, Kept(text)});
+            return;
         }
+        std::string_view& joined = owner->spans.back().text;
+        if (Within(joined) && Within(text) && joined.data() + joined.size() == text.data()) {
+            joined = std::string_view(joined.data(), joined.size() + text.size());
+            return;
+        }
+        // Texts apart in the document ("a\\*b" gives "a" and "*b") are put together in a
+        // string of their own, which the texts after them may join too.
+        const std::string& last = m_Document.storage.back();
+        if (Within(joined) || joined.data() != last.data() || joined.size() != last.size())
+            m_Document.storage.emplace_back(joined);
+        std::string& together = m_Document.storage.back();
+        together.append(text);
+        joined = together;
+    }
+
+    // True for text that lies in the parsed text.
+    bool Within(std::string_view text) const {
+        const std::less_equal<const char*> notAfter;
+        return !text.empty() && notAfter(m_Text.data(), text.data()) &&
+               notAfter(text.data() + text.size(), m_Text.data() + m_Text.size());
+    }
+
+    // A text handed over by md4c as a span keeps it: a view of the parsed text when it lies
+    // there, else of a copy (md4c makes some texts, such as the address of a reference link,
+    // in its own memory, for the length of the call).
+    std::string_view Kept(std::string_view text) {
+        if (text.empty() || Within(text)) return text;
+        return m_Document.storage.emplace_back(text);
     }
 
     // Gives the open blocks that have no line yet the line of a text that lies in the
     // document (md4c hands over some texts, such as indentation, from elsewhere).
     void NoteLine(const MD_CHAR* text) {
         if (text < m_Text.data() || text >= m_Text.data() + m_Text.size()) return;
-        const std::size_t offset = static_cast<std::size_t>(text - m_Text.data());
-        const auto after = std::upper_bound(m_LineStarts.begin(), m_LineStarts.end(), offset);
-        const int line = m_FirstLine + static_cast<int>(after - m_LineStarts.begin()) - 1;
+        const int line = LineAt(static_cast<std::size_t>(text - m_Text.data()));
         m_PendingLine = line;
         for (Block* block : m_Open) {
             if (block && block->line == 0) block->line = line;
         }
     }
 
+    // The line of a place in the text. md4c hands texts over in document order nearly
+    // always, so the lines are counted on from the place asked for before.
+    int LineAt(std::size_t offset) {
+        const auto begin = m_Text.begin();
+        if (offset >= m_CountedTo) {
+            m_CountedLine +=
+                static_cast<int>(std::count(begin + m_CountedTo, begin + offset, '\n'));
+        } else {
+            m_CountedLine -=
+                static_cast<int>(std::count(begin + offset, begin + m_CountedTo, '\n'));
+        }
+        m_CountedTo = offset;
+        return m_CountedLine;
+    }
+
     std::string_view m_Text;
-    int m_FirstLine;
     Document& m_Document;
-    std::vector<std::size_t> m_LineStarts;
+    // The line at m_CountedTo.
+    std::size_t m_CountedTo = 0;
+    int m_CountedLine;
     // The open blocks, innermost last; null for the levels that make no block. The pointers
     // stay valid: a block's children grow only while it is the innermost open block, and
     // then no pointer to one of them is held.
@@ -305,6 +352,7 @@ void AppendPlain(const Block& block, std::string& out) {
 
 bool ParseDocument(std::string_view text, int firstLine, Document& document) {
     document.blocks.clear();
+    document.storage.clear();
     TreeBuilder builder(text, firstLine, document);
     MD_PARSER parser{};
     parser.flags = kParserFlags;
@@ -313,7 +361,8 @@ bool ParseDocument(std::string_view text, int firstLine, Document& document) {
     parser.enter_span = OnEnterSpan;
     parser.leave_span = OnLeaveSpan;
     parser.text = OnText;
-    return md_parse(text.data(), static_cast<MD_SIZE>(text.size()), &parser, &builder) == 0;
+    const std::string_view parsed = builder.Text();
+    return md_parse(parsed.data(), static_cast<MD_SIZE>(parsed.size()), &parser, &builder) == 0;
 }
 
 std::string PlainText(const std::vector<Span>& spans) {

@@ -7,9 +7,11 @@
 //
 // Text is UTF-8 as md4c hands it over: markdown escapes are resolved ("\<" is "<"), character
 // references stay as written ("&amp;"), link reference definitions are applied to the links
-// that use them and leave no block of their own.
+// that use them and leave no block of their own. The texts of spans are views into the
+// document's own storage: a copy of the parsed text, and the texts md4c put together.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,7 +39,7 @@ struct Span {
         kStrikeClose,
     };
     Kind kind;
-    std::string text;
+    std::string_view text;  // into the Document's storage
 };
 
 struct Block {
@@ -67,7 +69,14 @@ struct Block {
 };
 
 struct Document {
+    Document() = default;
+    // The spans point into the storage: a copy would point into this one's.
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
     std::vector<Block> blocks;
+    // The texts the spans are views of (strings of a deque stay where they are).
+    std::deque<std::string> storage;
 };
 
 // Parses `text`, whose first line is line `firstLine` of its file, into `document` (emptied

@@ -2,7 +2,6 @@
 #include "import/markdown/md_text.h"
 
 #include "import/markdown/front_matter.h"
-#include "text/utf8.h"
 
 namespace pshelp {
 namespace markdown {
@@ -25,18 +24,18 @@ bool IsBlankOrPlaceholder(const std::vector<Span>& spans) {
 
 std::string TakeAlertMarker(std::vector<Span>& spans) {
     if (spans.empty() || spans.front().kind != Span::kText) return {};
-    std::string& first = spans.front().text;
+    std::string_view& first = spans.front().text;
     if (first.size() < 4 || first[0] != '[' || first[1] != '!') return {};
     std::size_t end = 2;
     while (end < first.size() && IsAsciiLetter(first[end])) ++end;
     if (end == 2 || end >= first.size() || first[end] != ']') return {};
-    std::string label = first.substr(2, end - 2);
+    std::string label(first.substr(2, end - 2));
     for (std::size_t i = 0; i < label.size(); ++i) {
         const char c = label[i];
         if (i == 0 && c >= 'a' && c <= 'z') label[i] = static_cast<char>(c - 'a' + 'A');
         if (i > 0 && c >= 'A' && c <= 'Z') label[i] = static_cast<char>(c - 'A' + 'a');
     }
-    first.erase(0, end + 1);
+    first.remove_prefix(end + 1);
     const std::string_view rest = TrimBlanks(first);
     if (rest.empty()) {
         spans.erase(spans.begin());
@@ -44,7 +43,7 @@ std::string TakeAlertMarker(std::vector<Span>& spans) {
             (spans.front().kind == Span::kSoftBreak || spans.front().kind == Span::kHardBreak))
             spans.erase(spans.begin());
     } else {
-        first = std::string(rest);
+        first = rest;
     }
     return label;
 }
@@ -100,20 +99,17 @@ bool IsBreakTag(std::string_view html) {
     return SameAsciiNoCase(TrimBlanks(inner), "br");
 }
 
-void AppendEscapedHtml(std::string_view utf8, String& out) {
+void AppendEscapedHtml(std::string_view utf8, std::string& out) {
     std::size_t from = 0;
     for (std::size_t i = 0; i < utf8.size(); ++i) {
         const char c = utf8[i];
-        const char16_t* entity = c == '&'   ? u"&amp;"
-                                 : c == '<' ? u"&lt;"
-                                 : c == '>' ? u"&gt;"
-                                            : nullptr;
+        const char* entity = c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : nullptr;
         if (!entity) continue;
-        text::AppendUtf8AsUtf16(utf8.data() + from, i - from, out);
+        out.append(utf8, from, i - from);
         out += entity;
         from = i + 1;
     }
-    text::AppendUtf8AsUtf16(utf8.data() + from, utf8.size() - from, out);
+    out.append(utf8, from, std::string_view::npos);
 }
 
 std::string HeadingText(const Block& heading) {

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "import/markdown/md_document.h"
-#include "pshelp/types.h"
 
 namespace pshelp {
 namespace markdown {
@@ -39,9 +38,9 @@ std::string HtmlTextOf(std::string_view html);
 // True for inline HTML that is a line break tag (<br>, <BR/>, <br />).
 bool IsBreakTag(std::string_view html);
 
-// Appends UTF-8 text to an HTML page as UTF-16, with "&", "<" and ">" written as references
-// (what a parsed XML text holds, so a command page shows markdown text as it shows MAML).
-void AppendEscapedHtml(std::string_view utf8, String& out);
+// Appends UTF-8 text with "&", "<" and ">" written as references (what a parsed XML text
+// holds, so a command page shows markdown text as it shows MAML).
+void AppendEscapedHtml(std::string_view utf8, std::string& out);
 
 // The name a command's heading or a link's text gives: the plain text, trimmed.
 std::string HeadingText(const Block& heading);
