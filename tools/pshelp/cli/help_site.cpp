@@ -13,6 +13,7 @@
 #include "serve_assets.h"
 #include "serve_pages.h"
 #include "text/utf8.h"
+#include "type_codes.h"
 #include "utf8_path.h"
 
 namespace cli {

@@ -16,6 +16,7 @@
 #include "pshelp/SearchFiles.h"
 #include "safe_text.h"
 #include "terminal_progress.h"
+#include "type_codes.h"
 #include "text/utf8.h"
 #include "utf8_path.h"
 
@@ -28,22 +29,6 @@ constexpr char kSearchSynopsis[] =
     "pshelp search TEXT [--limit N|--all] [--parameter P] | pshelp search --raw TEXT [--about] "
     "[--pages] [--vbscript] [--manuals] [--case] [--word]";
 
-const char* KindWord(pshelp::LookupKind kind) {
-    switch (kind) {
-        case pshelp::LookupKind::Command:
-            return "command";
-        case pshelp::LookupKind::Provider:
-            return "provider";
-        case pshelp::LookupKind::About:
-            return "about";
-        case pshelp::LookupKind::VBScript:
-            return "vbscript";
-        case pshelp::LookupKind::Chapter:
-            return "chapter";
-    }
-    return "item";
-}
-
 // One field of a result line: tabs and line breaks would split it.
 std::string Field(const pshelp::String& text) {
     std::string out = pshelp::text::Utf16ToUtf8(text);
@@ -54,7 +39,8 @@ std::string Field(const pshelp::String& text) {
 }
 
 void PrintHit(const pshelp::LookupHit& hit) {
-    OutLine(std::string(KindWord(hit.kind)) + "\t" + Field(hit.name) + "\t" + Field(hit.synopsis));
+    OutLine(std::string(LookupKindName(hit.kind)) + "\t" + Field(hit.name) + "\t" +
+            Field(hit.synopsis));
 }
 
 // The engine's Search, its hits as "TYPE<TAB>ENTRY" in the engine's order.

@@ -11,6 +11,7 @@
 #include "serve_assets.h"
 #include "sha256.h"
 #include "text/utf8.h"
+#include "type_codes.h"
 
 namespace cli {
 namespace {
@@ -273,22 +274,6 @@ std::string EntryList(const std::vector<PageEntry>& entries) {
         out += "</li>\n";
     }
     return out + "</ul>\n";
-}
-
-const char* LookupKindName(pshelp::LookupKind kind) {
-    switch (kind) {
-        case pshelp::LookupKind::Command:
-            return "command";
-        case pshelp::LookupKind::Provider:
-            return "provider";
-        case pshelp::LookupKind::About:
-            return "about";
-        case pshelp::LookupKind::VBScript:
-            return "vbscript";
-        case pshelp::LookupKind::Chapter:
-            return "chapter";
-    }
-    return "item";
 }
 
 std::string SearchJson(const std::vector<pshelp::LookupHit>& hits) {

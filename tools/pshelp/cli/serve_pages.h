@@ -53,8 +53,6 @@ struct PageEntry {
 // A list of entries as markup.
 std::string EntryList(const std::vector<PageEntry>& entries);
 
-// The kind of a hit as a reader says it: command, provider, about, vbscript, chapter.
-const char* LookupKindName(pshelp::LookupKind kind);
 // The hits as a JSON array of {"kind", "name", "synopsis", "url"} objects, best first.
 std::string SearchJson(const std::vector<pshelp::LookupHit>& hits);
 

@@ -101,4 +101,20 @@ std::string TypeCodeTable(bool includeNoteCodes) {
     return table;
 }
 
+const char* LookupKindName(pshelp::LookupKind kind) {
+    switch (kind) {
+        case pshelp::LookupKind::Command:
+            return "command";
+        case pshelp::LookupKind::Provider:
+            return "provider";
+        case pshelp::LookupKind::About:
+            return "about";
+        case pshelp::LookupKind::VBScript:
+            return "vbscript";
+        case pshelp::LookupKind::Chapter:
+            return "chapter";
+    }
+    return "item";
+}
+
 }  // namespace cli

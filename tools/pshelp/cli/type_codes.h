@@ -1,9 +1,10 @@
 // type_codes.h: the item type codes by name, so that `pshelp get about about_X` and
-// `pshelp get 1 about_X` mean the same.
+// `pshelp get 1 about_X` mean the same; the kinds of lookup hits by name.
 #pragma once
 
 #include <string>
 
+#include "pshelp/HelpLookup.h"
 #include "pshelp/types.h"
 
 namespace cli {
@@ -37,5 +38,8 @@ std::string TypeCodeLabel(int code);
 // The type table for the help texts, one line per name ("  about  1  about topic ..."); the
 // codes that only notes use (8, 101) when `includeNoteCodes`.
 std::string TypeCodeTable(bool includeNoteCodes);
+
+// The kind of a lookup hit as a reader says it: command, provider, about, vbscript, chapter.
+const char* LookupKindName(pshelp::LookupKind kind);
 
 }  // namespace cli
