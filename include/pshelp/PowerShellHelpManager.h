@@ -205,6 +205,12 @@ private:
     // items, writes them as the bundle `bundleTitle` (not at all when nothing converts and
     // `writeWhenEmpty` is false) and reloads the catalog.
     bool StoreParsedHelp(CHelpImporter& importer, const String& bundleTitle, bool writeWhenEmpty);
+    // An importer for the store's PowerShell folder with the manager's fonts and indents.
+    void SetUpImporter(CHelpImporter& importer) const;
+    // The item names about pages link to: the commands and providers with a '-' in their
+    // names (the linker finds a name at the end of any word and in lower case too, so a
+    // one-word command such as Task would link every "task" of the text).
+    StringArray LinkedItemNames() const;
 
     // What the portable build keeps beside the catalog to make reloads and repeated
     // searches cheap (parsed bundles, page texts). Dropped or refreshed by Init.

@@ -58,16 +58,32 @@ void NoteParseFailure(const ParseResult& parsed, ImportResult& result) {
 
 }  // namespace
 
+void CPowerShellHelpManager::SetUpImporter(CHelpImporter& importer) const {
+    importer.m_PowerShellFolder = ResolvePowerShellFolder();
+    importer.m_HelpFontFace = m_HelpFontFace;
+    importer.m_HelpFontSize = m_HelpFontSize;
+    importer.m_AboutFontFace = m_AboutFontFace;
+    importer.m_AboutFontSize = m_AboutFontSize;
+    importer.m_RightIndent = m_RightIndent;
+    importer.m_LeftIndent = m_LeftIndent;
+}
+
+StringArray CPowerShellHelpManager::LinkedItemNames() const {
+    StringArray names;
+    for (const StringArray* items : {&m_CmdLets, &m_ProviderHelp}) {
+        for (const String& name : *items) {
+            if (name.find(u'-') != String::npos) names.push_back(name);
+        }
+    }
+    return names;
+}
+
 bool CPowerShellHelpManager::ImportFile(const String& path, int flag) {
     m_LastImport = ImportResult();
     m_LastImport.file = path;
     CHelpImporter importer;
-    importer.m_PowerShellFolder = ResolvePowerShellFolder();
+    SetUpImporter(importer);
     if (flag != 0) m_ImportedNames.clear();
-    importer.m_HelpFontFace = m_HelpFontFace;
-    importer.m_HelpFontSize = m_HelpFontSize;
-    importer.m_RightIndent = m_RightIndent;
-    importer.m_LeftIndent = m_LeftIndent;
     importer.m_ItemNames.clear();
     importer.m_ItemPages.clear();
     importer.m_AboutFileNames.clear();
@@ -141,24 +157,12 @@ bool CPowerShellHelpManager::ImportAboutFiles(const String& folder, int flag) {
     m_LastImport = ImportResult();
     m_LastImport.file = folder;
     CHelpImporter importer;
-    importer.m_PowerShellFolder = ResolvePowerShellFolder();
-    // The names pages link to: the commands and providers, and the topics of the folder as
-    // its files name them. The linker finds a name at the end of any word and in lower case
-    // too, so only item names with a '-' are linked: a one-word command such as Task would
-    // link every "task" in the text. The catalog's about topics are left out: they are the
-    // pages an earlier import stored, so with them a page would depend on how often it was
-    // imported (its own topics linked as "About_..." the second time); the about_ words are
-    // linked as written.
-    StringArray knownNames;
-    for (const StringArray* items : {&m_CmdLets, &m_ProviderHelp}) {
-        for (const String& name : *items) {
-            if (name.find(u'-') != String::npos) knownNames.push_back(name);
-        }
-    }
-    importer.m_AboutFontFace = m_AboutFontFace;
-    importer.m_AboutFontSize = m_AboutFontSize;
-    importer.m_RightIndent = m_RightIndent;
-    importer.m_LeftIndent = m_LeftIndent;
+    SetUpImporter(importer);
+    // The names pages link to: the items, and the topics of the folder as its files name
+    // them. The catalog's about topics are left out: they are the pages an earlier import
+    // stored, so with them a page would depend on how often it was imported (its own topics
+    // linked as "About_..." the second time); the about_ words are linked as written.
+    StringArray knownNames = LinkedItemNames();
     const int topics = ConvertAboutFiles(importer, folder, knownNames, flag);
     String failedFile;
     platform::FileFailure failure = platform::FileFailure::None;

@@ -107,11 +107,7 @@ bool CPowerShellHelpManager::ImportScriptFile(const String& path, int flag) {
     const StringArray remarks = m_LastImport.remarks;
 
     CHelpImporter importer;
-    importer.m_PowerShellFolder = ResolvePowerShellFolder();
-    importer.m_HelpFontFace = m_HelpFontFace;
-    importer.m_HelpFontSize = m_HelpFontSize;
-    importer.m_RightIndent = m_RightIndent;
-    importer.m_LeftIndent = m_LeftIndent;
+    SetUpImporter(importer);
     importer.m_SourceFile = path;
     importer.m_Parser.ParseText(ScriptMamlDocument(commands));
     bool result = StoreParsedHelp(importer, fileName, false);

@@ -96,17 +96,11 @@ std::vector<ImportResult> CPowerShellHelpManager::ImportMarkdownFiles(const Stri
     std::vector<ImportResult> results(paths.size());
     if (flag != 0) m_ImportedNames.clear();
     CHelpImporter importer;
-    importer.m_PowerShellFolder = ResolvePowerShellFolder();
-    importer.m_HelpFontFace = m_HelpFontFace;
-    importer.m_HelpFontSize = m_HelpFontSize;
-    importer.m_AboutFontFace = m_AboutFontFace;
-    importer.m_AboutFontSize = m_AboutFontSize;
-    importer.m_RightIndent = m_RightIndent;
-    importer.m_LeftIndent = m_LeftIndent;
+    SetUpImporter(importer);
 
     std::vector<PendingBundle> bundles;
     std::vector<PendingAbout> abouts;
-    StringArray knownNames = m_CmdLets;
+    StringArray knownNames = LinkedItemNames();
     knownNames.insert(knownNames.end(), m_AboutNames.begin(), m_AboutNames.end());
     std::unordered_set<String> listedFolders;
     String scratch;

@@ -240,7 +240,8 @@ class ManifestParser {
             m_Pos += 2;
             std::vector<Entry> entries;
             ParseTable(&entries);
-            // A module specification in a module list stands for its module's name.
+            // A hashtable in a module list (@{ ModuleName = ...; ModuleVersion = ... }) stands
+            // for its module's name.
             for (Entry& entry : entries) {
                 if (entry.value.kind == ManifestValue::Kind::Text &&
                     text::ToUpper(entry.key) == u"MODULENAME")

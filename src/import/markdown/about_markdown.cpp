@@ -7,6 +7,7 @@
 
 #include "import/about_converter.h"
 #include "import/about_entities.h"
+#include "htmlpage/help_page.h"
 #include "import/about_linking.h"
 #include "import/markdown/md_text.h"
 #include "import/page_frame.h"
@@ -19,12 +20,11 @@ namespace markdown {
 
 namespace {
 
-// The about converter's forms of a heading and of an indented paragraph, and the blocks that
-// markdown adds to them.
-const char16_t kHeadingOpen[] = u"<DIV><STRONG>";
-const char16_t kHeadingClose[] = u"</STRONG></DIV><BR>\n";
-const char16_t kParagraphOpen[] = u"<P CLASS=\"indented\">";
-const char16_t kParagraphClose[] = u"</P>\n";
+// The about converter's forms of a heading and of an indented paragraph (the help page's
+// markup), and the blocks that markdown adds to them.
+constexpr const char16_t* kHeadingClose = kAboutHeadingClose;
+constexpr const char16_t* kParagraphOpen = kIndentedParagraphOpen;
+constexpr const char16_t* kParagraphClose = kParagraphEnd;
 const char16_t kCodeOpen[] = u"<PRE CLASS=\"indented\">";
 const char16_t kCodeClose[] = u"</PRE>\n";
 const char16_t kBulletListOpen[] = u"<UL CLASS=\"indented\">\n";
