@@ -47,6 +47,12 @@ enum class ImportStatus {
     IncompletePage,  // a cmdlet page without its "# Name" title or its SYNOPSIS section
     NoHashtable,  // ImportModuleManifest: the file's text is no hashtable @{ ... }
     NoAliasLine,  // ImportAliases: the line `line` is no "alias command" line; nothing merged
+    // ImportHelpArchive: the archive was refused before anything was written; `member` names
+    // the member to blame ("" when none is) and `archiveError` says what was found.
+    ArchiveDamaged,         // not a cab or zip archive, a bad checksum, a truncated block, ...
+    ArchiveUnsafePath,      // a member's path climbs out ("..", an absolute path, a drive letter)
+    ArchiveTooLarge,        // a member of 1 GiB or more (declared or unpacked), or 1 GiB in all
+    ArchiveTooManyMembers,  // ten thousand members or more
 };
 
 // WriteFailed: why the store file could not be written, as the operating system told.
@@ -102,6 +108,20 @@ struct ImportResult {
     // none).
     String moduleName;
     String moduleDescription;
+    // ImportHelpArchive: the module, its GUID and the culture of the archive's file name
+    // (module above; "" when the name is not <Module>_<GUID>_<culture>_HelpContent.cab|zip),
+    // the help version its HelpInfo.xml gives for that culture ("" without one), the members
+    // imported (MAML files, then about topics) and the about topics among them. For a member
+    // that failed (a refusal, or a MAML member not imported: status as for ImportFile, with
+    // line and column in it), `member` names it; `archiveError` is the archive reader's word
+    // on a refusal.
+    String moduleGuid;
+    String culture;
+    String helpVersion;
+    StringArray archiveMembers;
+    int aboutTopics = 0;
+    String member;
+    std::string archiveError;
 
     // True for the statuses of a file that was imported: what ImportFile returned.
     bool Succeeded() const {

@@ -60,7 +60,8 @@ public:
     std::vector<ImportResult> ImportMarkdownFiles(const StringArray& paths, int flag);
     // Imports a help file of any form the engine reads, told apart by its name and content:
     // markdown (".md", or a text that starts with a front matter line "---") through
-    // ImportMarkdownFile, anything else through ImportFile.
+    // ImportMarkdownFile, a ".cab" or ".zip" archive through ImportHelpArchive, anything else
+    // through ImportFile.
     bool ImportHelpSource(const String& path, int flag);
     // Imports the comment-based help of a PowerShell script (.ps1) or module file (.psm1):
     // a page for each function (and, for a script, the script) that has help, under the
@@ -77,6 +78,15 @@ public:
     // PowerShell when the path is empty; an alias the table holds keeps its line. False when
     // the file cannot be read or the table cannot be written.
     bool ImportAliases(const String& path);
+    // Imports a HelpContent archive (.cab or .zip, as Save-Help leaves it), read in memory:
+    // its MAML files (*-help.xml) as ImportFile and its about topics (about*.txt) as
+    // ImportAboutFiles would import them unpacked, then the map of the module its file name
+    // names (<Module>_<GUID>_<culture>_HelpContent.cab|zip), its [CmdLets] gaining the
+    // commands of the MAML. The module's HelpInfo.xml beside it gives the help version. A
+    // damaged archive, a member path that climbs out, a member of 1 GiB or more and ten
+    // thousand members are refused before anything is written, as is a MAML member that is
+    // no well-formed XML. A nonzero flag first forgets the names imported so far.
+    bool ImportHelpArchive(const String& path, int flag);
     // How the last import went, and why a file was not imported. Imported (with no file)
     // before the first import.
     const ImportResult& LastImportResult() const { return m_LastImport; }
@@ -204,7 +214,9 @@ private:
     // ImportFile's steps once the importer's parser holds a MAML document: converts its
     // items, writes them as the bundle `bundleTitle` (not at all when nothing converts and
     // `writeWhenEmpty` is false) and reloads the catalog.
-    bool StoreParsedHelp(CHelpImporter& importer, const String& bundleTitle, bool writeWhenEmpty);
+    // `commandNames`, when given, gets the names of the document's command items.
+    bool StoreParsedHelp(CHelpImporter& importer, const String& bundleTitle, bool writeWhenEmpty,
+                         StringArray* commandNames = nullptr);
     // An importer for the store's PowerShell folder with the manager's fonts and indents.
     void SetUpImporter(CHelpImporter& importer) const;
     // The item names about pages link to: the commands and providers with a '-' in their

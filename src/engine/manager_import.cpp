@@ -106,9 +106,10 @@ bool CPowerShellHelpManager::ImportFile(const String& path, int flag) {
 }
 
 bool CPowerShellHelpManager::StoreParsedHelp(CHelpImporter& importer, const String& bundleTitle,
-                                             bool writeWhenEmpty) {
+                                             bool writeWhenEmpty, StringArray* commandNames) {
     StringArray skippedNames;
-    const HelpItemsFound found = ConvertHelpItems(importer, m_ImportedNames, &skippedNames);
+    HelpItemsFound found = ConvertHelpItems(importer, m_ImportedNames, &skippedNames);
+    if (commandNames) *commandNames = std::move(found.commandNames);
     // The pages are made: the file's text and what is left of its parsed form go before the
     // pages are written and the catalog is loaded.
     importer.m_Parser.Clear();

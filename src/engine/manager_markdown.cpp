@@ -88,6 +88,8 @@ bool CPowerShellHelpManager::ImportHelpSource(const String& path, int flag) {
     if (EndsWithNoCase(path, u".md") || EndsWithNoCase(path, u".markdown") ||
         StartsWithFrontMatter(path))
         return ImportMarkdownFile(path, flag);
+    if (EndsWithNoCase(path, u".cab") || EndsWithNoCase(path, u".zip"))
+        return ImportHelpArchive(path, flag);
     return ImportFile(path, flag);
 }
 

@@ -29,17 +29,6 @@ ImportStatus UnreadableStatus(const String& path) {
     return ImportStatus::Unreadable;
 }
 
-// The module map file of the module: the stored file whose title matches the name without
-// regard to case (so the store keeps one map per module), else a new one named after it.
-String ModuleMapPath(const String& folder, const String& module) {
-    for (const platform::DirectoryEntry& file : platform::ListDirectory(folder, kModuleMapMask)) {
-        if (file.attributes & platform::kAttributeDirectory) continue;
-        if (text::EqualsNoCase(platform::PathTitle(file.name), module))
-            return platform::JoinPath(folder, file.name);
-    }
-    return platform::JoinPath(folder, module + kModuleMapExtension);
-}
-
 // The names of an export list: plain names to `names`, names with wildcards to `unresolved`.
 void TakeExportNames(const ManifestValue& value, StringArray& names, StringArray& unresolved) {
     for (const String& name : value.Names()) {

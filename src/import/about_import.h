@@ -1,6 +1,9 @@
 // about_import.h: the about import driver's conversion step, for the manager and tests.
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 #include "pshelp/types.h"
 
 namespace pshelp {
@@ -17,6 +20,18 @@ class CHelpImporter;
 // lists, those that gave no page included.
 int ConvertAboutFiles(CHelpImporter& importer, const String& folder, StringArray& knownNames,
                       int titleFlag);
+
+// An about topic file held in memory (an archive's member): its file name and its bytes.
+struct AboutTopicBytes {
+    String name;
+    const void* data = nullptr;
+    std::size_t size = 0;
+};
+
+// ConvertAboutFiles for topic files in memory, in the order given (the caller lists them as
+// the folder would be listed); each file's text is loaded as the file's would be.
+int ConvertAboutTopicBytes(CHelpImporter& importer, const std::vector<AboutTopicBytes>& topics,
+                           StringArray& knownNames, int titleFlag);
 
 // Sorts in descending order of UTF-16 code units and removes exact duplicates.
 void SortKnownNames(StringArray& knownNames);

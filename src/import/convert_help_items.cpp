@@ -50,6 +50,7 @@ HelpItemsFound ConvertHelpItems(CHelpImporter& importer,
             continue;
         }
         ++found.items;
+        if (item.HasName(u"command:command")) found.commandNames.push_back(name);
         if (importedNames.count(name) != 0) {
             item.ReleaseContent();
             if (skippedNames && convertedHere.count(name) == 0 && skippedHere.insert(name).second) {

@@ -109,6 +109,7 @@ void WriteHelpPage(String& page, const CHelpImporter& importer, const COXParserE
 struct HelpItemsFound {
     bool helpItems = false;  // the document has a "helpItems" element (top level)
     int items = 0;           // its named command and provider items, converted or skipped
+    StringArray commandNames;  // the names of its command items, converted or skipped, in order
 };
 HelpItemsFound ConvertHelpItems(CHelpImporter& importer,
                                 std::unordered_map<String, int>& importedNames,

@@ -179,9 +179,9 @@ CTextFileRead::ReadStart CTextFileRead::StartWholeRead() {
     const bool fromBuffer = m_BufferHoldsStart && static_cast<std::size_t>(m_Fill) >= markLength;
     m_BufferHoldsStart = false;
     if (fromBuffer) return ReadStart::FromBuffer;
-    if (!m_File->SeekToStart()) return ReadStart::Failed;
+    if (!SourceSeekToStart()) return ReadStart::Failed;
     unsigned char mark[4];
-    if (markLength && m_File->Read(mark, markLength) < markLength) return ReadStart::AtEnd;
+    if (markLength && SourceRead(mark, markLength) < markLength) return ReadStart::AtEnd;
     return ReadStart::FromFile;
 }
 
@@ -209,7 +209,7 @@ bool CTextFileRead::ReadRawBytes(std::uint64_t limit, std::string& bytes) {
         }
     }
     while (got < bytes.size()) {
-        const std::size_t n = m_File->Read(&bytes[got], bytes.size() - got);
+        const std::size_t n = SourceRead(&bytes[got], bytes.size() - got);
         if (n == 0) break;
         got += n;
     }
@@ -219,7 +219,7 @@ bool CTextFileRead::ReadRawBytes(std::uint64_t limit, std::string& bytes) {
 
 bool CTextFileRead::ReadScriptBytes(std::string& bytes) {
     if (!IsOpen()) return false;
-    const std::uint64_t limit = std::max(m_File->Length(), kMinimumLoad);
+    const std::uint64_t limit = std::max(SourceLength(), kMinimumLoad);
     try {
         ReadRawBytes(limit, bytes);
     } catch (const std::bad_alloc&) {
@@ -271,7 +271,7 @@ bool CTextFileRead::LoadScriptText(String& text) {
 bool CTextFileRead::ReadUtf8Text(std::unique_ptr<char[]>& bytes, std::size_t& size,
                                  bool& longSequence, bool lineEndsToLf) {
     size = 0;
-    const std::uint64_t limit = std::max(m_File->Length(), kMinimumLoad);
+    const std::uint64_t limit = std::max(SourceLength(), kMinimumLoad);
     const std::size_t markLength = MarkLength(m_Encoding);
     const ReadStart start = StartWholeRead();
     if (start == ReadStart::Failed) return false;
@@ -299,7 +299,7 @@ bool CTextFileRead::ReadUtf8Text(std::unique_ptr<char[]>& bytes, std::size_t& si
         if (!last) {
             const std::size_t want =
                 static_cast<std::size_t>(std::min<std::uint64_t>(kUtf8Piece, limit - fill));
-            const std::size_t got = want ? m_File->Read(data + fill, want) : 0;
+            const std::size_t got = want ? SourceRead(data + fill, want) : 0;
             fill += got;
             // A read fills what it is given unless the file ends first.
             last = got < want || fill == limit;
@@ -390,7 +390,7 @@ bool CTextFileRead::LoadScriptTextAgain(String& text) {
 
 bool CTextFileRead::StreamWholeText(std::uint64_t limit, String& text) {
     m_BufferHoldsStart = false;
-    if (!m_File->SeekToStart()) return false;
+    if (!SourceSeekToStart()) return false;
     const std::uint32_t codePage = m_Encoding == Utf8 ? platform::kCodePageUtf8 : m_CodePage;
     std::size_t skip = MarkLength(m_Encoding);
     std::uint64_t left = limit;
@@ -402,7 +402,7 @@ bool CTextFileRead::StreamWholeText(std::uint64_t limit, String& text) {
     while (left > 0 && !sawZero) {
         const std::size_t want = static_cast<std::size_t>(
             std::min<std::uint64_t>(left + skip, static_cast<std::uint64_t>(kBufferSize)));
-        std::size_t got = m_File->Read(m_Buffer.get(), want);
+        std::size_t got = SourceRead(m_Buffer.get(), want);
         if (got == 0) break;
         const unsigned char* p = m_Buffer.get();
         const std::size_t skipped = std::min(skip, got);
@@ -449,7 +449,7 @@ bool CTextFileRead::StreamWholeText(std::uint64_t limit, String& text) {
 
 bool CTextFileRead::LoadWholeText(String& text) {
     if (!IsOpen()) return false;
-    const std::uint64_t limit = std::max(m_File->Length(), kMinimumLoad);
+    const std::uint64_t limit = std::max(SourceLength(), kMinimumLoad);
     const bool wide = m_Encoding == Utf16LittleEndian || m_Encoding == Utf16BigEndian ||
                       m_Encoding == Utf32LittleEndian || m_Encoding == Utf32BigEndian;
     bool loaded = false;

@@ -54,6 +54,11 @@ class CTextFileBase {
     std::int32_t m_Position;   // reader: index of the next unread byte; writer: bytes stored
     std::int32_t m_Fill;       // valid bytes in the buffer (reader)
     std::uint32_t m_CodePage;  // code page of Ansi text; always 0
+    // A reader over bytes in memory (OpenMemory) instead of m_File: the bytes, their count
+    // and the next one to hand out.
+    const unsigned char* m_Memory = nullptr;
+    std::size_t m_MemorySize = 0;
+    std::size_t m_MemoryPosition = 0;
 };
 
 class CTextFileRead : public CTextFileBase {
@@ -64,6 +69,10 @@ class CTextFileRead : public CTextFileBase {
 
     // True when the file was opened (other readers allowed, other writers denied).
     bool Open(const String& path);
+    // Reads `size` bytes in memory as the content of a file named `name` (whose extension
+    // counts where a file's does), with every rule of a file read. The bytes are not copied:
+    // they must outlive the reading. Always true.
+    bool OpenMemory(const void* data, std::size_t size, const String& name);
     // The next line without its line end; false (line untouched) at the end or when closed.
     // CR LF, a lone CR and a lone LF each end a line; a file ending with a line end gives a
     // last empty line, an empty file one empty line.
@@ -99,6 +108,10 @@ class CTextFileRead : public CTextFileBase {
     bool m_FirstLine;
 
   private:
+    // The source's bytes, from the file or from memory.
+    std::size_t SourceRead(void* buffer, std::size_t size);
+    bool SourceSeekToStart();
+    std::uint64_t SourceLength() const;
     void DetectEncoding();
     // Makes the byte at m_Position available; false (end of file set) when there is none.
     bool FillBuffer();

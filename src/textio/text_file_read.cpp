@@ -1,6 +1,7 @@
 // text_file_read.cpp: CTextFileBase and the line reading of CTextFileRead: encoding
 // detection from the byte order mark, the byte and character readers, ReadLine, ReadAll.
 #include <algorithm>
+#include <cstring>
 
 #include "text/utf8.h"
 #include "textio/byte_scan.h"
@@ -47,9 +48,12 @@ void CTextFileBase::Close() {
         m_File = nullptr;
         m_OwnsFile = false;
     }
+    m_Memory = nullptr;
+    m_MemorySize = 0;
+    m_MemoryPosition = 0;
 }
 
-bool CTextFileBase::IsOpen() const { return m_File && m_File->IsOpen(); }
+bool CTextFileBase::IsOpen() const { return m_Memory || (m_File && m_File->IsOpen()); }
 
 // ---- CTextFileRead: opening ---------------------------------------------------------------
 
@@ -81,6 +85,45 @@ bool CTextFileRead::Open(const String& path) {
     DetectEncoding();
     m_BufferHoldsStart = m_Fill > 0;
     return true;
+}
+
+bool CTextFileRead::OpenMemory(const void* data, std::size_t size, const String& name) {
+    Close();
+    m_FileName = name;
+    m_Encoding = Ansi;
+    m_FirstLine = true;
+    m_HasPushedBack = false;
+    m_Position = 0;
+    m_Fill = 0;
+    m_EndOfFile = false;
+    m_BufferHoldsStart = false;
+    // An empty block still counts as open: a non-null pointer stands for it.
+    static const unsigned char kNoBytes = 0;
+    m_Memory = size > 0 ? static_cast<const unsigned char*>(data) : &kNoBytes;
+    m_MemorySize = size;
+    m_MemoryPosition = 0;
+    DetectEncoding();
+    m_BufferHoldsStart = m_Fill > 0;
+    return true;
+}
+
+std::size_t CTextFileRead::SourceRead(void* buffer, std::size_t size) {
+    if (!m_Memory) return m_File ? m_File->Read(buffer, size) : 0;
+    const std::size_t n = std::min(size, m_MemorySize - m_MemoryPosition);
+    if (n > 0) std::memcpy(buffer, m_Memory + m_MemoryPosition, n);
+    m_MemoryPosition += n;
+    return n;
+}
+
+bool CTextFileRead::SourceSeekToStart() {
+    if (!m_Memory) return m_File && m_File->SeekToStart();
+    m_MemoryPosition = 0;
+    return true;
+}
+
+std::uint64_t CTextFileRead::SourceLength() const {
+    if (!m_Memory) return m_File ? m_File->Length() : 0;
+    return m_MemorySize;
 }
 
 void CTextFileRead::DetectEncoding() {
@@ -119,11 +162,11 @@ void CTextFileRead::DetectEncoding() {
 bool CTextFileRead::FillBuffer() {
     if (m_Position < m_Fill) return true;
     // A block shorter than the buffer was the last one.
-    if (m_EndOfFile || !m_File || (m_Fill > 0 && m_Fill < kBufferSize)) {
+    if (m_EndOfFile || !IsOpen() || (m_Fill > 0 && m_Fill < kBufferSize)) {
         m_EndOfFile = true;
         return false;
     }
-    m_Fill = static_cast<std::int32_t>(m_File->Read(m_Buffer.get(), kBufferSize));
+    m_Fill = static_cast<std::int32_t>(SourceRead(m_Buffer.get(), kBufferSize));
     m_Position = 0;
     m_BufferHoldsStart = false;
     if (m_Fill == 0) {
@@ -290,7 +333,7 @@ bool CTextFileRead::ReadLine(String& line) {
 
 bool CTextFileRead::ReadAll(String& text, const String& separator) {
     if (!IsOpen()) return false;
-    const std::uint64_t fileLength = m_File->Length();
+    const std::uint64_t fileLength = SourceLength();
     std::uint64_t room = fileLength;
     // Two bytes of UTF-16 give one unit, four of UTF-32 at most two.
     if (m_Encoding != Ansi && m_Encoding != Utf8) room /= 2;

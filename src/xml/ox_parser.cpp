@@ -784,10 +784,11 @@ void LocateInText(const String& text, ParseResult& result) {
 
 }  // namespace
 
-ParseResult COXParser::ParseFile(const String& path) {
+template <typename Open>
+ParseResult COXParser::ParseFrom(const Open& open) {
     Clear();
-    CTextFileRead reader(path);
-    if (!reader.IsOpen()) return Failed(ParseStatus::FileNotReadable);
+    CTextFileRead reader;
+    if (!open(reader)) return Failed(ParseStatus::FileNotReadable);
     String text;
     std::unique_ptr<char[]> utf8;
     std::size_t size = 0;
@@ -807,7 +808,7 @@ ParseResult COXParser::ParseFile(const String& path) {
     if (!result) {
         // The parse has written into the bytes, so the place is found in the file read again
         // (read as before, into the same form). Left unplaced if the file cannot be read now.
-        if (reader.Open(path) &&
+        if (open(reader) &&
             reader.LoadScriptTextOrUtf8(text, utf8, size, CTextFileRead::Utf8LineEnds::AsInFile)) {
             if (text.empty()) {
                 Locate(utf8.get(), size, result);
@@ -817,6 +818,15 @@ ParseResult COXParser::ParseFile(const String& path) {
         }
     }
     return result;
+}
+
+ParseResult COXParser::ParseFile(const String& path) {
+    return ParseFrom([&path](CTextFileRead& reader) { return reader.Open(path); });
+}
+
+ParseResult COXParser::ParseBytes(const void* data, std::size_t size, const String& name) {
+    return ParseFrom(
+        [&](CTextFileRead& reader) { return reader.OpenMemory(data, size, name); });
 }
 
 ParseResult COXParser::ParseText(const String& text) {

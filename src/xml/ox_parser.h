@@ -294,6 +294,9 @@ class COXParser {
     // missing or unreadable, holds no text or no well-formed XML) the root is empty and the
     // result tells why.
     ParseResult ParseFile(const String& path);
+    // The same for the bytes of a file held in memory (an archive's member), named `name`;
+    // FileNotReadable never. The bytes must outlive the call only.
+    ParseResult ParseBytes(const void* data, std::size_t size, const String& name);
     // Parses text already in memory (same rules; the text ends at its first NUL, as loaded
     // text does). Never FileNotReadable.
     ParseResult ParseText(const String& text);
@@ -304,6 +307,10 @@ class COXParser {
 
   private:
     friend class COXDocumentBuilder;
+
+    // ParseFile's steps over a reader that `open` opens (once more to place an error).
+    template <typename Open>
+    ParseResult ParseFrom(const Open& open);
 
     // Parses `size` bytes of the byte form in place; they belong to `document`. A failure
     // gives the parser's status and offset only: the parse has overwritten bytes of the text,

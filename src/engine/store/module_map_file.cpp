@@ -1,6 +1,9 @@
 // module_map_file.cpp: reading and writing a module map file.
 #include "engine/store/module_map_file.h"
 
+#include "engine/store/store_names.h"
+#include "platform/platform.h"
+#include "text/case.h"
 #include "textio/text_file.h"
 
 namespace pshelp {
@@ -14,6 +17,15 @@ const char16_t kWorkflowsHeader[] = u"[Workflows]";
 const char16_t kMapLineEnd[] = u"\r\n";
 
 }  // namespace
+
+String ModuleMapPath(const String& folder, const String& module) {
+    for (const platform::DirectoryEntry& file : platform::ListDirectory(folder, kModuleMapMask)) {
+        if (file.attributes & platform::kAttributeDirectory) continue;
+        if (text::EqualsNoCase(platform::PathTitle(file.name), module))
+            return platform::JoinPath(folder, file.name);
+    }
+    return platform::JoinPath(folder, module + kModuleMapExtension);
+}
 
 void ReadModuleMapFile(const String& path, ModuleMapLists& lists) {
     CTextFileRead reader;

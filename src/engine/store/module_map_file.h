@@ -14,6 +14,11 @@
 
 namespace pshelp {
 
+// The module map file of the module in the PowerShell folder: the stored file whose title
+// matches the name without regard to case (so the store keeps one map per module), else a new
+// one named after it.
+String ModuleMapPath(const String& folder, const String& module);
+
 // Appends the names of the file's sections to the lists; nothing when it cannot be opened.
 void ReadModuleMapFile(const String& path, ModuleMapLists& lists);
 

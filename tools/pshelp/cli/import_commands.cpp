@@ -41,6 +41,12 @@ bool PrintOutcome(const std::string& path, const ImportOutcome& outcome, const I
         Message(path + ": no help items: " + outcome.remark);
         return false;
     }
+    if (outcome.archive) {
+        OutLine("imported " + path + ": " +
+                (outcome.module.empty() ? std::string() : "module " + outcome.module + ", ") +
+                outcome.moduleSummary);
+        return true;
+    }
     if (!outcome.module.empty()) {
         OutLine("imported " + path + ": module " + outcome.module + " (" + outcome.moduleSummary +
                 ")");

@@ -56,8 +56,20 @@ bool IsManifestPath(const pshelp::String& path) {
     return tail == u".psd1";
 }
 
+bool IsArchivePath(const pshelp::String& path) {
+    if (path.size() < 4) return false;
+    pshelp::String tail = path.substr(path.size() - 4);
+    for (char16_t& c : tail) {
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+    }
+    return tail == u".cab" || tail == u".zip";
+}
+
 std::string ImportRemark(const pshelp::ImportResult& result) {
     using pshelp::ImportStatus;
+    // A member of an archive that failed is named first.
+    const std::string member =
+        result.member.empty() ? std::string() : pshelp::text::Utf16ToUtf8(result.member) + ": ";
     switch (result.status) {
         case ImportStatus::Imported:
             return {};
@@ -72,9 +84,9 @@ std::string ImportRemark(const pshelp::ImportResult& result) {
         case ImportStatus::Unreadable:
             return "it cannot be read";
         case ImportStatus::Empty:
-            return "it is empty, not XML";
+            return member + "it is empty, not XML";
         case ImportStatus::NotXml:
-            return "not XML (it does not start with '<')";
+            return member + "not XML (it does not start with '<')";
         case ImportStatus::NoAliasLine:
             return "line " + std::to_string(result.line) +
                    " is no \"alias command\" line (nothing was merged)";
@@ -83,7 +95,8 @@ std::string ImportRemark(const pshelp::ImportResult& result) {
         case ImportStatus::Malformed: {
             std::string reason = IsManifestPath(result.file)
                                      ? "a broken module manifest: " + std::string(result.description)
-                                     : "not well-formed XML: " + std::string(result.description);
+                                     : member + "not well-formed XML: " +
+                                           std::string(result.description);
             if (result.line > 0) {
                 reason += " at line " + std::to_string(result.line);
                 if (result.column > 0) reason += ", column " + std::to_string(result.column);
@@ -100,6 +113,16 @@ std::string ImportRemark(const pshelp::ImportResult& result) {
                    "; the store keeps no module descriptions yet";
         case ImportStatus::AboutIndex:
             return "the index of about topics, nothing to import";
+        case ImportStatus::ArchiveDamaged:
+            return "refused, the archive is damaged or no cab or zip archive: " + member +
+                   result.archiveError;
+        case ImportStatus::ArchiveUnsafePath:
+            return "refused, a member's path leads out of its folder: " +
+                   pshelp::text::Utf16ToUtf8(result.member);
+        case ImportStatus::ArchiveTooLarge:
+            return "refused, too large: " + member + result.archiveError;
+        case ImportStatus::ArchiveTooManyMembers:
+            return "refused: " + result.archiveError;
         case ImportStatus::NotHelpPage:
         case ImportStatus::BadFrontMatter:
         case ImportStatus::IncompletePage: {
@@ -121,10 +144,27 @@ ImportOutcome ImportHelpFile(pshelp::CPowerShellHelpManager& manager, const std:
     }
     const bool manifest = IsManifestPath(pathText);
     const bool script = !manifest && IsScriptFileName(PathToUtf8(PathFromUtf8(path).filename()));
+    outcome.archive = !manifest && !script && IsArchivePath(pathText);
     outcome.imported = manifest ? manager.ImportModuleManifest(pathText)
                        : script ? manager.ImportScriptFile(pathText, flag)
                                 : manager.ImportHelpSource(pathText, flag);
     const pshelp::ImportResult& result = manager.LastImportResult();
+    if (outcome.archive && outcome.imported) {
+        outcome.module = pshelp::text::Utf16ToUtf8(result.module);
+        std::string summary;
+        if (!result.culture.empty()) summary = pshelp::text::Utf16ToUtf8(result.culture) + " help";
+        if (!result.helpVersion.empty())
+            summary += " " + pshelp::text::Utf16ToUtf8(result.helpVersion);
+        if (!summary.empty()) summary += ", ";
+        summary += Counted(static_cast<std::size_t>(result.itemsAdded), "item", "items") + ", " +
+                   Counted(static_cast<std::size_t>(result.aboutTopics), "about topic",
+                           "about topics");
+        if (!result.skippedNames.empty())
+            summary += ", " + std::to_string(result.skippedNames.size()) +
+                       " skipped as already imported";
+        summary += "; members: " + JoinList(result.archiveMembers);
+        outcome.moduleSummary = summary;
+    }
     if (manifest && outcome.imported) {
         outcome.module = pshelp::text::Utf16ToUtf8(result.module);
         if (const pshelp::CModuleMap* map = manager.GetModuleMap(result.module)) {
@@ -141,7 +181,8 @@ ImportOutcome ImportHelpFile(pshelp::CPowerShellHelpManager& manager, const std:
     if (!script && result.status == pshelp::ImportStatus::NotXml)
         outcome.remark +=
             "; pshelp import takes MAML help files (XML), platyPS markdown (*.md, or text "
-            "that opens with a '---' line) and PowerShell scripts (*.ps1, *.psm1)";
+            "that opens with a '---' line), PowerShell scripts (*.ps1, *.psm1), module "
+            "manifests (*.psd1) and HelpContent archives (*.cab, *.zip)";
     if (script && result.status == pshelp::ImportStatus::NoHelpItems)
         outcome.remark = "it holds no comment-based help";
     if (script && result.status == pshelp::ImportStatus::Malformed)

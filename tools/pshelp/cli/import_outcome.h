@@ -26,12 +26,17 @@ struct ImportOutcome {
     std::vector<std::string> skipped;     // names an earlier file of the run had imported
     std::vector<std::string> remarks;     // a script's help that gave no page, and why
     // A module manifest: the module, and what its map holds and what was left out of it.
+    // A HelpContent archive: its module ("" when its name names none), and its culture, help
+    // version, counts and the members imported.
     std::string module;
     std::string moduleSummary;
+    bool archive = false;
 };
 
 // True when the path names a module manifest (ends in .psd1, any case).
 bool IsManifestPath(const pshelp::String& path);
+// True when the path names a cab or zip archive (ends in .cab or .zip, any case).
+bool IsArchivePath(const pshelp::String& path);
 
 // ImportHelpSource on one file (its path in UTF-8), ImportScriptFile on a .ps1 or .psm1 file,
 // or ImportModuleManifest on a .psd1 file, with the engine's reason when it says false.
