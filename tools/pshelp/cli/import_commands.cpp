@@ -13,6 +13,7 @@
 #include "help_tree.h"
 #include "import_outcome.h"
 #include "output.h"
+#include "saved_help.h"
 #include "terminal_progress.h"
 #include "text/utf8.h"
 #include "utf8_path.h"
@@ -134,7 +135,29 @@ struct TreeImported {
     int markdownPassedOver = 0;  // markdown files that are no help page (read-mes)
     int aboutFailed = 0;         // about folders not imported
     int manifests = 0;           // module manifests imported
+    int archives = 0;            // HelpContent archives imported
+    std::vector<std::string> archiveModules;  // their modules
 };
+
+// The HelpContent archives of a Save-Help folder, each as `pshelp import` imports it.
+void ImportSavedHelp(pshelp::CPowerShellHelpManager& manager, const SavedHelp& saved, int& flag,
+                     TerminalProgress& bar, int& step, TreeImported& done) {
+    for (const fs::path& archive : saved.archives) {
+        const ImportOutcome outcome = ImportHelpFile(manager, PathToUtf8(archive), flag);
+        flag = 0;
+        if (!outcome.remarks.empty()) bar.Finish();
+        for (const std::string& remark : outcome.remarks)
+            Message(PathToUtf8(archive) + ": " + remark);
+        if (outcome.imported) {
+            ++done.archives;
+            if (!outcome.module.empty()) done.archiveModules.push_back(outcome.module);
+        } else {
+            bar.Finish();
+            Message(PathToUtf8(archive) + ": not imported: " + outcome.remark);
+        }
+        bar.Step(++step);
+    }
+}
 
 // The markdown of the tree in one import, so that each bundle is written once. A markdown file
 // that is no help page (a read-me) is passed over; a help page that cannot be read fails.
@@ -161,11 +184,11 @@ void ImportTreeMarkdown(pshelp::CPowerShellHelpManager& manager, const HelpTree&
 // Imports the help files, the markdown files, then the about folders, with a progress bar;
 // says on standard error what was not imported.
 TreeImported ImportTree(pshelp::CPowerShellHelpManager& manager, const HelpTree& tree,
-                        const TreeOptions& options) {
+                        const SavedHelp& saved, const TreeOptions& options) {
     TreeImported done;
     TerminalProgress bar(stderr);
-    bar.Start("Importing help", static_cast<int>(tree.helpFiles.size() + tree.manifests.size() +
-                                                 tree.aboutFolders.size() +
+    bar.Start("Importing help", static_cast<int>(tree.helpFiles.size() + saved.archives.size() +
+                                                 tree.manifests.size() + tree.aboutFolders.size() +
                                                  (tree.markdownFiles.empty() ? 0 : 1)));
     int step = 0;
     int flag = options.reset ? 1 : 0;
@@ -182,6 +205,7 @@ TreeImported ImportTree(pshelp::CPowerShellHelpManager& manager, const HelpTree&
         }
         bar.Step(++step);
     }
+    ImportSavedHelp(manager, saved, flag, bar, step, done);
     if (!tree.markdownFiles.empty()) {
         ImportTreeMarkdown(manager, tree, flag, bar, done);
         flag = 0;
@@ -218,8 +242,8 @@ TreeImported ImportTree(pshelp::CPowerShellHelpManager& manager, const HelpTree&
 // The closing lines: what was imported and how long it took, what the catalog lists, and
 // which cultures were chosen.
 void PrintTreeSummary(pshelp::CPowerShellHelpManager& manager, const HelpTree& tree,
-                      const TreeImported& done, const CultureChoices& choices,
-                      std::size_t skippedFiles, double seconds) {
+                      const SavedHelp& saved, const TreeImported& done,
+                      const CultureChoices& choices, std::size_t skippedFiles, double seconds) {
     pshelp::StringArray items;
     const int commands = manager.GetCmdLets(items);
     const int providers = manager.GetProviderHelp(items);
@@ -244,7 +268,23 @@ void PrintTreeSummary(pshelp::CPowerShellHelpManager& manager, const HelpTree& t
                  ? std::string()
                  : ", " + std::to_string(done.manifests) + " of " +
                        std::to_string(tree.manifests.size()) + " module manifests") +
+            (saved.archives.empty()
+                 ? std::string()
+                 : ", " + std::to_string(done.archives) + " of " +
+                       std::to_string(saved.archives.size()) + " HelpContent archives") +
             " in " + time);
+    if (!done.archiveModules.empty())
+        OutLine("Modules from HelpContent archives: " + JoinNames(done.archiveModules));
+    if (!saved.skipped.empty()) {
+        std::vector<std::string> names;
+        for (const fs::path& archive : saved.skipped) names.push_back(PathToUtf8(archive.filename()));
+        OutLine("Passed over " + std::to_string(saved.skipped.size()) + " HelpContent archives (" +
+                (saved.skippedCultures.empty()
+                     ? std::string("a zip beside the module's cab")
+                     : "the cultures " + JoinNames(saved.skippedCultures) +
+                           ", or a zip beside the module's cab") +
+                "): " + JoinNames(names));
+    }
     OutLine("The catalog lists " + std::to_string(commands) + " commands, " +
             std::to_string(providers) + " providers and " + std::to_string(abouts) +
             " about topics");
@@ -345,11 +385,14 @@ int RunImportTree(const Arguments& args) {
     }
     const auto started = std::chrono::steady_clock::now();
     HelpTree tree = FindHelpTree(PathFromUtf8(options.top));
+    const SavedHelp saved = FindSavedHelp(
+        PathFromUtf8(options.top),
+        CultureChain(options.culture.empty() ? LocaleCulture() : options.culture));
     if (tree.helpFiles.empty() && tree.markdownFiles.empty() && tree.aboutFolders.empty() &&
-        tree.manifests.empty()) {
+        tree.manifests.empty() && saved.archives.empty()) {
         Message(options.top +
-                ": holds no help files (*-help.xml, *.ps1, *.psm1, *.md, *.psd1) and no about "
-                "topics (about*.txt)");
+                ": holds no help files (*-help.xml, *.ps1, *.psm1, *.md, *.psd1, "
+                "*_HelpContent.cab|zip) and no about topics (about*.txt)");
         return kExitFailed;
     }
     CultureChoices choices;
@@ -358,22 +401,23 @@ int RunImportTree(const Arguments& args) {
 
     pshelp::CPowerShellHelpManager manager;
     manager.Init();
-    const TreeImported done = ImportTree(manager, tree, options);
+    const TreeImported done = ImportTree(manager, tree, saved, options);
     if (tree.helpFiles.empty() && tree.aboutFolders.empty() && tree.manifests.empty() &&
-        done.markdownImported + done.markdownFailed == 0) {
+        saved.archives.empty() && done.markdownImported + done.markdownFailed == 0) {
         Message(options.top +
-                ": holds no help files (*-help.xml, *.ps1, *.psm1, *.md, *.psd1) and no about "
-                "topics (about*.txt)");
+                ": holds no help files (*-help.xml, *.ps1, *.psm1, *.md, *.psd1, "
+                "*_HelpContent.cab|zip) and no about topics (about*.txt)");
         return kExitFailed;
     }
-    if (done.helpFiles > 0 || done.markdownImported > 0 || done.manifests > 0 ||
+    if (done.helpFiles > 0 || done.markdownImported > 0 || done.manifests > 0 || done.archives > 0 ||
         done.aboutFailed < static_cast<int>(tree.aboutFolders.size()))
         SaveLookupIndex(manager);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    PrintTreeSummary(manager, tree, done, choices, skippedFiles, seconds);
+    PrintTreeSummary(manager, tree, saved, done, choices, skippedFiles, seconds);
     return done.helpFiles == static_cast<int>(tree.helpFiles.size()) && done.aboutFailed == 0 &&
                    done.markdownFailed == 0 &&
+                   done.archives == static_cast<int>(saved.archives.size()) &&
                    done.manifests == static_cast<int>(tree.manifests.size())
                ? kExitOk
                : kExitFailed;
