@@ -214,9 +214,10 @@ private:
     // ImportFile's steps once the importer's parser holds a MAML document: converts its
     // items, writes them as the bundle `bundleTitle` (not at all when nothing converts and
     // `writeWhenEmpty` is false) and reloads the catalog.
-    // `commandNames`, when given, gets the names of the document's command items.
+    // `commandNames`, when given, gets the names of the document's command items; with
+    // `reload` false the caller reloads the catalog itself.
     bool StoreParsedHelp(CHelpImporter& importer, const String& bundleTitle, bool writeWhenEmpty,
-                         StringArray* commandNames = nullptr);
+                         StringArray* commandNames = nullptr, bool reload = true);
     // An importer for the store's PowerShell folder with the manager's fonts and indents.
     void SetUpImporter(CHelpImporter& importer) const;
     // The item names about pages link to: the commands and providers with a '-' in their

@@ -90,7 +90,9 @@ String HelpVersionOf(const String& archivePath, const HelpContentName& name) {
 }
 
 // The module map gains the MAML's commands as cmdlets, unless it lists them already (as
-// functions or workflows of a manifest's export lists, say); nothing it held is dropped.
+// functions or workflows of a manifest's export lists, say); nothing it held is dropped. It is
+// put in place whole but not synced to the disk, as the bundles it names are written: the
+// archive's import gives it again.
 bool AddCommandsToModuleMap(const String& mapPath, const StringArray& commands) {
     ModuleMapLists lists;
     ReadModuleMapFile(mapPath, lists);
@@ -104,7 +106,7 @@ bool AddCommandsToModuleMap(const String& mapPath, const StringArray& commands) 
         lists.cmdLets.push_back(command);
         changed = true;
     }
-    return !changed || WriteModuleMapFile(mapPath, lists);
+    return !changed || WriteModuleMapFile(mapPath, lists, false);
 }
 
 }  // namespace
@@ -192,7 +194,8 @@ bool CPowerShellHelpManager::ImportHelpArchive(const String& path, int flag) {
         parsed.push_back(std::move(importer));
     }
 
-    // The MAML bundles, as ImportFile stores them.
+    // The MAML bundles, as ImportFile stores them; the catalog is reloaded once they are all
+    // written (the about pages link to their commands) and once at the end.
     if (flag != 0) m_ImportedNames.clear();
     ImportResult done = m_LastImport;
     StringArray commands;
@@ -200,7 +203,7 @@ bool CPowerShellHelpManager::ImportHelpArchive(const String& path, int flag) {
     for (std::size_t i = 0; i < parsed.size() && written; ++i) {
         StringArray memberCommands;
         written = StoreParsedHelp(*parsed[i], platform::PathTitle(maml[i]->name), true,
-                                  &memberCommands);
+                                  &memberCommands, false);
         parsed[i].reset();
         commands.insert(commands.end(), memberCommands.begin(), memberCommands.end());
         done.itemsAdded += m_LastImport.itemsAdded;
@@ -220,6 +223,7 @@ bool CPowerShellHelpManager::ImportHelpArchive(const String& path, int flag) {
 
     // The about topics, as ImportAboutFiles stores a folder of them.
     if (written && !abouts.empty()) {
+        if (!parsed.empty()) Init();
         CHelpImporter importer;
         SetUpImporter(importer);
         std::vector<AboutTopicBytes> topics;

@@ -106,7 +106,8 @@ bool CPowerShellHelpManager::ImportFile(const String& path, int flag) {
 }
 
 bool CPowerShellHelpManager::StoreParsedHelp(CHelpImporter& importer, const String& bundleTitle,
-                                             bool writeWhenEmpty, StringArray* commandNames) {
+                                             bool writeWhenEmpty, StringArray* commandNames,
+                                             bool reload) {
     StringArray skippedNames;
     HelpItemsFound found = ConvertHelpItems(importer, m_ImportedNames, &skippedNames);
     if (commandNames) *commandNames = std::move(found.commandNames);
@@ -150,7 +151,7 @@ bool CPowerShellHelpManager::StoreParsedHelp(CHelpImporter& importer, const Stri
     } else if (result && found.items == 0) {
         m_LastImport.status = ImportStatus::NoHelpItems;
     }
-    Init();
+    if (reload) Init();
     return result;
 }
 

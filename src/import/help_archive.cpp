@@ -4,6 +4,8 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "text/case.h"
@@ -87,7 +89,6 @@ ArchiveStatus ReadHelpArchive(const void* data, std::size_t size, HelpArchive& a
     }
     std::uint64_t total = 0;
     std::size_t count = 0;
-    std::unique_ptr<char[]> block(new char[64 * 1024]);
     for (;;) {
         archive_entry* entry = nullptr;
         const int next = archive_read_next_header(reader.get(), &entry);
@@ -119,30 +120,45 @@ ArchiveStatus ReadHelpArchive(const void* data, std::size_t size, HelpArchive& a
                           path);
         }
         const bool regular = archive_entry_filetype(entry) == AE_IFREG;
-        // Every member is unpacked, kept or not, so that its checksum is tested.
+        // Every member is unpacked, kept or not, so that its checksum is tested; its blocks
+        // are taken as the reader holds them.
         std::string bytes;
+        // Room for the size it declares, up to a bound: a declared size is not trusted further.
+        constexpr la_int64_t kMostReserved = la_int64_t{64} << 20;
+        if (regular && archive_entry_size_is_set(entry) && archive_entry_size(entry) > 0)
+            bytes.reserve(static_cast<std::size_t>(std::min(archive_entry_size(entry), kMostReserved)));
+        std::uint64_t unpacked = 0;
         for (;;) {
-            const la_ssize_t got = archive_read_data(reader.get(), block.get(), 64 * 1024);
-            if (got == 0) break;
-            if (got < 0) {
+            const void* data = nullptr;
+            size_t got = 0;
+            la_int64_t offset = 0;
+            const int status = archive_read_data_block(reader.get(), &data, &got, &offset);
+            if (status == ARCHIVE_EOF) break;
+            if (status != ARCHIVE_OK) {
                 return Refuse(archive, ArchiveStatus::Damaged,
                               ErrorOf(reader.get(), "a member cannot be unpacked"), path);
             }
-            const auto n = static_cast<std::uint64_t>(got);
-            if (bytes.size() + n >= limits.memberBytes) {
+            // A block past the end so far leaves a hole of zero bytes before it.
+            const std::uint64_t end = static_cast<std::uint64_t>(offset < 0 ? 0 : offset) + got;
+            const std::uint64_t grown = end > unpacked ? end - unpacked : 0;
+            if (end >= limits.memberBytes) {
                 return Refuse(archive, ArchiveStatus::MemberTooLarge,
                               "the member unpacks to " + std::to_string(limits.memberBytes) +
                                   " bytes or more",
                               path);
             }
-            if (total + n >= limits.totalBytes) {
+            if (total + grown >= limits.totalBytes) {
                 return Refuse(archive, ArchiveStatus::TooLarge,
                               "the members unpack to " + std::to_string(limits.totalBytes) +
                                   " bytes or more",
                               path);
             }
-            total += n;
-            if (regular) bytes.append(block.get(), static_cast<std::size_t>(got));
+            total += grown;
+            unpacked += grown;
+            if (!regular) continue;
+            const auto at = static_cast<std::size_t>(end - got);
+            if (bytes.size() < at + got) bytes.resize(at + got);
+            if (got > 0) std::memcpy(&bytes[at], data, got);
         }
         if (!regular) continue;
         ArchiveMember member;

@@ -48,7 +48,7 @@ void ReadModuleMapFile(const String& path, ModuleMapLists& lists) {
     reader.Close();
 }
 
-bool WriteModuleMapFile(const String& path, const ModuleMapLists& lists) {
+bool WriteModuleMapFile(const String& path, const ModuleMapLists& lists, bool sync) {
     String text;
     const std::pair<const char16_t*, const StringArray*> sections[] = {
         {kCmdLetsHeader, &lists.cmdLets},
@@ -68,7 +68,7 @@ bool WriteModuleMapFile(const String& path, const ModuleMapLists& lists) {
         }
     }
     CTextFileWrite writer;
-    if (!writer.OpenReplacement(path, Utf8, true)) return false;
+    if (!writer.OpenReplacement(path, Utf8, sync)) return false;
     writer.Write(text);
     writer.Close();
     return !writer.WriteFailed();

@@ -23,8 +23,9 @@ String ModuleMapPath(const String& folder, const String& module);
 void ReadModuleMapFile(const String& path, ModuleMapLists& lists);
 
 // Writes the four sections (an empty list gives its header alone), UTF-8 without a mark and
-// CR LF line ends, to a replacement put in place of the old file whole. False when it cannot
-// be written (the old file then stays as it was); platform::LastFileFailure() tells why.
-bool WriteModuleMapFile(const String& path, const ModuleMapLists& lists);
+// CR LF line ends, to a replacement put in place of the old file whole, synced to the disk
+// first with `sync`. False when it cannot be written (the old file then stays as it was);
+// platform::LastFileFailure() tells why.
+bool WriteModuleMapFile(const String& path, const ModuleMapLists& lists, bool sync = true);
 
 }  // namespace pshelp
