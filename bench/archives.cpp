@@ -61,7 +61,8 @@ bool Unpack(const fs::path& cab, const fs::path& folder) {
 }  // namespace
 
 int main() {
-    const fs::path saved = fs::path(PSHELP_FORMATS_DIR) / "updatable-help" / "PowerShell-PowerShell";
+    const fs::path saved =
+        fs::path(PSHELP_FORMATS_DIR) / "updatable-help" / "PowerShell-PowerShell";
     if (!fs::is_directory(saved)) {
         std::printf("skipped: no Save-Help folder at %s\n", saved.string().c_str());
         return 0;
@@ -95,7 +96,8 @@ int main() {
         double unpackedTime = 0;
         for (int pass = 0; pass < 2; ++pass) {
             const bool archives = (pass == 0) == (round % 2 == 0);
-            const fs::path home = base / ("home-" + std::to_string(round) + "-" + std::to_string(pass));
+            const fs::path home =
+                base / ("home-" + std::to_string(round) + "-" + std::to_string(pass));
             fs::create_directories(home);
             SetDataHome(home);
             const auto start = std::chrono::steady_clock::now();
@@ -127,13 +129,15 @@ int main() {
     }
     std::error_code ignored;
     fs::remove_all(base, ignored);
-    std::printf("%zu cabs, %.1f kB; import in memory %.1f ms, of the members unpacked %.1f ms "
-                "(medians of %d rounds)\n",
-                cabs.size(), static_cast<double>(cabBytes) / 1024, Median(archiveTimes) * 1000,
-                Median(unpackedTimes) * 1000, kRounds);
+    std::printf(
+        "%zu cabs, %.1f kB; import in memory %.1f ms, of the members unpacked %.1f ms "
+        "(medians of %d rounds)\n",
+        cabs.size(), static_cast<double>(cabBytes) / 1024, Median(archiveTimes) * 1000,
+        Median(unpackedTimes) * 1000, kRounds);
     if (failures) std::printf("failed imports: %d\n", failures);
-    std::printf("ratio cab-import/unpacked-members-import: %.2f, median of %d rounds "
-                "(target <= 1.2)\n",
-                Median(ratios), kRounds);
+    std::printf(
+        "ratio cab-import/unpacked-members-import: %.2f, median of %d rounds "
+        "(target <= 1.2)\n",
+        Median(ratios), kRounds);
     return failures ? 1 : 0;
 }

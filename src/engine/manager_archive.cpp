@@ -170,7 +170,8 @@ bool CPowerShellHelpManager::ImportHelpArchive(const String& path, int flag) {
         } else if (text::MatchesMask(fileName, u"about*.txt")) {
             abouts.push_back(&member);
         } else {
-            m_LastImport.remarks.push_back(member.name + u": passed over (no MAML file or about topic)");
+            m_LastImport.remarks.push_back(member.name +
+                                           u": passed over (no MAML file or about topic)");
         }
     }
     std::sort(maml.begin(), maml.end(), ListedBefore);
@@ -228,8 +229,8 @@ bool CPowerShellHelpManager::ImportHelpArchive(const String& path, int flag) {
         SetUpImporter(importer);
         std::vector<AboutTopicBytes> topics;
         for (const ArchiveMember* member : abouts) {
-            topics.push_back({platform::PathFileName(member->name), member->bytes.data(),
-                              member->bytes.size()});
+            topics.push_back(
+                {platform::PathFileName(member->name), member->bytes.data(), member->bytes.size()});
         }
         StringArray knownNames = LinkedItemNames();
         ConvertAboutTopicBytes(importer, topics, knownNames, 0);

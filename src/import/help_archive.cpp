@@ -102,10 +102,9 @@ ArchiveStatus ReadHelpArchive(const void* data, std::size_t size, HelpArchive& a
         }
         const std::string path = MemberPath(entry);
         if (++count >= limits.members) {
-            return Refuse(archive, ArchiveStatus::TooManyMembers,
-                          "the archive holds " + std::to_string(limits.members) +
-                              " members or more",
-                          path);
+            return Refuse(
+                archive, ArchiveStatus::TooManyMembers,
+                "the archive holds " + std::to_string(limits.members) + " members or more", path);
         }
         if (!IsSafeMemberPath(path)) {
             return Refuse(archive, ArchiveStatus::UnsafePath,
@@ -114,10 +113,10 @@ ArchiveStatus ReadHelpArchive(const void* data, std::size_t size, HelpArchive& a
         }
         if (archive_entry_size_is_set(entry) && archive_entry_size(entry) >= 0 &&
             static_cast<std::uint64_t>(archive_entry_size(entry)) >= limits.memberBytes) {
-            return Refuse(archive, ArchiveStatus::MemberTooLarge,
-                          "the member declares " + std::to_string(archive_entry_size(entry)) +
-                              " bytes",
-                          path);
+            return Refuse(
+                archive, ArchiveStatus::MemberTooLarge,
+                "the member declares " + std::to_string(archive_entry_size(entry)) + " bytes",
+                path);
         }
         const bool regular = archive_entry_filetype(entry) == AE_IFREG;
         // Every member is unpacked, kept or not, so that its checksum is tested; its blocks
@@ -126,7 +125,8 @@ ArchiveStatus ReadHelpArchive(const void* data, std::size_t size, HelpArchive& a
         // Room for the size it declares, up to a bound: a declared size is not trusted further.
         constexpr la_int64_t kMostReserved = la_int64_t{64} << 20;
         if (regular && archive_entry_size_is_set(entry) && archive_entry_size(entry) > 0)
-            bytes.reserve(static_cast<std::size_t>(std::min(archive_entry_size(entry), kMostReserved)));
+            bytes.reserve(
+                static_cast<std::size_t>(std::min(archive_entry_size(entry), kMostReserved)));
         std::uint64_t unpacked = 0;
         for (;;) {
             const void* data = nullptr;
@@ -148,10 +148,10 @@ ArchiveStatus ReadHelpArchive(const void* data, std::size_t size, HelpArchive& a
                               path);
             }
             if (total + grown >= limits.totalBytes) {
-                return Refuse(archive, ArchiveStatus::TooLarge,
-                              "the members unpack to " + std::to_string(limits.totalBytes) +
-                                  " bytes or more",
-                              path);
+                return Refuse(
+                    archive, ArchiveStatus::TooLarge,
+                    "the members unpack to " + std::to_string(limits.totalBytes) + " bytes or more",
+                    path);
             }
             total += grown;
             unpacked += grown;

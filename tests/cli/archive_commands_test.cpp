@@ -53,8 +53,9 @@ TEST(ArchiveCommands, Import_ReportsTheModuleAndRefusesHostileArchives) {
                "</HelpInfo>");
     const RunResult imported = Pshelp({"import", archive}, home);
     EXPECT_EQ(imported.status, 0) << imported.err;
-    EXPECT_TRUE(Contains(imported.out, ": module Widgets, en-US help 3.0.0.0, 1 item, 0 about "
-                                       "topics; members: Widgets-help.xml"))
+    EXPECT_TRUE(Contains(imported.out,
+                         ": module Widgets, en-US help 3.0.0.0, 1 item, 0 about "
+                         "topics; members: Widgets-help.xml"))
         << imported.out;
     EXPECT_EQ(Pshelp({"list", "modules", "--raw"}, home).out, "Widgets\n");
     EXPECT_TRUE(Contains(Pshelp({"module", "Widgets"}, home).out, "Get-Widget"));
@@ -64,8 +65,9 @@ TEST(ArchiveCommands, Import_ReportsTheModuleAndRefusesHostileArchives) {
                             {"../../Evil-help.xml", Maml("Get-Evil", "Evil.")}}));
     const RunResult refused = Pshelp({"import", evil}, home);
     EXPECT_EQ(refused.status, 1);
-    EXPECT_TRUE(Contains(refused.err, "refused, a member's path leads out of its folder: "
-                                      "../../Evil-help.xml"))
+    EXPECT_TRUE(Contains(refused.err,
+                         "refused, a member's path leads out of its folder: "
+                         "../../Evil-help.xml"))
         << refused.err;
     EXPECT_FALSE(Contains(Pshelp({"list", "commands", "--raw"}, home).out, "Get-Fine"));
 }
@@ -94,8 +96,8 @@ TEST(ArchiveCommands, ImportTree_SaveHelpFolder_OneArchivePerModule) {
     EXPECT_TRUE(Contains(tree.err, SavedName("Evil", "en-US") +
                                        ": not imported: refused, a member's path leads out"))
         << tree.err;
-    EXPECT_TRUE(Contains(tree.out, std::string(formats ? "2 of 3" : "1 of 2") +
-                                       " HelpContent archives"))
+    EXPECT_TRUE(
+        Contains(tree.out, std::string(formats ? "2 of 3" : "1 of 2") + " HelpContent archives"))
         << tree.out;
     EXPECT_TRUE(Contains(tree.out, "Passed over " + std::string(formats ? "2" : "1") +
                                        " HelpContent archives (the cultures en-us, or a zip "

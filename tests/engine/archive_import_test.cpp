@@ -183,8 +183,8 @@ std::vector<SavedArchive> SavedArchives() {
 
 // The store files one import gives in a content root of its own (the module maps left out
 // with `withMaps` false).
-std::map<std::string, std::string> StoreOf(const std::function<void(CPowerShellHelpManager&)>& import,
-                                           bool withMaps) {
+std::map<std::string, std::string> StoreOf(
+    const std::function<void(CPowerShellHelpManager&)>& import, bool withMaps) {
     test_support::PrivateDataHome home;
     fs::path store;
     {
@@ -204,7 +204,8 @@ std::map<std::string, std::string> StoreOf(const std::function<void(CPowerShellH
 }
 
 TEST(SavedHelp, EachArchive_GivesTheStoreOfItsMembersUnpacked) {
-    if (!fs::exists(SavedHelpFolder())) GTEST_SKIP() << "no formats folder at " << PSHELP_FORMATS_DIR;
+    if (!fs::exists(SavedHelpFolder()))
+        GTEST_SKIP() << "no formats folder at " << PSHELP_FORMATS_DIR;
     for (const SavedArchive& saved : SavedArchives()) {
         SCOPED_TRACE(saved.path.filename().u8string());
         std::map<std::string, std::string> fromArchive = StoreOf(
@@ -216,7 +217,8 @@ TEST(SavedHelp, EachArchive_GivesTheStoreOfItsMembersUnpacked) {
         // The module map is the archive's own addition.
         std::size_t maps = 0;
         for (auto it = fromArchive.begin(); it != fromArchive.end();) {
-            const bool map = it->first.size() > 4 && it->first.compare(it->first.size() - 4, 4, ".map") == 0;
+            const bool map =
+                it->first.size() > 4 && it->first.compare(it->first.size() - 4, 4, ".map") == 0;
             maps += map ? 1 : 0;
             it = map ? fromArchive.erase(it) : std::next(it);
         }
@@ -227,7 +229,8 @@ TEST(SavedHelp, EachArchive_GivesTheStoreOfItsMembersUnpacked) {
             [&](CPowerShellHelpManager& manager) {
                 for (const auto& [name, bytes] : FolderFiles(unpacked.Path())) {
                     if (name.find("about_") == 0) continue;
-                    EXPECT_TRUE(manager.ImportFile(Wide((unpacked.Path() / fs::u8path(name)).u8string()), 0));
+                    EXPECT_TRUE(manager.ImportFile(
+                        Wide((unpacked.Path() / fs::u8path(name)).u8string()), 0));
                 }
                 manager.ImportAboutFiles(unpacked.Wide(), 0);
             },
@@ -240,7 +243,8 @@ TEST(SavedHelp, EachArchive_GivesTheStoreOfItsMembersUnpacked) {
 // A cab and the zip of the same module give the same store (module map included) where they
 // hold the same files; the others (different help versions inside) are listed.
 TEST(SavedHelp, CabAndZipOfAModule_GiveTheSameStore_WhenTheyHoldTheSameFiles) {
-    if (!fs::exists(SavedHelpFolder())) GTEST_SKIP() << "no formats folder at " << PSHELP_FORMATS_DIR;
+    if (!fs::exists(SavedHelpFolder()))
+        GTEST_SKIP() << "no formats folder at " << PSHELP_FORMATS_DIR;
     const std::vector<SavedArchive> archives = SavedArchives();
     int same = 0;
     for (const SavedArchive& cab : archives) {
@@ -277,7 +281,8 @@ TEST(SavedHelp, CabAndZipOfAModule_GiveTheSameStore_WhenTheyHoldTheSameFiles) {
 }
 
 TEST(SavedHelp, HelpInfoFiles_NameTheirCulturesAndVersions) {
-    if (!fs::exists(SavedHelpFolder())) GTEST_SKIP() << "no formats folder at " << PSHELP_FORMATS_DIR;
+    if (!fs::exists(SavedHelpFolder()))
+        GTEST_SKIP() << "no formats folder at " << PSHELP_FORMATS_DIR;
     int files = 0;
     for (const auto& entry : fs::directory_iterator(SavedHelpFolder())) {
         String module;

@@ -1,13 +1,14 @@
 // help_archive_test.cpp: reading HelpContent archives in memory: what is refused (member paths
 // that climb out, members and archives past the bounds, damaged zips and cabs), the names
 // Save-Help gives archives and HelpInfo files, and the HelpInfo reader.
+#include "import/help_archive.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
-#include "import/help_archive.h"
 #include "import/help_info.h"
 #include "support/archives.h"
 #include "support/bytes.h"
@@ -35,9 +36,8 @@ void PutLe32(std::string& bytes, std::size_t at, std::uint32_t value) {
 }
 
 TEST(HelpArchive, ReadsZipMembersInOrder) {
-    const std::string zip = ZipOf({{"A-help.xml", "<helpItems/>"},
-                                   {"sub/about_X.help.txt", "TOPIC\n"},
-                                   {"empty.txt", ""}});
+    const std::string zip = ZipOf(
+        {{"A-help.xml", "<helpItems/>"}, {"sub/about_X.help.txt", "TOPIC\n"}, {"empty.txt", ""}});
     HelpArchive archive;
     ASSERT_EQ(Read(zip, archive), ArchiveStatus::Read) << archive.error;
     ASSERT_EQ(archive.members.size(), 3u);
@@ -96,7 +96,8 @@ TEST(HelpArchive, Bounds_RefuseAtTheBound) {
         {"a member at the bound", {{"a", under + "x"}}, ArchiveStatus::MemberTooLarge},
         {"members past the total", {{"a", under}, {"b", under}}, ArchiveStatus::TooLarge},
         {"three members", {{"a", ""}, {"b", ""}, {"c", ""}}, ArchiveStatus::Read},
-        {"four members", {{"a", ""}, {"b", ""}, {"c", ""}, {"d", ""}},
+        {"four members",
+         {{"a", ""}, {"b", ""}, {"c", ""}, {"d", ""}},
          ArchiveStatus::TooManyMembers},
     };
     for (const Case& c : cases) {
@@ -121,8 +122,8 @@ TEST(HelpArchive, DefaultBounds_TenThousandMembersAndOneGiBDeclared) {
     EXPECT_EQ(Read(ZipOf(members, false), archive), ArchiveStatus::TooManyMembers);
 
     std::string zip = ZipOf({{"Big-help.xml", "<helpItems/>"}}, false);
-    for (const auto& [signature, offset] :
-         {std::make_pair(std::string("PK\x03\x04"), 22), std::make_pair(std::string("PK\x01\x02"), 24)}) {
+    for (const auto& [signature, offset] : {std::make_pair(std::string("PK\x03\x04"), 22),
+                                            std::make_pair(std::string("PK\x01\x02"), 24)}) {
         const std::size_t at = zip.find(signature);
         ASSERT_NE(at, std::string::npos);
         PutLe32(zip, at + offset, 0x40000000u);
@@ -139,8 +140,8 @@ TEST(HelpArchive, DamagedZips_AreRefusedWithTheReadersReason) {
     badCrc[badCrc.find("<helpItems>") + 20] ^= 1;
     // The deflated data starts after the local header, its name and its extra field.
     std::string badDeflate = deflated;
-    const std::size_t data = 30 + static_cast<unsigned char>(deflated[26]) +
-                             static_cast<unsigned char>(deflated[28]);
+    const std::size_t data =
+        30 + static_cast<unsigned char>(deflated[26]) + static_cast<unsigned char>(deflated[28]);
     badDeflate[data + 4] ^= 0x55;
     struct Case {
         const char* what;
@@ -164,8 +165,9 @@ TEST(HelpArchive, DamagedZips_AreRefusedWithTheReadersReason) {
 // A real cab of the formats folder, damaged in memory: its CFFILE name, CFFILE size and
 // CFDATA checksum patched, or cut short.
 TEST(HelpArchive, DamagedCabs_AreRefused) {
-    const fs::path cab = fs::path(PSHELP_FORMATS_DIR) / "updatable-help" / "PowerShell-PowerShell" /
-                         "Microsoft.PowerShell.Archive_eb74e8da-9ae2-482a-a648-e96550fb8733_en-US_HelpContent.cab";
+    const fs::path cab =
+        fs::path(PSHELP_FORMATS_DIR) / "updatable-help" / "PowerShell-PowerShell" /
+        "Microsoft.PowerShell.Archive_eb74e8da-9ae2-482a-a648-e96550fb8733_en-US_HelpContent.cab";
     if (!fs::exists(cab)) GTEST_SKIP() << "no formats folder at " << PSHELP_FORMATS_DIR;
     const std::string bytes = test_support::ReadBytes(cab);
     HelpArchive archive;
@@ -175,8 +177,9 @@ TEST(HelpArchive, DamagedCabs_AreRefused) {
     // The header: the first CFFILE at 16; with reserved areas (flag 4) their sizes after 36.
     const std::uint32_t files = Le32(bytes, 16);
     const unsigned flags = static_cast<unsigned char>(bytes[30]);
-    const std::size_t headerReserve =
-        (flags & 4) ? static_cast<unsigned char>(bytes[36]) | (static_cast<unsigned char>(bytes[37]) << 8) : 0;
+    const std::size_t headerReserve = (flags & 4) ? static_cast<unsigned char>(bytes[36]) |
+                                                        (static_cast<unsigned char>(bytes[37]) << 8)
+                                                  : 0;
     const std::size_t folderReserve = (flags & 4) ? static_cast<unsigned char>(bytes[38]) : 0;
     const std::size_t folder = 36 + ((flags & 4) ? 4 + headerReserve : 0);
     const std::uint32_t firstData = Le32(bytes, folder);
@@ -215,8 +218,8 @@ TEST(HelpArchive, SaveHelpNames) {
     } cases[] = {
         {"Microsoft.PowerShell.Host_56d66100-99a0-4ffc-a12d-eee9a6718aef_en-US_helpcontent.zip",
          true, u"Microsoft.PowerShell.Host", u"en-US"},
-        {"My_Module_A94C8C7E-9810-47C0-B8AF-65089C13A35A_de-DE_HelpContent.CAB", true,
-         u"My_Module", u"de-DE"},
+        {"My_Module_A94C8C7E-9810-47C0-B8AF-65089C13A35A_de-DE_HelpContent.CAB", true, u"My_Module",
+         u"de-DE"},
         {"Mod_56d66100-99a0-4ffc-a12d-eee9a6718aef_HelpContent.zip", false, u"", u""},
         {"Mod_not-a-guid_en-US_HelpContent.zip", false, u"", u""},
         {"_56d66100-99a0-4ffc-a12d-eee9a6718aef_en-US_HelpContent.zip", false, u"", u""},
@@ -240,18 +243,18 @@ TEST(HelpArchive, SaveHelpNames) {
 
 TEST(HelpArchive, HelpInfo_CulturesAndVersions) {
     test_support::TempFolder folder;
-    const String path = folder.Write(
-        "M_HelpInfo.xml",
-        "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
-        "<HelpInfo xmlns=\"http://schemas.microsoft.com/powershell/help/2010/05\">\r\n"
-        "  <HelpContentURI>https://example.invalid/</HelpContentURI>\r\n"
-        "  <SupportedUICultures>\r\n"
-        "    <UICulture><UICultureName>en-US</UICultureName>"
-        "<UICultureVersion> 5.0.2.0 </UICultureVersion></UICulture>\r\n"
-        "    <uiculture><uiculturename>de-DE</uiculturename></uiculture>\r\n"
-        "    <UICulture><UICultureVersion>1.0</UICultureVersion></UICulture>\r\n"
-        "  </SupportedUICultures>\r\n"
-        "</HelpInfo>\r\n");
+    const String path =
+        folder.Write("M_HelpInfo.xml",
+                     "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+                     "<HelpInfo xmlns=\"http://schemas.microsoft.com/powershell/help/2010/05\">\r\n"
+                     "  <HelpContentURI>https://example.invalid/</HelpContentURI>\r\n"
+                     "  <SupportedUICultures>\r\n"
+                     "    <UICulture><UICultureName>en-US</UICultureName>"
+                     "<UICultureVersion> 5.0.2.0 </UICultureVersion></UICulture>\r\n"
+                     "    <uiculture><uiculturename>de-DE</uiculturename></uiculture>\r\n"
+                     "    <UICulture><UICultureVersion>1.0</UICultureVersion></UICulture>\r\n"
+                     "  </SupportedUICultures>\r\n"
+                     "</HelpInfo>\r\n");
     HelpInfo info;
     ASSERT_TRUE(ReadHelpInfoFile(path, info));
     ASSERT_EQ(info.cultures.size(), 2u);  // the one without a name is left out

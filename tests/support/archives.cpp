@@ -22,7 +22,8 @@ std::string ZipOf(const std::vector<std::pair<std::string, std::string>>& member
     std::string out;
     archive* writer = archive_write_new();
     archive_write_set_format_zip(writer);
-    archive_write_set_options(writer, deflate ? "zip:compression=deflate" : "zip:compression=store");
+    archive_write_set_options(writer,
+                              deflate ? "zip:compression=deflate" : "zip:compression=store");
     archive_write_set_bytes_in_last_block(writer, 1);
     archive_write_open(writer, &out, nullptr, Append, nullptr);
     for (const auto& [path, bytes] : members) {

@@ -29,6 +29,14 @@ cmdlets, functions and aliases) comes from the export lists. Values only running
 manifest would give (an if, a variable) and names with wildcards are left out and
 named in the report.
 
+A HelpContent archive as Save-Help leaves it (<Module>_<GUID>_<culture>_HelpContent.cab
+or .zip) is read in memory: its MAML files and about topics are imported as if
+unpacked, and the module's map gains the commands of its MAML. The report names the
+module, the culture, the help version of the module's HelpInfo.xml beside it and the
+members imported. A damaged archive, a member path that climbs out of its folder, a
+member of 1 GiB or more and ten thousand members are refused before anything is
+written.
+
 Options:
   --reset    forget the names imported so far before the first file
 
@@ -39,6 +47,7 @@ Examples:
   pshelp import samples/Larkspur.Inventory/en-US/Larkspur.Inventory.dll-Help.xml
   pshelp import --reset en-US/*-help.xml
   pshelp import Modules/ImportExcel/ImportExcel.psd1
+  pshelp import Saved/PackageManagement_4ae9fd46-338a-459c-8186-07f910774cb8_en-US_helpcontent.zip
 )";
 
 const char kImportAliasesHelpText[] =
@@ -76,8 +85,11 @@ letter case) first, then the comment-based help of every script and module file
 (*.ps1, *.psm1), then every platyPS markdown page (*.md; read-mes and other markdown
 that is no help page are passed over, broken help pages are named with their reason),
 then every module manifest (Name.psd1 in a folder Name or in a version folder of it),
-then every folder that holds about topics (about*.txt). In a modules folder
-(Name/Version/...) only each module's newest version counts. Shows a progress bar on
+then every folder that holds about topics (about*.txt). The HelpContent archives of a
+folder Save-Help wrote (*_HelpContent.cab, *_HelpContent.zip) are imported after the
+MAML files, each module's once: in the chosen culture, and the cab when there are a
+cab and a zip. In a modules folder (Name/Version/...) only each module's newest
+version counts. Shows a progress bar on
 a terminal and ends with a summary: files, commands, providers, about topics and the
 time taken. Symbolic links to folders are not followed.
 

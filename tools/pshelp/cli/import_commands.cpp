@@ -409,7 +409,8 @@ int RunImportTree(const Arguments& args) {
                 "*_HelpContent.cab|zip) and no about topics (about*.txt)");
         return kExitFailed;
     }
-    if (done.helpFiles > 0 || done.markdownImported > 0 || done.manifests > 0 || done.archives > 0 ||
+    if (done.helpFiles > 0 || done.markdownImported > 0 || done.manifests > 0 ||
+        done.archives > 0 ||
         done.aboutFailed < static_cast<int>(tree.aboutFolders.size()))
         SaveLookupIndex(manager);
     const double seconds =

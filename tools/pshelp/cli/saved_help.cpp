@@ -94,8 +94,8 @@ SavedHelp FindSavedHelp(const fs::path& top, const std::vector<std::string>& cha
             }
             saved.skipped.push_back(f.path);
             if (f.culture != best->culture &&
-                std::find(saved.skippedCultures.begin(), saved.skippedCultures.end(),
-                          f.culture) == saved.skippedCultures.end())
+                std::find(saved.skippedCultures.begin(), saved.skippedCultures.end(), f.culture) ==
+                    saved.skippedCultures.end())
                 saved.skippedCultures.push_back(f.culture);
         }
     }
