@@ -150,6 +150,7 @@ bool CPowerShellHelpManager::StoreParsedHelp(CHelpImporter& importer, const Stri
         m_LastImport.status = ImportStatus::NoHelpItems;
     }
     Init();
+    WriteCatalogSnapshot();
     return result;
 }
 
@@ -181,6 +182,7 @@ bool CPowerShellHelpManager::ImportAboutFiles(const String& folder, int flag) {
             platform::IsDirectory(folder) ? ImportStatus::NoHelpItems : ImportStatus::NotFound;
     }
     Init();
+    WriteCatalogSnapshot();
     return written;
 }
 

@@ -157,6 +157,7 @@ bool CPowerShellHelpManager::ImportModuleManifest(const String& path) {
         }
     }
     Init();
+    WriteCatalogSnapshot();
     return written;
 }
 
@@ -204,6 +205,7 @@ bool CPowerShellHelpManager::ImportAliases(const String& path) {
         }
     }
     Init();
+    WriteCatalogSnapshot();
     return written;
 }
 
