@@ -44,23 +44,24 @@ StoreFilesNow CurrentStoreFiles(const String& folder, const StringArray& bundleF
         paths.push_back(bundle.content);
     }
     paths.push_back(platform::JoinPath(folder, kAliasTableFileName));
-    String listed = folder;
-    listed += platform::kPathSeparator;
-    const std::vector<std::vector<platform::DirectoryEntry>> files =
-        platform::ListDirectoryMasks(folder, StringArray{kAboutPageMask, kModuleMapMask});
-    for (std::size_t kind = 0; kind < 2; ++kind) {
-        for (const platform::DirectoryEntry& file : files[kind]) {
-            if (file.attributes & platform::kAttributeDirectory) continue;
-            if (kind == 0) now.aboutFiles.push_back(file.name);
-            paths.push_back(listed + file.name);
-        }
-    }
     std::vector<platform::FileStamp> stamps;
     std::vector<bool> found;
     platform::GetFileStamps(paths, stamps, found);
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        now.key = ManagerCache::HashStoreFile(now.key, paths[i], found[i] ? &stamps[i] : nullptr);
-        if (found[i]) now.bytes += stamps[i].size;
+    const auto note = [&now](const String& path, const platform::FileStamp* stamp) {
+        now.key = ManagerCache::HashStoreFile(now.key, path, stamp);
+        if (stamp) now.bytes += stamp->size;
+    };
+    for (std::size_t i = 0; i < paths.size(); ++i) note(paths[i], found[i] ? &stamps[i] : nullptr);
+    // The about pages and module maps, each looked up once as the folder is listed.
+    String listed = folder;
+    listed += platform::kPathSeparator;
+    const std::vector<std::vector<platform::StampedEntry>> files =
+        platform::ListFileStamps(folder, StringArray{kAboutPageMask, kModuleMapMask});
+    for (std::size_t kind = 0; kind < 2; ++kind) {
+        for (const platform::StampedEntry& file : files[kind]) {
+            if (kind == 0) now.aboutFiles.push_back(file.name);
+            note(listed + file.name, file.found ? &file.stamp : nullptr);
+        }
     }
     for (std::size_t b = 0; b < now.bundles.size(); ++b) {
         now.bundleStamps.push_back(stamps[2 + 2 * b]);

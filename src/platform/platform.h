@@ -229,6 +229,18 @@ bool GetOpenFileStamp(const File& file, FileStamp& stamp);
 void GetFileStamps(const StringArray& paths, std::vector<FileStamp>& stamps,
                    std::vector<bool>& found);
 
+// An entry of ListFileStamps: its name and, when `found`, the stamp of the regular file it is
+// (or a symbolic link in it points to).
+struct StampedEntry {
+    String name;
+    FileStamp stamp;
+    bool found = false;
+};
+// The entries of `folder` that each mask matches, as ListDirectoryMasks lists them with the
+// folders left out, each with what GetFileStamp gives for it: one listing of the folder and
+// one look-up per matching entry.
+std::vector<std::vector<StampedEntry>> ListFileStamps(const String& folder, const StringArray& masks);
+
 // Renames a file, replacing a file already at `to` in one step (POSIX rename; Windows a
 // rename that replaces, retried briefly while another program holds the target open without
 // sharing it). Readers of this library holding the old file keep reading it. False when it
