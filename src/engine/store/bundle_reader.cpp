@@ -323,7 +323,10 @@ bool ReadBundleSpans(platform::File& file, StringArray& names, std::vector<Bundl
 bool ReadBundlePage(platform::File& file, const BundlePageSpan& span, String& page) {
     page.clear();
     if (!(span.flags & BundlePageSpan::kHasLines)) return true;
-    if (span.bytes % 2 != 0 || span.bytes > kMaxBundleFileBytes) return false;
+    // The span must lie in the file before anything is allocated for it.
+    const std::uint64_t length = file.Length();
+    if (span.bytes % 2 != 0 || span.offset > length || span.bytes > length - span.offset)
+        return false;
     const std::size_t units = static_cast<std::size_t>(span.bytes / 2);
     std::unique_ptr<char16_t[]> raw(new char16_t[units > 0 ? units : 1]);
     if (file.ReadAt(span.offset, raw.get(), units * 2) != units * 2) return false;

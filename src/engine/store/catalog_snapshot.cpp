@@ -250,11 +250,13 @@ bool DecodeCatalogSnapshot(const std::string& bytes, CatalogSnapshot& s) {
         return false;
     Reader h(bytes.data() + sizeof(kMagic), kHeaderSize - sizeof(kMagic));
     const std::uint32_t headerSize = h.U32();
-    h.U32();
+    const std::uint32_t reserved = h.U32();
     const std::uint64_t storeKey = h.U64();
     const std::uint64_t payloadSize = h.U64();
     const std::uint64_t check = h.U64();
-    if (!h.Ok() || headerSize != kHeaderSize || payloadSize != bytes.size() - kHeaderSize)
+    const std::uint64_t reservedToo = h.U64();
+    if (!h.Ok() || headerSize != kHeaderSize || reserved != 0 || reservedToo != 0 ||
+        payloadSize != bytes.size() - kHeaderSize)
         return false;
     const char* payload = bytes.data() + kHeaderSize;
     const std::size_t size = static_cast<std::size_t>(payloadSize);
