@@ -189,22 +189,48 @@ void CPowerShellHelpManager::WriteCatalogSnapshot() {
 
     CatalogSnapshot snapshot;
     snapshot.storeKey = now.key;
+    // The snapshot there now, current or not: its spans of a bundle file still at the stamp
+    // it names are those a new scan would find.
+    const String path = platform::JoinPath(folder, kCatalogSnapshotFileName);
+    CatalogSnapshot previous;
+    if (!ReadCatalogSnapshotFile(path, SnapshotSizeBound(now), previous)) previous = CatalogSnapshot();
+    std::unordered_map<String, std::size_t> previousBundles;
+    for (std::size_t b = 0; b < previous.bundleFiles.size(); ++b)
+        previousBundles.emplace(previous.bundleFiles[b], b);
     // Where each page lies, from the bundle files Init read; they must give the catalog's
-    // page list record for record, else no snapshot is written.
+    // page list record for record, else no snapshot is written. The names of the records
+    // scanned now are checked against the item index (empty: a bundle taken over).
     StringArray upperNames;
     for (std::size_t b = 0; b < now.bundles.size(); ++b) {
+        if (!now.bundleFound[b]) return;
+        SnapshotBundle bundle;
+        bundle.stamp = now.bundleStamps[b];
+        bundle.firstPage = static_cast<std::uint32_t>(snapshot.pages.size());
+        const auto known = previousBundles.find(m_BundleFiles[b]);
+        if (known != previousBundles.end() &&
+            previous.bundles[known->second].stamp == now.bundleStamps[b]) {
+            const SnapshotBundle& old = previous.bundles[known->second];
+            for (std::uint32_t r = 0; r < old.pageCount; ++r) {
+                const std::size_t index = snapshot.pages.size();
+                if (index >= m_ItemPages.size()) return;
+                SnapshotPage page = previous.pages[old.firstPage + r];
+                page.units = ItemPageSize(index);
+                page.bundle = static_cast<std::uint32_t>(b);
+                snapshot.pages.push_back(page);
+                upperNames.emplace_back();
+            }
+            bundle.pageCount = old.pageCount;
+            snapshot.bundles.push_back(bundle);
+            continue;
+        }
         platform::File file;
         platform::FileStamp stamp;
         StringArray names;
         std::vector<BundlePageSpan> spans;
-        if (!now.bundleFound[b] ||
-            !file.Open(now.bundles[b].content, platform::File::Mode::ReadShareRead) ||
+        if (!file.Open(now.bundles[b].content, platform::File::Mode::ReadShareRead) ||
             !platform::GetOpenFileStamp(file, stamp) || stamp != now.bundleStamps[b] ||
             !ReadBundleSpans(file, names, spans))
             return;
-        SnapshotBundle bundle;
-        bundle.stamp = stamp;
-        bundle.firstPage = static_cast<std::uint32_t>(snapshot.pages.size());
         bundle.pageCount = static_cast<std::uint32_t>(spans.size());
         for (std::size_t r = 0; r < spans.size(); ++r) {
             const std::size_t index = snapshot.pages.size();
@@ -224,7 +250,8 @@ void CPowerShellHelpManager::WriteCatalogSnapshot() {
     snapshot.itemIndex.reserve(m_ItemIndex.size());
     for (const auto& entry : m_ItemIndex) {
         const std::size_t index = static_cast<std::size_t>(entry.second);
-        if (entry.second < 0 || index >= upperNames.size() || upperNames[index] != entry.first)
+        if (entry.second < 0 || index >= upperNames.size() ||
+            (!upperNames[index].empty() && upperNames[index] != entry.first))
             return;
         snapshot.itemIndex.emplace_back(entry.first, entry.second);
     }
@@ -247,8 +274,7 @@ void CPowerShellHelpManager::WriteCatalogSnapshot() {
     }
     for (std::size_t i = 0; i < m_AboutPages.size(); ++i)
         snapshot.aboutUnits.push_back(AboutPageSize(i));
-    if (WriteCatalogSnapshotFile(platform::JoinPath(folder, kCatalogSnapshotFileName), snapshot))
-        NoteStoreFileWritten(platform::JoinPath(folder, kCatalogSnapshotFileName));
+    if (WriteCatalogSnapshotFile(path, snapshot)) NoteStoreFileWritten(path);
 }
 
 }  // namespace pshelp
