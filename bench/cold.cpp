@@ -115,6 +115,7 @@ struct Command {
 
 struct StoreFigures {
     std::vector<double> medians;  // per command
+    double fullLoadShow = 0;      // the first command with the snapshot moved aside
     double floor = 0;
     long showRssKb = 0;
     long floorRssKb = 0;
@@ -126,7 +127,9 @@ StoreFigures TimeCommands(const fs::path& home, const std::vector<Command>& comm
     Start({kBin + "/pshelp", "search", "remote session"});
     std::vector<std::vector<double>> times(commands.size());
     std::vector<double> floors;
-    std::vector<double> showRss, floorRss;
+    std::vector<double> showRss, floorRss, fullLoad;
+    const fs::path snapshot = StoreOf(home) / pshelp::text::Utf16ToUtf8(pshelp::kCatalogSnapshotFileName);
+    const fs::path aside = snapshot.string() + ".aside";
     for (int round = 0; round < kRounds; ++round) {
         const Run floor = Start({kBin + "/pshelp_trivial_host"});
         floors.push_back(floor.seconds);
@@ -136,10 +139,14 @@ StoreFigures TimeCommands(const fs::path& home, const std::vector<Command>& comm
             times[c].push_back(run.seconds);
             if (c == 0) showRss.push_back(static_cast<double>(run.maxRssKb));
         }
+        fs::rename(snapshot, aside);
+        fullLoad.push_back(Start(commands[0].args).seconds);
+        fs::rename(aside, snapshot);
     }
     StoreFigures figures;
     for (const auto& t : times) figures.medians.push_back(Median(t));
     figures.floor = Median(floors);
+    figures.fullLoadShow = Median(fullLoad);
     figures.showRssKb = static_cast<long>(Median(showRss));
     figures.floorRssKb = static_cast<long>(Median(floorRss));
     return figures;
@@ -184,6 +191,9 @@ int main() {
                         figures.medians[c] * 1e3);
             met &= ratio <= commands[c].target;
         }
+        std::printf("  without the snapshot (the full load): pshelp %s %.2f times the floor [%.2f ms]\n",
+                    commands[0].what, figures.fullLoadShow / figures.floor,
+                    figures.fullLoadShow * 1e3);
         std::printf("peak memory of a cold pshelp show (%s): %.1f MB (trivial program %.1f MB)%s\n",
                     label, figures.showRssKb / 1024.0, figures.floorRssKb / 1024.0,
                     home == one ? " (target <= 8 MB)" : "");
