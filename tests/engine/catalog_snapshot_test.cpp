@@ -20,6 +20,7 @@ namespace pshelp {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::EngineTest;
 using test_support::LoadedCatalog;
 using test_support::TestManager;
 using test_support::Utf8;
@@ -228,6 +229,21 @@ TEST_F(SnapshotStore, BundleReplacedAfterInit_PagesAreThoseInitSaw) {
 
     for (std::size_t i = 0; i < pages.size(); ++i)
         EXPECT_TRUE(loaded->ItemPages()[i] == pages[i]) << "item page " << i;
+}
+
+// A store of more bundles than Init holds open: the later ones are opened when first read.
+TEST_F(EngineTest, SnapshotOfManyBundles_EveryPageAsTheFullLoadGivesIt) {
+    constexpr int kBundles = 300;
+    for (int b = 0; b < kBundles; ++b) {
+        const String name = u"Get-Item" + Wide(std::to_string(b));
+        ASSERT_TRUE(WriteBundle("Bundle" + std::to_string(b), {name}, {u"<P>" + name + u"</P>"}));
+    }
+    ASSERT_TRUE(m_Manager->ImportAliases(String()));  // an import: it writes the snapshot
+    auto loaded = FreshLoad();
+    ASSERT_TRUE(PagesPending(*loaded));
+    EXPECT_EQ(loaded->GetHelp(2, u"Get-Item299"), u"<P>Get-Item299</P>\n");
+    EXPECT_EQ(loaded->GetHelp(2, u"Get-Item0"), u"<P>Get-Item0</P>\n");
+    ExpectSameCatalog(LoadedCatalog(*loaded), FullLoad(m_Store));
 }
 
 }  // namespace
