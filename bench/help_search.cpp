@@ -22,6 +22,7 @@ namespace {
 class BenchManager : public pshelp::CPowerShellHelpManager {
   public:
     using pshelp::CPowerShellHelpManager::m_ItemPages;
+    using pshelp::CPowerShellHelpManager::ItemPages;
 };
 
 double Seconds(std::chrono::steady_clock::duration d) {
@@ -68,7 +69,7 @@ int main() {
             return 0;
         }
         pshelp::String all;
-        for (const pshelp::String& page : manager.m_ItemPages) all += page;
+        for (const pshelp::String& page : manager.ItemPages()) all += page;
 
         struct Needle {
             const char* label;

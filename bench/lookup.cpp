@@ -38,6 +38,8 @@ class BenchManager : public pshelp::CPowerShellHelpManager {
     using pshelp::CPowerShellHelpManager::m_AboutPages;
     using pshelp::CPowerShellHelpManager::m_ItemIndex;
     using pshelp::CPowerShellHelpManager::m_ItemPages;
+    using pshelp::CPowerShellHelpManager::AboutPages;
+    using pshelp::CPowerShellHelpManager::ItemPages;
 };
 
 double Seconds(std::chrono::steady_clock::duration d) {
@@ -172,11 +174,11 @@ double RunCommand(const std::string& command) {
 
 #if defined(PSHELP_BENCH_FTS5)
 // The pages of the catalog as the peer takes them: name, synopsis and visible text.
-std::vector<Fts5Peer::Page> PeerPages(const BenchManager& manager) {
+std::vector<Fts5Peer::Page> PeerPages(BenchManager& manager) {
     std::vector<Fts5Peer::Page> pages;
     for (const auto& [name, index] : manager.m_ItemIndex) {
         if (index < 0 || static_cast<std::size_t>(index) >= manager.m_ItemPages.size()) continue;
-        const pshelp::String& html = manager.m_ItemPages[static_cast<std::size_t>(index)];
+        const pshelp::String& html = manager.ItemPages()[static_cast<std::size_t>(index)];
         pshelp::String title, text;
         pshelp::ExtractVisibleText(html, title, text);
         pages.push_back({name, pshelp::PageSynopsis(html), text});
@@ -184,7 +186,7 @@ std::vector<Fts5Peer::Page> PeerPages(const BenchManager& manager) {
     for (std::size_t i = 0; i < manager.m_AboutPages.size() && i < manager.m_AboutNames.size();
          ++i) {
         pshelp::String title, text;
-        pshelp::ExtractVisibleText(manager.m_AboutPages[i], title, text);
+        pshelp::ExtractVisibleText(manager.AboutPages()[i], title, text);
         pages.push_back({manager.m_AboutNames[i], title, text});
     }
     return pages;
@@ -263,6 +265,14 @@ void ComparePeer(const char* label, BenchManager& manager, double lookupBuild,
 // Figures for the store below XDG_DATA_HOME, printed under `label`; the FTS5 comparison
 // with the quality table when `quality`.
 void Measure(const char* label, double maxP95Ms, bool quality) {
+    // Init is timed as the full load of the store files, the base of the ratios below.
+    {
+        BenchManager manager;
+        std::error_code ignored;
+        fs::remove(fs::path(pshelp::text::Utf16ToUtf8(manager.ContentRoot())).make_preferred() /
+                       "PowerShell" / "Catalog.snapshot",
+                   ignored);
+    }
     std::vector<double> inits, builds, loads;
     std::size_t pages = 0, textBytes = 0, indexBytes = 0, indexFileBytes = 0;
     std::vector<pshelp::String> queries;
@@ -283,14 +293,14 @@ void Measure(const char* label, double maxP95Ms, bool quality) {
         if (round == 0) {
             indexBytes = after - std::min(before, after);
             pages = manager.m_ItemPages.size();
-            for (const auto* list : {&manager.m_ItemPages, &manager.m_AboutPages}) {
+            for (const auto* list : {&manager.ItemPages(), &manager.AboutPages()}) {
                 for (const pshelp::String& page : *list) {
                     pshelp::String title, text;
                     pshelp::ExtractVisibleText(page, title, text);
                     textBytes += text.size() * sizeof(char16_t);
                 }
             }
-            queries = MakeQueries(manager.m_ItemPages);
+            queries = MakeQueries(manager.ItemPages());
         }
     }
     BenchManager manager;

@@ -178,6 +178,15 @@ protected:
     String ExtractShortDescription(String& text);
     String FindAboutArticle(const String& name);
     String TranslateAlias(const String& name);
+    // The item and about pages of the catalog, each read from the store on first use when
+    // Init left it there (a snapshot load). Every reader of m_ItemPages and m_AboutPages
+    // goes through these; the lists themselves hold each page once it was read.
+    const String& ItemPage(std::size_t index);
+    std::size_t ItemPageSize(std::size_t index) const;
+    const StringArray& ItemPages();
+    const String& AboutPage(std::size_t index);
+    std::size_t AboutPageSize(std::size_t index) const;
+    const StringArray& AboutPages();
 
     String m_ContentRoot;
     bool m_bInitialized;
@@ -206,9 +215,15 @@ protected:
 private:
     // GetHelp's steps: the item page of an upper-cased name; the alias step (the item, else
     // the item its alias names; `lookedUp` gets the name last looked up); the VBScript step.
-    bool FindItemPage(const String& upperName, String& page) const;
+    bool FindItemPage(const String& upperName, String& page);
     String FindItemOrAlias(const String& name, String result, String* lookedUp = nullptr);
     String VBScriptTopic(const String& name, String result);
+    // Init's load from the catalog snapshot: false, with nothing changed, when there is no
+    // snapshot of the store files as they are now (Init then reads the files).
+    bool LoadCatalogSnapshot(const String& folder, const StringArray& bundleFiles);
+    // Writes the catalog snapshot of the catalog Init just loaded, under the writer lock,
+    // when the store files are still those Init read. Called at the end of every import.
+    void WriteCatalogSnapshot();
     // The lookup index of the current catalog, built when missing.
     const HelpLookupIndex& LookupIndex();
     // ImportFile's steps once the importer's parser holds a MAML document: converts its

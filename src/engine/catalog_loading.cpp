@@ -27,16 +27,6 @@ namespace pshelp {
 
 namespace {
 
-// The name without its last extension; a dot inside a folder name is no extension.
-String WithoutExtension(const String& name) {
-    const std::size_t dot = name.rfind(u'.');
-    if (dot == String::npos) return name;
-    for (std::size_t i = dot + 1; i < name.size(); ++i) {
-        if (platform::IsPathSeparator(name[i])) return name;
-    }
-    return name.substr(0, dot);
-}
-
 bool IsTrailingBlank(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f';
 }
@@ -119,13 +109,11 @@ bool CPowerShellHelpManager::Init() {
     FileKey storeIndexKey;
     bool storeIndexKeyed = false;
     StringArray bundleFiles = ReadStoreIndex(storeIndex, &storeIndexKey, &storeIndexKeyed);
-    std::vector<BundleFilePaths> bundles;
-    bundles.reserve(bundleFiles.size());
-    for (const String& bundle : bundleFiles) {
-        const String title = WithoutExtension(bundle);
-        bundles.push_back(BundleFilePaths{platform::JoinPath(folder, title + kItemListExtension),
-                                          platform::JoinPath(folder, title + kBundleExtension)});
-    }
+    if (LoadCatalogSnapshot(folder, bundleFiles)) return true;
+    m_Cache->fromSnapshot = false;
+    m_Cache->storedPages.Clear();
+    m_Cache->aboutFiles.clear();
+    const std::vector<BundleFilePaths> bundles = BundleFilePathsOf(folder, bundleFiles);
 
     // The command, provider and item page lists and the item index keep what the leading
     // unchanged bundles gave them; BeginLoad cuts them after those.
@@ -182,6 +170,7 @@ bool CPowerShellHelpManager::Init() {
         m_AboutNames.push_back(std::move(name));
         m_AboutItems.push_back(std::move(item));
         m_AboutPages.push_back(std::move(entry.text));
+        m_Cache->aboutFiles.push_back(file.name);
         cache.NoteAboutPageLoaded(path, keyed ? key : FileKey(), std::move(entry.description));
     }
 

@@ -140,10 +140,10 @@ String CPowerShellHelpManager::GetHelp(int type, const String& name) {
     return result;
 }
 
-bool CPowerShellHelpManager::FindItemPage(const String& upperName, String& page) const {
+bool CPowerShellHelpManager::FindItemPage(const String& upperName, String& page) {
     auto it = m_ItemIndex.find(upperName);
     if (it == m_ItemIndex.end()) return false;
-    page = m_ItemPages[static_cast<std::size_t>(it->second)];
+    page = ItemPage(static_cast<std::size_t>(it->second));
     return true;
 }
 
@@ -206,7 +206,7 @@ String CPowerShellHelpManager::FindAboutArticle(const String& name) {
             text::EqualsNoCase(display, colons) || display.find(colons) == 6 ||
             text::EqualsNoCase(display, underscores) || display.find(underscores) == 6 ||
             text::EqualsNoCase(topic, name) || text::StartsWith(topic, name)) {
-            return m_AboutPages[i];
+            return AboutPage(i);
         }
     }
     return String();

@@ -269,6 +269,7 @@ bool CPowerShellHelpManager::ImportHelpArchive(const String& path, int flag) {
     }
     m_LastImport = std::move(done);
     Init();
+    WriteCatalogSnapshot();
     return written;
 }
 

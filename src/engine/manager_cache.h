@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "engine/store/bundle_cache.h"
+#include "engine/store/stored_pages.h"
 #include "pshelp/ImportResult.h"
 #include "search/lookup/help_lookup.h"
 #include "search/page_text_cache.h"
@@ -26,6 +27,9 @@ struct FiledItemNames {
 struct ManagerCache {
     BundleCache bundles;                      // parsed bundle files, reused by Init while unchanged
     FiledItemNames filedNames;                // the last item list read, until its bundle is read
+    StoredPages storedPages;                  // pages a snapshot load left in the store
+    bool fromSnapshot = false;                // the last Init took the catalog snapshot
+    StringArray aboutFiles;                   // the file names of the about pages loaded
     PageTextCache pageTexts;                  // searchable text of the catalog's item pages
     std::unique_ptr<HelpLookupIndex> lookup;  // the ranked lookup's index; null until used
     // The store files the last Init read, as one number: each one's path and stamp (or that
@@ -40,18 +44,20 @@ struct ManagerCache {
     // host compiled against).
     StoreWriteFailure noteFailure = StoreWriteFailure::Unknown;
 
-    void BeginStoreFiles() { storeFiles = 0x53544F5245464C53ull; }
+    void BeginStoreFiles() { storeFiles = kStoreFilesSeed; }
     void NoteStoreFile(const String& path, const FileKey* key) {
-        storeFiles = HelpLookupIndex::HashText(path, storeFiles);
-        if (key == nullptr) {
-            storeFiles = HelpLookupIndex::HashBytes("", 0, storeFiles);
-            return;
-        }
-        const platform::FileStamp& stamp = key->stamp;
-        const std::uint64_t fields[] = {stamp.size, static_cast<std::uint64_t>(stamp.writtenNs),
-                                        static_cast<std::uint64_t>(stamp.changedNs), stamp.fileId,
-                                        stamp.volumeId};
-        storeFiles = HelpLookupIndex::HashBytes(fields, sizeof(fields), storeFiles);
+        storeFiles = HashStoreFile(storeFiles, path, key ? &key->stamp : nullptr);
+    }
+    static constexpr std::uint64_t kStoreFilesSeed = 0x53544F5245464C53ull;
+    // The storeFiles number `h` with one more file, at `stamp` (null: there was none).
+    static std::uint64_t HashStoreFile(std::uint64_t h, const String& path,
+                                       const platform::FileStamp* stamp) {
+        h = HelpLookupIndex::HashText(path, h);
+        if (stamp == nullptr) return HelpLookupIndex::HashBytes("", 0, h);
+        const std::uint64_t fields[] = {stamp->size, static_cast<std::uint64_t>(stamp->writtenNs),
+                                        static_cast<std::uint64_t>(stamp->changedNs),
+                                        stamp->fileId, stamp->volumeId};
+        return HelpLookupIndex::HashBytes(fields, sizeof(fields), h);
     }
 };
 

@@ -151,7 +151,10 @@ bool CPowerShellHelpManager::StoreParsedHelp(CHelpImporter& importer, const Stri
     } else if (result && found.items == 0) {
         m_LastImport.status = ImportStatus::NoHelpItems;
     }
-    if (reload) Init();
+    if (reload) {
+        Init();
+        WriteCatalogSnapshot();
+    }
     return result;
 }
 
@@ -183,6 +186,7 @@ bool CPowerShellHelpManager::ImportAboutFiles(const String& folder, int flag) {
             platform::IsDirectory(folder) ? ImportStatus::NoHelpItems : ImportStatus::NotFound;
     }
     Init();
+    WriteCatalogSnapshot();
     return written;
 }
 

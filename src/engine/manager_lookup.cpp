@@ -19,7 +19,9 @@ namespace {
 constexpr char16_t kAliasSeparator[] = u" -- ";
 
 struct LookupSources {
-    std::vector<const String*> itemPages;  // the pages a name reaches, in catalog order
+    std::vector<std::size_t> itemPages;  // the pages a name reaches, in catalog order
+    std::vector<std::size_t> itemSizes;  // and their lengths
+    std::vector<std::size_t> aboutSizes;  // the lengths of the about pages
     StringArray vbscript;
     StringArray chapters;  // MANUAL\CHAPTER
 };
@@ -43,15 +45,14 @@ void ReplaceFileWithIndex(const String& folder, const String& path, const HelpLo
 // index is built by (a kind told from the page since "PSHLKUP4"), so an index saved under
 // older rules is built again.
 std::uint64_t CatalogKey(std::uint64_t storeFiles, const LookupSources& sources,
-                         std::initializer_list<const StringArray*> lists,
-                         const StringArray& aboutPages) {
+                         std::initializer_list<const StringArray*> lists) {
     std::uint64_t key =
         HelpLookupIndex::HashBytes(&storeFiles, sizeof(storeFiles), 0x5053484C4B555034ull);
     std::vector<std::uint64_t> sizes;
-    sizes.reserve(sources.itemPages.size() + aboutPages.size() + 1);
-    for (const String* page : sources.itemPages) sizes.push_back(page->size());
+    sizes.reserve(sources.itemSizes.size() + sources.aboutSizes.size() + 1);
+    for (const std::size_t size : sources.itemSizes) sizes.push_back(size);
     sizes.push_back(0);
-    for (const String& page : aboutPages) sizes.push_back(page.size());
+    for (const std::size_t size : sources.aboutSizes) sizes.push_back(size);
     key = HelpLookupIndex::HashBytes(sizes.data(), sizes.size() * sizeof(std::uint64_t), key);
     for (const StringArray* list : lists) {
         key = HelpLookupIndex::HashText(String(1, u'\n'), key);
@@ -69,11 +70,10 @@ std::uint64_t CatalogKey(std::uint64_t storeFiles, const LookupSources& sources,
 // bytes needs a word and a separator, two units), and each document a fixed part. A file
 // far larger is no index of this catalog and is not read.
 std::uint64_t IndexSizeBound(const LookupSources& sources,
-                             std::initializer_list<const StringArray*> lists,
-                             const StringArray& aboutPages) {
+                             std::initializer_list<const StringArray*> lists) {
     std::uint64_t units = 0, entries = 0;
-    for (const String* page : sources.itemPages) units += page->size();
-    for (const String& page : aboutPages) units += page.size();
+    for (const std::size_t size : sources.itemSizes) units += size;
+    for (const std::size_t size : sources.aboutSizes) units += size;
     for (const StringArray* list : lists) {
         for (const String& text : *list) units += text.size();
         entries += list->size();
@@ -100,8 +100,12 @@ const HelpLookupIndex& CPowerShellHelpManager::LookupIndex() {
             live[static_cast<std::size_t>(entry.second)] = true;
     }
     for (std::size_t i = 0; i < m_ItemPages.size(); ++i) {
-        if (live[i]) sources.itemPages.push_back(&m_ItemPages[i]);
+        if (!live[i]) continue;
+        sources.itemPages.push_back(i);
+        sources.itemSizes.push_back(ItemPageSize(i));
     }
+    for (std::size_t i = 0; i < m_AboutPages.size(); ++i)
+        sources.aboutSizes.push_back(AboutPageSize(i));
     GetVBScriptItems(sources.vbscript);
     StringArray manuals, chapters;
     GetManuals(manuals);
@@ -111,42 +115,48 @@ const HelpLookupIndex& CPowerShellHelpManager::LookupIndex() {
     }
 
     const String folder = platform::JoinPath(m_ContentRoot, kPowerShellFolder);
-    const std::uint64_t key = CatalogKey(
-        m_Cache->storeFiles, sources, {&m_AboutNames, &m_AboutItems, &m_AliasItems}, m_AboutPages);
+    const std::uint64_t key =
+        CatalogKey(m_Cache->storeFiles, sources, {&m_AboutNames, &m_AboutItems, &m_AliasItems});
 
     auto index = std::make_unique<HelpLookupIndex>();
     const String path = platform::JoinPath(folder, kLookupFileName);
     std::string bytes;
     const std::uint64_t bound =
-        IndexSizeBound(sources, {&m_AboutNames, &m_AboutItems, &m_AliasItems}, m_AboutPages);
+        IndexSizeBound(sources, {&m_AboutNames, &m_AboutItems, &m_AliasItems});
     if (platform::ReadRegularFileBytes(path, bytes, bound) && index->Load(bytes, key)) {
         m_Cache->lookup = std::move(index);
         return *m_Cache->lookup;
     }
 
+    // The build reads every page.
+    const StringArray& itemPages = ItemPages();
+    const StringArray& aboutPages = AboutPages();
+    std::vector<const String*> livePages;
+    livePages.reserve(sources.itemPages.size());
+    for (const std::size_t i : sources.itemPages) livePages.push_back(&itemPages[i]);
     const int pageType = static_cast<int>(ItemType::Command);
     std::vector<HelpLookupIndex::PageSource> pages;
     pages.reserve(sources.itemPages.size() + m_AboutNames.size() + sources.vbscript.size() +
                   sources.chapters.size());
-    StringArray titles = index->PageTitles(sources.itemPages);
-    for (std::size_t i = 0; i < sources.itemPages.size(); ++i) {
+    StringArray titles = index->PageTitles(livePages);
+    for (std::size_t i = 0; i < livePages.size(); ++i) {
         String& name = titles[i];
         if (name.empty()) continue;
         // The catalog's own rule: a provider page makes a provider, a command page a command,
         // and any other page a command when its name holds a '-'.
-        const PageLayout layout = StoredPageLayout(*sources.itemPages[i]);
+        const PageLayout layout = StoredPageLayout(*livePages[i]);
         const bool provider = layout == PageLayout::Provider ||
                               (layout == PageLayout::Other && name.find(u'-') == String::npos);
         const LookupKind kind = provider ? LookupKind::Provider : LookupKind::Command;
-        pages.push_back({kind, pageType, std::move(name), {}, sources.itemPages[i]});
+        pages.push_back({kind, pageType, std::move(name), {}, livePages[i]});
     }
-    for (std::size_t i = 0; i < m_AboutNames.size() && i < m_AboutPages.size(); ++i) {
+    for (std::size_t i = 0; i < m_AboutNames.size() && i < aboutPages.size(); ++i) {
         const String& name = m_AboutNames[i];
         String synopsis;
         if (i < m_AboutItems.size() && m_AboutItems[i].size() > name.size() + 2)
             synopsis = m_AboutItems[i].substr(name.size() + 2);
         pages.push_back({LookupKind::About, static_cast<int>(ItemType::About), name,
-                         std::move(synopsis), &m_AboutPages[i]});
+                         std::move(synopsis), &aboutPages[i]});
     }
     for (const String& name : sources.vbscript) {
         if (!name.empty())

@@ -237,6 +237,7 @@ std::vector<ImportResult> CPowerShellHelpManager::ImportMarkdownFiles(const Stri
     }
 
     Init();
+    WriteCatalogSnapshot();
     m_LastImport = results.empty() ? ImportResult() : results.back();
     for (const ImportResult& result : results) {
         if (!result.Succeeded()) m_LastImport = result;

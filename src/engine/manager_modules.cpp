@@ -146,6 +146,7 @@ bool CPowerShellHelpManager::ImportModuleManifest(const String& path) {
         }
     }
     Init();
+    WriteCatalogSnapshot();
     return written;
 }
 
@@ -193,6 +194,7 @@ bool CPowerShellHelpManager::ImportAliases(const String& path) {
         }
     }
     Init();
+    WriteCatalogSnapshot();
     return written;
 }
 

@@ -18,8 +18,8 @@ int CPowerShellHelpManager::Search(const String& text, int option1, int option2,
     HelpSearch search(text, option1, option2, m_Cache ? &m_Cache->pageTexts : nullptr,
                       m_SearchEntries, m_SearchTypes);
 
-    if (aboutTopics != 0) search.SearchAboutPages(m_AboutPages, m_AboutItems);
-    if (helpPages != 0) search.SearchItemPages(m_ItemPages);
+    if (aboutTopics != 0) search.SearchAboutPages(AboutPages(), m_AboutItems);
+    if (helpPages != 0) search.SearchItemPages(ItemPages());
     if (vbscript != 0) search.SearchVBScript(platform::JoinPath(m_ContentRoot, kVBScriptFolder));
     if (manuals != 0) {
         StringArray manualNames;

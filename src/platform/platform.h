@@ -132,6 +132,8 @@ void SetLastFileFailure(FileFailure failure);
 // A short English description of the failure ("no space left on the device").
 const char* DescribeFileFailure(FileFailure failure);
 
+struct FileStamp;
+
 // An open file. Not copyable; closes on destruction.
 class File {
   public:
@@ -157,6 +159,9 @@ class File {
     // True when every byte was written.
     bool Write(const void* data, std::size_t size);
     bool SeekToStart();
+    // Reads up to `size` bytes from `offset` on without moving the read position a later
+    // Read uses on POSIX (Windows moves it); bytes read (fewer at the end, 0 on error).
+    std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t size);
     // The file's length in bytes (0 when unknown).
     std::uint64_t Length() const;
     // WriteReplace: closes the file and puts it in place of the path, after syncing its bytes
@@ -165,6 +170,7 @@ class File {
     bool Commit(bool sync);
 
   private:
+    friend bool GetOpenFileStamp(const File& file, FileStamp& stamp);
     std::intptr_t m_Handle;  // -1 when closed
     String m_Target;         // WriteReplace: the path the file replaces
     String m_Temporary;      // WriteReplace: the temporary file, until Commit or Close
@@ -215,11 +221,25 @@ struct FileStamp {
 };
 // The stamp of a regular file; false when there is none at path.
 bool GetFileStamp(const String& path, FileStamp& stamp);
+// The stamp of an open file; false when it is not open or is no regular file.
+bool GetOpenFileStamp(const File& file, FileStamp& stamp);
 // GetFileStamp for several files: found[i] and stamps[i] are what it gives for paths[i].
 // Files of one folder are looked up from one open handle of the folder, so that its path is
 // not walked again for each of them.
 void GetFileStamps(const StringArray& paths, std::vector<FileStamp>& stamps,
                    std::vector<bool>& found);
+
+// An entry of ListFileStamps: its name and, when `found`, the stamp of the regular file it is
+// (or a symbolic link in it points to).
+struct StampedEntry {
+    String name;
+    FileStamp stamp;
+    bool found = false;
+};
+// The entries of `folder` that each mask matches, as ListDirectoryMasks lists them with the
+// folders left out, each with what GetFileStamp gives for it: one listing of the folder and
+// one look-up per matching entry.
+std::vector<std::vector<StampedEntry>> ListFileStamps(const String& folder, const StringArray& masks);
 
 // Renames a file, replacing a file already at `to` in one step (POSIX rename; Windows a
 // rename that replaces, retried briefly while another program holds the target open without

@@ -121,6 +121,19 @@ Shown ShowCommandsInProcess(const std::string& home) {
     return shown;
 }
 
+// What `show` gives for the store at `home` with its catalog snapshot moved aside, so that
+// the catalog is read from the store files.
+template <class ShowFn>
+Shown ShownWithoutSnapshot(const std::string& home, const ShowFn& show) {
+    const fs::path snapshot = fs::path(ContentRootOf(home)) / "PowerShell" / "Catalog.snapshot";
+    const fs::path aside = snapshot.string() + ".aside";
+    std::error_code error;
+    fs::rename(snapshot, aside, error);
+    Shown shown = show(home);
+    if (!error) fs::rename(aside, snapshot);
+    return shown;
+}
+
 void CopyStore(const std::string& from, const std::string& to) {
     fs::remove_all(to);
     fs::copy(from, to, fs::copy_options::recursive);
@@ -238,9 +251,16 @@ TEST_F(StoreSafety, KilledAtEveryWriteCall_TheStoreShowsOldOrNew) {
                 ASSERT_TRUE(run.status == -1 || run.status == 0) << run.err;
                 if (run.status == 0) break;
                 ++tried;
-                const int lostHere = LostItems(show(work), before, after);
+                const Shown now = show(work);
+                const int lostHere = LostItems(now, before, after);
                 EXPECT_EQ(lostHere, 0) << calls << " #" << n;
                 lost += lostHere;
+                // The catalog snapshot left behind is current or passed over as stale.
+                if (!note) {
+                    const Shown without = ShownWithoutSnapshot(work, show);
+                    EXPECT_EQ(now.names, without.names) << calls << " #" << n;
+                    EXPECT_EQ(now.pages, without.pages) << calls << " #" << n;
+                }
             }
         }
         // The next writer clears what the killed one left behind.
@@ -394,6 +414,9 @@ TEST_F(StoreSafety, ParallelWriters_LoseNothing) {
         for (std::thread& writer : writers) writer.join();
         EXPECT_EQ(status, std::vector<int>(kFiles, 0));
         const Shown now = ShowCommandsInProcess(home);
+        // The last writer left a catalog snapshot of the whole store.
+        EXPECT_TRUE(fs::is_regular_file(ContentRootOf(home) + "/PowerShell/Catalog.snapshot"));
+        EXPECT_EQ(ShownWithoutSnapshot(home, ShowCommandsInProcess).pages, now.pages);
         std::set<std::string> sorted(now.names.begin(), now.names.end());
         EXPECT_EQ(sorted, std::set<std::string>(expected.names.begin(), expected.names.end()));
         EXPECT_EQ(LostItems(now, expected, expected), 0);

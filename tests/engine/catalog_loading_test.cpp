@@ -18,6 +18,7 @@ namespace pshelp {
 namespace {
 
 using test_support::EngineTest;
+using test_support::LoadedCatalog;
 using test_support::TestManager;
 using test_support::Utf16BeWithMark;
 using test_support::Utf16LeWithMark;
@@ -229,40 +230,6 @@ TEST_F(CatalogTest, ModuleMaps_NamesExact_OldObjectsSurviveReload) {
     EXPECT_EQ(m_Manager->GetModuleMap(u"a"), nullptr);
 }
 
-// Everything a load fills, for comparing two managers.
-struct Snapshot {
-    StringArray bundles, commands, providers, aliases, aboutItems, aboutNames, aboutPages,
-        itemPages, modules;
-    std::vector<std::pair<String, int>> index;
-    std::vector<std::pair<String, std::vector<StringArray>>> maps;
-
-    explicit Snapshot(TestManager& m)
-        : bundles(m.m_BundleFiles),
-          commands(m.m_CmdLets),
-          providers(m.m_ProviderHelp),
-          aliases(m.m_AliasItems),
-          aboutItems(m.m_AboutItems),
-          aboutNames(m.m_AboutNames),
-          aboutPages(m.m_AboutPages),
-          itemPages(m.m_ItemPages),
-          modules(m.m_Modules),
-          index(m.m_ItemIndex.begin(), m.m_ItemIndex.end()) {
-        std::sort(index.begin(), index.end());
-        for (const auto& entry : m.m_ModuleByName) {
-            const CModuleMap* map = entry.second;
-            maps.push_back({entry.first,
-                            {map->m_CmdLets, map->m_Functions, map->m_Aliases, map->m_Workflows}});
-        }
-        std::sort(maps.begin(), maps.end());
-    }
-    bool operator==(const Snapshot& o) const {
-        return bundles == o.bundles && commands == o.commands && providers == o.providers &&
-               aliases == o.aliases && aboutItems == o.aboutItems && aboutNames == o.aboutNames &&
-               aboutPages == o.aboutPages && itemPages == o.itemPages && modules == o.modules &&
-               index == o.index && maps == o.maps;
-    }
-};
-
 // Rewrites a file outside the store writers and waits until its stamp shows the change, as
 // the file system's clock may be coarser than the rewrite.
 void RewriteOutside(const std::filesystem::path& path, const std::string& bytes) {
@@ -373,7 +340,7 @@ TEST_F(CatalogTest, Reload_AfterEachEdit_EqualsAFreshLoad) {
         m_Manager->Init();
         std::unique_ptr<TestManager> fresh = NewManager();
         fresh->Init();
-        EXPECT_TRUE(Snapshot(*m_Manager) == Snapshot(*fresh));
+        EXPECT_TRUE(LoadedCatalog(*m_Manager) == LoadedCatalog(*fresh));
     }
 }
 
@@ -389,7 +356,7 @@ TEST_F(CatalogTest, Reload_AfterDirectReaderCalls_EqualsAFreshLoad) {
     m_Manager->Init();
     std::unique_ptr<TestManager> fresh = NewManager();
     fresh->Init();
-    EXPECT_TRUE(Snapshot(*m_Manager) == Snapshot(*fresh));
+    EXPECT_TRUE(LoadedCatalog(*m_Manager) == LoadedCatalog(*fresh));
 }
 
 // The process-wide caches the loader relies on (store index snapshots, store write counts,
@@ -426,7 +393,7 @@ TEST_F(CatalogTest, Reload_AcrossProcessCacheResets_EqualsAFreshLoad) {
         m_Manager->Init();
         std::unique_ptr<TestManager> fresh = NewManager();
         fresh->Init();
-        EXPECT_TRUE(Snapshot(*m_Manager) == Snapshot(*fresh));
+        EXPECT_TRUE(LoadedCatalog(*m_Manager) == LoadedCatalog(*fresh));
     }
 }
 

@@ -2,6 +2,7 @@
 // readers (fast and line by line) on awkward files, and the records kept on re-import.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -504,6 +505,52 @@ TEST_F(ContentStoreTest, Writer_NothingConverted_LeavesFilesUntouched) {
     std::filesystem::remove(m_Store / "N.index");
     ASSERT_TRUE(WriteBundle("N", {}, {}));
     EXPECT_EQ(ReadBytes(m_Store / "N.index"), "Get-A\r\n");
+}
+
+// A bundle that is no regular file, or larger than a bundle can be, reads as no bundle (an
+// endless device is not read at all), and the writer refuses to replace one it cannot read.
+TEST_F(ContentStoreTest, BundleReaders_DeviceOrHugeFile_ReadsAsNone_WriterKeepsIt) {
+    struct Case {
+        const char* what;
+        std::function<bool(const std::filesystem::path&)> make;
+        bool writerRefuses;
+    };
+    const Case cases[] = {
+#if !defined(_WIN32)
+        {"a link to an endless device",
+         [](const std::filesystem::path& path) {
+             std::error_code error;
+             std::filesystem::create_symlink("/dev/zero", path, error);
+             return !error;
+         },
+         false},
+#endif
+        {"a sparse file past the bound",
+         [](const std::filesystem::path& path) {
+             test_support::WriteBytes(path, "\xFF\xFE");
+             std::error_code error;
+             std::filesystem::resize_file(path, kMaxBundleFileBytes + 2, error);
+             return !error;
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path bundle = m_Store / "Big.html";
+        ASSERT_TRUE(WriteBundle("Big", {u"Get-B"}, {u"b"}));
+        std::filesystem::remove(bundle);
+        if (!c.make(bundle)) continue;  // the file system cannot hold it
+        std::vector<BundleRecord> records;
+        EXPECT_FALSE(ReadBundleFile(WidePath(bundle), records));
+        EXPECT_TRUE(records.empty());
+        m_Manager->Init();  // returns: nothing unbounded is read
+        EXPECT_EQ(m_Manager->GetHelp(2, u"Get-B"), String());
+        if (c.writerRefuses) {
+            EXPECT_FALSE(WriteBundle("Big", {u"Get-B"}, {u"b"}));
+            EXPECT_EQ(std::filesystem::file_size(bundle), kMaxBundleFileBytes + 2);
+        }
+        std::filesystem::remove(bundle);
+    }
 }
 
 }  // namespace

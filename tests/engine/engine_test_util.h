@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/store/bundle_cache.h"
 #include "engine/store/bundle_writer.h"
@@ -30,6 +33,8 @@ class TestManager : public CPowerShellHelpManager {
     using CPowerShellHelpManager::ReadIndexFile;
     using CPowerShellHelpManager::ReadMap;
     using CPowerShellHelpManager::TranslateAlias;
+    using CPowerShellHelpManager::AboutPages;
+    using CPowerShellHelpManager::ItemPages;
 
     using CPowerShellHelpManager::m_AboutItems;
     using CPowerShellHelpManager::m_AboutNames;
@@ -43,6 +48,40 @@ class TestManager : public CPowerShellHelpManager {
     using CPowerShellHelpManager::m_ModuleMaps;
     using CPowerShellHelpManager::m_Modules;
     using CPowerShellHelpManager::m_ProviderHelp;
+};
+
+// Everything a load fills, for comparing two managers.
+struct LoadedCatalog {
+    StringArray bundles, commands, providers, aliases, aboutItems, aboutNames, aboutPages,
+        itemPages, modules;
+    std::vector<std::pair<String, int>> index;
+    std::vector<std::pair<String, std::vector<StringArray>>> maps;
+
+    explicit LoadedCatalog(TestManager& m)
+        : bundles(m.m_BundleFiles),
+          commands(m.m_CmdLets),
+          providers(m.m_ProviderHelp),
+          aliases(m.m_AliasItems),
+          aboutItems(m.m_AboutItems),
+          aboutNames(m.m_AboutNames),
+          aboutPages(m.AboutPages()),
+          itemPages(m.ItemPages()),
+          modules(m.m_Modules),
+          index(m.m_ItemIndex.begin(), m.m_ItemIndex.end()) {
+        std::sort(index.begin(), index.end());
+        for (const auto& entry : m.m_ModuleByName) {
+            const CModuleMap* map = entry.second;
+            maps.push_back({entry.first,
+                            {map->m_CmdLets, map->m_Functions, map->m_Aliases, map->m_Workflows}});
+        }
+        std::sort(maps.begin(), maps.end());
+    }
+    bool operator==(const LoadedCatalog& o) const {
+        return bundles == o.bundles && commands == o.commands && providers == o.providers &&
+               aliases == o.aliases && aboutItems == o.aboutItems && aboutNames == o.aboutNames &&
+               aboutPages == o.aboutPages && itemPages == o.itemPages && modules == o.modules &&
+               index == o.index && maps == o.maps;
+    }
 };
 
 // A fresh XDG_DATA_HOME for each test, so the content root is the test's own.

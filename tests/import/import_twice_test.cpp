@@ -15,11 +15,12 @@
 namespace pshelp {
 namespace {
 
-// Every file below `root` by its relative path, with its bytes.
+// Every file below `root` by its relative path, with its bytes. The catalog snapshot is left
+// out: it names the files it was made from by their stamps, which a rewrite moves.
 std::map<std::string, std::string> StoreFiles(const std::filesystem::path& root) {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-        if (entry.is_regular_file())
+        if (entry.is_regular_file() && entry.path().filename() != "Catalog.snapshot")
             files[entry.path().lexically_relative(root).generic_string()] =
                 test_support::ReadBytes(entry.path());
     }

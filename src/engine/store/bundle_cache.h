@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/store/bundle_reader.h"
+#include "engine/store/store_index.h"
 #include "platform/platform.h"
 #include "pshelp/types.h"
 
@@ -102,11 +103,6 @@ struct BundleCatalog {
     std::unordered_map<String, int>& itemIndex;
 };
 
-// The two files of a bundle of the store index.
-struct BundleFilePaths {
-    String itemList;  // title.index
-    String content;   // title.html
-};
 
 class BundleCache {
   public:

@@ -151,12 +151,14 @@ String WrittenPage(const char16_t* text, const RecordSpan& span) {
 
 enum class BundleText { Missing, Unmarked, Loaded };
 
-// Reads a UTF-16 file with a byte order mark into buffer; `text` points past the mark and
-// `size` counts whole units (an odd last byte is dropped, as the line reader drops it).
-BundleText LoadMarkedText(const String& path, BundleReadBuffer& buffer, const char16_t*& text,
-                          std::size_t& size) {
-    platform::File file;
-    if (!file.Open(path, platform::File::Mode::ReadShareRead)) return BundleText::Missing;
+// Reads a UTF-16 file with a byte order mark, open in `file` at its start, into buffer;
+// `text` points past the mark and `size` counts whole units (an odd last byte is dropped, as
+// the line reader drops it). `bigEndian` tells the mark found.
+BundleText LoadMarkedText(platform::File& file, BundleReadBuffer& buffer, const char16_t*& text,
+                          std::size_t& size, bool* bigEndian = nullptr) {
+    platform::FileStamp stamp;
+    if (!platform::GetOpenFileStamp(file, stamp) || stamp.size > kMaxBundleFileBytes)
+        return BundleText::Missing;
     unsigned char mark[4] = {0, 0, 0, 0};
     std::size_t got = 0;
     while (got < 4) {
@@ -169,6 +171,7 @@ BundleText LoadMarkedText(const String& path, BundleReadBuffer& buffer, const ch
     // FF FE 00 00 is the UTF-32 mark, which the line reader decodes.
     const bool utf32 = little && got == 4 && mark[2] == 0 && mark[3] == 0;
     if ((!little && !big) || utf32) return BundleText::Unmarked;
+    if (bigEndian) *bigEndian = big;
 
     const std::uint64_t length = file.Length();
     const std::size_t expected = length > 2 ? static_cast<std::size_t>(length - 2) : 0;
@@ -183,6 +186,7 @@ BundleText LoadMarkedText(const String& path, BundleReadBuffer& buffer, const ch
     std::memcpy(buffer.units.get(), mark + 2, filled);
     for (;;) {
         std::size_t room = buffer.capacity * sizeof(char16_t);
+        if (filled >= kMaxBundleFileBytes) return BundleText::Missing;  // grew past the bound
         if (filled == room) {  // the file grew while being read
             const std::size_t bigger = buffer.capacity * 2;
             std::unique_ptr<char16_t[]> units(new char16_t[bigger]);
@@ -205,6 +209,13 @@ BundleText LoadMarkedText(const String& path, BundleReadBuffer& buffer, const ch
     }
     text = buffer.units.get();
     return BundleText::Loaded;
+}
+
+BundleText LoadMarkedText(const String& path, BundleReadBuffer& buffer, const char16_t*& text,
+                          std::size_t& size) {
+    platform::File file;
+    if (!file.Open(path, platform::File::Mode::ReadShareRead)) return BundleText::Missing;
+    return LoadMarkedText(file, buffer, text, size);
 }
 
 }  // namespace
@@ -280,6 +291,52 @@ bool ReadBundleFileByLines(const String& path, std::vector<BundleRecord>& record
         records.push_back(std::move(record));
     }
     reader.Close();
+    return true;
+}
+
+bool ReadBundleSpans(platform::File& file, StringArray& names, std::vector<BundlePageSpan>& spans) {
+    names.clear();
+    spans.clear();
+    BundleReadBuffer buffer;
+    const char16_t* text = nullptr;
+    std::size_t size = 0;
+    bool bigEndian = false;
+    if (!file.SeekToStart() ||
+        LoadMarkedText(file, buffer, text, size, &bigEndian) != BundleText::Loaded)
+        return false;
+    ForEachRecord(text, size, [&](const RecordSpan& record) {
+        names.push_back(ReadName(text, record));
+        BundlePageSpan span;
+        if (record.hasLines) {
+            // The text starts after the two bytes of the mark.
+            span.offset = 2 + 2 * static_cast<std::uint64_t>(record.pageBegin);
+            span.bytes = 2 * static_cast<std::uint64_t>(record.pageEnd - record.pageBegin);
+            span.flags |= BundlePageSpan::kHasLines;
+        }
+        if (record.closed) span.flags |= BundlePageSpan::kClosed;
+        if (bigEndian) span.flags |= BundlePageSpan::kBigEndian;
+        spans.push_back(span);
+    });
+    return true;
+}
+
+bool ReadBundlePage(platform::File& file, const BundlePageSpan& span, String& page) {
+    page.clear();
+    if (!(span.flags & BundlePageSpan::kHasLines)) return true;
+    // The span must lie in the file before anything is allocated for it.
+    const std::uint64_t length = file.Length();
+    if (span.bytes % 2 != 0 || span.offset > length || span.bytes > length - span.offset)
+        return false;
+    const std::size_t units = static_cast<std::size_t>(span.bytes / 2);
+    std::unique_ptr<char16_t[]> raw(new char16_t[units > 0 ? units : 1]);
+    if (file.ReadAt(span.offset, raw.get(), units * 2) != units * 2) return false;
+    const bool little = !(span.flags & BundlePageSpan::kBigEndian);
+    if (little != textio::HostIsLittleEndian()) {
+        for (std::size_t i = 0; i < units; ++i)
+            raw[i] = static_cast<char16_t>((raw[i] << 8) | (raw[i] >> 8));
+    }
+    AppendWithLf(page, raw.get(), raw.get() + units);
+    if (!(span.flags & BundlePageSpan::kClosed)) page.push_back(kLF);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -13,6 +14,14 @@
 #include "pshelp/types.h"
 
 namespace pshelp {
+
+namespace platform {
+class File;
+}
+
+// The largest bundle file the readers take: a larger file, or anything that is no regular
+// file (a device, a pipe), reads as no file at all.
+inline constexpr std::uint64_t kMaxBundleFileBytes = std::uint64_t(1) << 30;
 
 // One record of a bundle file as it reads back: the name from the ITEM marker (cut at its
 // first blank) and the page, each of its lines followed by LF (so one LF more than was
@@ -49,6 +58,25 @@ bool ReadBundleFileByLines(const String& path, std::vector<BundleRecord>& record
 // are appended. False, with no call of keep, when the file cannot be opened.
 bool ReadWrittenRecords(const String& path, const std::function<bool(const String&)>& keep,
                         std::vector<BundleRecord>& records);
+
+// Where the page of one record lies in a bundle file with a UTF-16 byte order mark, so that
+// it can be read back alone, exactly as ReadBundleFile gives it.
+struct BundlePageSpan {
+    static constexpr std::uint32_t kHasLines = 1;   // a line follows the ITEM line
+    static constexpr std::uint32_t kClosed = 2;     // an END line closes the record
+    static constexpr std::uint32_t kBigEndian = 4;  // the file is UTF-16BE
+    std::uint64_t offset = 0;  // bytes from the file's start to the page's first unit
+    std::uint64_t bytes = 0;   // the page's bytes in the file, up to the END line
+    std::uint32_t flags = 0;
+};
+
+// The records of the bundle open in `file` (read from its start) as names and page spans,
+// in file order; false for a file without a UTF-16 mark (its records have no spans), a
+// file that is no regular file or larger than kMaxBundleFileBytes, or a read failure.
+bool ReadBundleSpans(platform::File& file, StringArray& names, std::vector<BundlePageSpan>& spans);
+// The page of one record, read from the open bundle file; false when the file no longer
+// holds the span's bytes.
+bool ReadBundlePage(platform::File& file, const BundlePageSpan& span, String& page);
 
 // Appends [begin, end) with every line end (CR LF, CR, LF) turned into LF, as the reader
 // joins the lines of a page.

@@ -68,6 +68,9 @@ bool WriteCommandBundle(CommandBundle input, BundleWriteObserver* observer, Stri
     // Only a regular file holds records (a device in its place could be read without end).
     platform::FileStamp stored;
     if (platform::GetFileStamp(bundlePath, stored)) {
+        // A bundle larger than the readers take cannot be taken apart: replacing it would
+        // lose its records.
+        if (stored.size > kMaxBundleFileBytes) return failed(bundlePath);
         CollectKeptRecords(bundlePath, StringArray(names.begin(), names.begin() + count), kept,
                            allKept);
     }

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/store/bundle_cache.h"
+#include "engine/store/store_names.h"
 #include "platform/platform.h"
 #include "platform/process_state.h"
 #include "text/case.h"
@@ -112,6 +113,31 @@ String StoredBundleName(const String& indexPath, const String& bundleName) {
     const String owner =
         platform::ReadProfileString(kIdMapSection, ToDecimal(number), String(), indexPath);
     return text::EqualsNoCase(owner, bundleName) ? owner : bundleName;
+}
+
+namespace {
+
+// The name without its last extension; a dot inside a folder name is no extension.
+String WithoutExtension(const String& name) {
+    const std::size_t dot = name.rfind(u'.');
+    if (dot == String::npos) return name;
+    for (std::size_t i = dot + 1; i < name.size(); ++i) {
+        if (platform::IsPathSeparator(name[i])) return name;
+    }
+    return name.substr(0, dot);
+}
+
+}  // namespace
+
+std::vector<BundleFilePaths> BundleFilePathsOf(const String& folder, const StringArray& bundleFiles) {
+    std::vector<BundleFilePaths> bundles;
+    bundles.reserve(bundleFiles.size());
+    for (const String& bundle : bundleFiles) {
+        const String title = WithoutExtension(bundle);
+        bundles.push_back(BundleFilePaths{platform::JoinPath(folder, title + kItemListExtension),
+                                          platform::JoinPath(folder, title + kBundleExtension)});
+    }
+    return bundles;
 }
 
 }  // namespace pshelp

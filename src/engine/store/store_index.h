@@ -5,11 +5,21 @@
 //   StringArray bundles = ReadStoreIndex(platform::JoinPath(folder, kStoreIndexFileName));
 #pragma once
 
+#include <vector>
+
 #include "pshelp/types.h"
 
 namespace pshelp {
 
 struct FileKey;
+
+// The two files of a bundle of the store index.
+struct BundleFilePaths {
+    String itemList;  // title.index
+    String content;   // title.html
+};
+// The files of each bundle file name of the store index, in the PowerShell folder `folder`.
+std::vector<BundleFilePaths> BundleFilePathsOf(const String& folder, const StringArray& bundleFiles);
 
 // The bundle file names of the store index, IDMAP 1, 2, 3 ... up to the first empty value.
 // The run last read is kept per file while the file stays as it was. `key`, when given, is

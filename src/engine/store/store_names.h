@@ -44,6 +44,9 @@ inline constexpr char16_t kModuleMapMask[] = u"*.map";
 inline constexpr char16_t kAliasTableFileName[] = u"Alias.table";
 // The saved lookup index; neither an about page nor a module map, so the catalog never reads it.
 inline constexpr char16_t kLookupFileName[] = u"HelpLookup.idx";
+// The catalog snapshot: what Init builds from the store files, written by each import; not
+// an about page, a module map or a bundle, so no listing of the folder takes it for one.
+inline constexpr char16_t kCatalogSnapshotFileName[] = u"Catalog.snapshot";
 // The lock file that one writer of the store holds at a time.
 inline constexpr char16_t kStoreLockFileName[] = u".PowerShellStore.lock";
 // A note: the item's name with this extension, beside the content of its kind.

@@ -8,11 +8,13 @@
 #include <unistd.h>
 
 #include <string>
+#include <unordered_map>
 
 #include "platform/directory_order.h"
 #include "platform/platform.h"
 #include "platform/posix/directory_stream.h"
 #include "platform/posix/os_path.h"
+#include "platform/posix/stat_stamp.h"
 
 namespace pshelp {
 namespace platform {
@@ -69,6 +71,41 @@ std::vector<std::vector<DirectoryEntry>> ListDirectoryMasks(const String& folder
     ::closedir(dir);
     detail::SortListings(lists);
     return lists;
+}
+
+std::vector<std::vector<StampedEntry>> ListFileStamps(const String& folder,
+                                                      const StringArray& masks) {
+    std::vector<std::vector<DirectoryEntry>> lists(masks.size());
+    std::unordered_map<String, StampedEntry> stamped;
+    DIR* dir = posix::OpenDirectoryStream(folder);
+    if (dir) {
+        const int fd = ::dirfd(dir);
+        while (struct dirent* item = ::readdir(dir)) {
+            detail::AddToMatchingLists(
+                posix::FromOs(item->d_name), masks, lists, [&](DirectoryEntry& entry) {
+                    // What the entry is, through a symbolic link: a dangling link or a device
+                    // is listed without a stamp, a folder not at all.
+                    struct stat info;
+                    StampedEntry found;
+                    found.name = entry.name;
+                    if (::fstatat(fd, item->d_name, &info, 0) == 0) {
+                        if (S_ISDIR(info.st_mode)) return false;
+                        found.found = posix::StampOfStat(info, found.stamp);
+                    } else if (::fstatat(fd, item->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+                        return false;  // vanished
+                    }
+                    stamped[entry.name] = found;
+                    return true;
+                });
+        }
+        ::closedir(dir);
+    }
+    detail::SortListings(lists);
+    std::vector<std::vector<StampedEntry>> result(masks.size());
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        for (const DirectoryEntry& entry : lists[i]) result[i].push_back(stamped[entry.name]);
+    }
+    return result;
 }
 
 std::int64_t LocalCalendarSeconds(std::int64_t utcSeconds) {

@@ -16,6 +16,7 @@
 #include "platform/posix/case_paths.h"
 #include "platform/posix/file_failure.h"
 #include "platform/posix/os_path.h"
+#include "platform/posix/stat_stamp.h"
 #include "text/utf8.h"
 
 namespace pshelp {
@@ -268,6 +269,29 @@ bool File::Write(const void* data, std::size_t size) {
 
 bool File::SeekToStart() {
     return m_Handle >= 0 && ::lseek(static_cast<int>(m_Handle), 0, SEEK_SET) == 0;
+}
+
+std::size_t File::ReadAt(std::uint64_t offset, void* buffer, std::size_t size) {
+    if (m_Handle < 0 || size == 0) return 0;
+    char* dst = static_cast<char*>(buffer);
+    std::size_t total = 0;
+    while (total < size) {
+        const ssize_t n = ::pread(static_cast<int>(m_Handle), dst + total, size - total,
+                                  static_cast<off_t>(offset + total));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        if (n == 0) break;
+        total += static_cast<std::size_t>(n);
+    }
+    return total;
+}
+
+bool GetOpenFileStamp(const File& file, FileStamp& stamp) {
+    struct stat st;
+    return file.m_Handle >= 0 && ::fstat(static_cast<int>(file.m_Handle), &st) == 0 &&
+           posix::StampOfStat(st, stamp);
 }
 
 std::uint64_t File::Length() const {

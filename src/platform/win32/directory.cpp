@@ -69,5 +69,21 @@ std::int64_t LocalCalendarSeconds(std::int64_t utcSeconds) {
                                    local.wMinute, local.wSecond);
 }
 
+std::vector<std::vector<StampedEntry>> ListFileStamps(const String& folder,
+                                                      const StringArray& masks) {
+    const std::vector<std::vector<DirectoryEntry>> lists = ListDirectoryMasks(folder, masks);
+    std::vector<std::vector<StampedEntry>> result(lists.size());
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        for (const DirectoryEntry& entry : lists[i]) {
+            if (entry.attributes & kAttributeDirectory) continue;
+            StampedEntry stamped;
+            stamped.name = entry.name;
+            stamped.found = GetFileStamp(JoinPath(folder, entry.name), stamped.stamp);
+            result[i].push_back(std::move(stamped));
+        }
+    }
+    return result;
+}
+
 }  // namespace platform
 }  // namespace pshelp

@@ -224,6 +224,30 @@ bool File::SeekToStart() {
     return m_Handle != -1 && ::SetFilePointerEx(AsHandle(m_Handle), zero, nullptr, FILE_BEGIN);
 }
 
+std::size_t File::ReadAt(std::uint64_t offset, void* buffer, std::size_t size) {
+    if (m_Handle == -1 || size == 0) return 0;
+    char* dst = static_cast<char*>(buffer);
+    std::size_t total = 0;
+    while (total < size) {
+        const std::size_t want = size - total < kChunkBytes ? size - total : kChunkBytes;
+        const std::uint64_t at = offset + total;
+        OVERLAPPED position = {};
+        position.Offset = static_cast<DWORD>(at & 0xFFFFFFFFu);
+        position.OffsetHigh = static_cast<DWORD>(at >> 32);
+        DWORD got = 0;
+        if (!::ReadFile(AsHandle(m_Handle), dst + total, static_cast<DWORD>(want), &got,
+                        &position) ||
+            got == 0)
+            break;
+        total += got;
+    }
+    return total;
+}
+
+bool GetOpenFileStamp(const File& file, FileStamp& stamp) {
+    return file.m_Handle != -1 && win32::StampOfHandle(AsHandle(file.m_Handle), stamp);
+}
+
 std::uint64_t File::Length() const {
     LARGE_INTEGER size;
     if (m_Handle == -1 || !::GetFileSizeEx(AsHandle(m_Handle), &size) || size.QuadPart < 0)
