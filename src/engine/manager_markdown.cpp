@@ -110,9 +110,10 @@ std::vector<ImportResult> CPowerShellHelpManager::ImportMarkdownFiles(const Stri
         const String& path = paths[i];
         ImportResult& result = results[i];
         result.file = path;
-        // A device, a named pipe or a socket is no help file: reading one could block.
-        if (platform::FileExists(path) && !platform::IsDirectory(path) &&
-            !platform::IsRegularFile(path)) {
+        // A device, a named pipe or a socket is no help file: reading one could block. (A
+        // regular file, the usual case, is told by its first test.)
+        if (!platform::IsRegularFile(path) && platform::FileExists(path) &&
+            !platform::IsDirectory(path)) {
             result.status = ImportStatus::NotRegular;
             continue;
         }
