@@ -47,6 +47,16 @@ enum class ImportStatus {
     IncompletePage,  // a cmdlet page without its "# Name" title or its SYNOPSIS section
     NoHashtable,  // ImportModuleManifest: the file's text is no hashtable @{ ... }
     NoAliasLine,  // ImportAliases: the line `line` is no "alias command" line; nothing merged
+    UnknownForm,  // ImportHelpSource: the text is neither MAML, platyPS markdown nor a
+                  // PowerShell script, by its content and its name
+};
+
+// The forms of help ImportHelpSource tells apart.
+enum class HelpSourceKind {
+    Maml,      // an XML help file
+    Markdown,  // a platyPS markdown page
+    Script,    // a PowerShell script or module file with comment-based help
+    Unknown,   // none of them
 };
 
 // WriteFailed: why the store file could not be written, as the operating system told.
@@ -102,6 +112,8 @@ struct ImportResult {
     // none).
     String moduleName;
     String moduleDescription;
+    // ImportHelpSource: the form the file was read as (Unknown with UnknownForm).
+    HelpSourceKind source = HelpSourceKind::Maml;
 
     // True for the statuses of a file that was imported: what ImportFile returned.
     bool Succeeded() const {

@@ -79,7 +79,8 @@ void AppendSyntax(COXDocumentBuilder& tree, TreeNode command, const CommandPage&
     const TreeNode syntax = AppendElement(tree, command, "command:syntax");
     for (const SyntaxItem& item : page.syntax) {
         const TreeNode line = AppendElement(tree, syntax, "command:syntaxItem");
-        AppendEscapedTextElement(tree, line, "maml:name", item.command.empty() ? page.name : item.command);
+        AppendEscapedTextElement(tree, line, "maml:name",
+                                 item.command.empty() ? page.name : item.command);
         const std::string set = SetNameOf(item.setName);
         int positional = 0;
         for (const SyntaxParameter& parameter : item.parameters) {
@@ -94,7 +95,8 @@ void AppendSyntax(COXDocumentBuilder& tree, TreeNode command, const CommandPage&
             SetAttribute(tree, element, "position", position);
             AppendEscapedTextElement(tree, element, "maml:name", parameter.name);
             if (!parameter.type.empty()) {
-                const TreeNode value = AppendEscapedTextElement(tree, element, "command:parameterValue", parameter.type);
+                const TreeNode value = AppendEscapedTextElement(
+                    tree, element, "command:parameterValue", parameter.type);
                 SetAttribute(tree, value, "required", "true");
             }
         }
@@ -124,7 +126,8 @@ void AppendParameters(COXDocumentBuilder& tree, TreeNode command, const CommandP
         AppendEscapedTextElement(tree, element, "maml:name", parameter.name);
         AppendParagraphsIn(tree, element, "maml:description", parameter.description);
         if (!parameter.type.empty()) {
-            const TreeNode value = AppendEscapedTextElement(tree, element, "command:parameterValue", parameter.type);
+            const TreeNode value =
+                AppendEscapedTextElement(tree, element, "command:parameterValue", parameter.type);
             SetAttribute(tree, value, "required",
                          parameter.sets.empty() ? "false" : parameter.sets.front().required);
             const TreeNode type = AppendElement(tree, element, "dev:type");

@@ -1,0 +1,161 @@
+// help_source_kind.cpp: telling MAML, markdown and scripts apart by the start of their text.
+#include "import/help_source_kind.h"
+
+#include "platform/platform.h"
+#include "text/case.h"
+#include "textio/text_file.h"
+
+namespace pshelp {
+
+namespace {
+
+// Enough of the text to find a script's param() block or a page's second heading.
+constexpr std::size_t kHeadLines = 200;
+constexpr std::size_t kHeadCharacters = 16384;
+
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+
+bool IsNameStart(char16_t c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_' || c > 0x7F;
+}
+
+bool StartsWith(std::u16string_view text, std::u16string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+// True when `text` starts with the ASCII `prefix` in any case.
+bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (text::ToLower(text[i]) != text::ToLower(prefix[i])) return false;
+    }
+    return true;
+}
+
+std::u16string_view TrimmedLeft(std::u16string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    return text;
+}
+
+std::u16string_view Trimmed(std::u16string_view text) {
+    text = TrimmedLeft(text);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+bool EndsWithNoCase(std::u16string_view text, std::u16string_view suffix) {
+    return text.size() >= suffix.size() &&
+           StartsWithNoCase(text.substr(text.size() - suffix.size()), suffix);
+}
+
+// The form the file's extension names, Unknown for any other.
+HelpSourceKind KindOfExtension(std::u16string_view fileName) {
+    for (const char16_t* extension : {u".md", u".markdown"}) {
+        if (EndsWithNoCase(fileName, extension)) return HelpSourceKind::Markdown;
+    }
+    for (const char16_t* extension : {u".ps1", u".psm1"}) {
+        if (EndsWithNoCase(fileName, extension)) return HelpSourceKind::Script;
+    }
+    for (const char16_t* extension : {u".xml", u".maml"}) {
+        if (EndsWithNoCase(fileName, extension)) return HelpSourceKind::Maml;
+    }
+    return HelpSourceKind::Unknown;
+}
+
+// The form the start of the text alone decides, Unknown when it does not.
+HelpSourceKind KindOfOpening(std::u16string_view text) {
+    for (;;) {
+        // A front matter's "---" must be the first line.
+        const std::size_t lineEnd = text.find_first_of(u"\r\n");
+        if (Trimmed(text.substr(0, lineEnd)) == u"---") return HelpSourceKind::Markdown;
+        text = TrimmedLeft(text);
+        if (StartsWith(text, u"<#")) return HelpSourceKind::Script;
+        if (StartsWith(text, u"<?") || (text.size() > 1 && text[0] == u'<' && IsNameStart(text[1])))
+            return HelpSourceKind::Maml;
+        if (!StartsWith(text, u"<!--")) return HelpSourceKind::Unknown;
+        // A comment opens XML and markdown alike: what follows it decides.
+        const std::size_t close = text.find(u"-->");
+        if (close == std::u16string_view::npos) return HelpSourceKind::Unknown;
+        text.remove_prefix(close + 3);
+        const std::size_t afterLine = text.find_first_not_of(u" \t");
+        if (afterLine != std::u16string_view::npos &&
+            (text[afterLine] == u'\r' || text[afterLine] == u'\n'))
+            text.remove_prefix(
+                text.find(u'\n') == std::u16string_view::npos ? text.size() : text.find(u'\n') + 1);
+    }
+}
+
+// A line only a script has at its margin (after blanks).
+bool IsScriptLine(std::u16string_view line) {
+    for (const char16_t* start : {u"function ", u"filter ", u"workflow ", u"param(", u"param (",
+                                  u"[cmdletbinding", u"#requires", u"<#", u"set-strictmode"}) {
+        if (StartsWithNoCase(line, start)) return true;
+    }
+    // Comment help in a line comment: "# .SYNOPSIS".
+    if (line.empty() || line.front() != u'#') return false;
+    const std::u16string_view rest = TrimmedLeft(line.substr(1));
+    return StartsWithNoCase(rest, u".synopsis") || StartsWithNoCase(rest, u".description");
+}
+
+// The form the lines tell when the opening does not: a script's statements, else markdown's
+// fences and headings.
+HelpSourceKind KindOfLines(std::u16string_view text) {
+    bool titleFirst = false;
+    bool sectionHeading = false;
+    bool fence = false;
+    bool first = true;
+    while (!text.empty()) {
+        const std::size_t end = text.find(u'\n');
+        const std::u16string_view line =
+            Trimmed(text.substr(0, end == std::u16string_view::npos ? text.size() : end));
+        text.remove_prefix(end == std::u16string_view::npos ? text.size() : end + 1);
+        if (line.empty()) continue;
+        if (IsScriptLine(line)) return HelpSourceKind::Script;
+        if (first) titleFirst = StartsWith(line, u"# ");
+        first = false;
+        sectionHeading |= StartsWith(line, u"## ");
+        fence |= StartsWith(line, u"```") || StartsWith(line, u"~~~");
+    }
+    return fence || (titleFirst && sectionHeading) ? HelpSourceKind::Markdown
+                                                   : HelpSourceKind::Unknown;
+}
+
+}  // namespace
+
+HelpSourceKind HelpSourceKindOf(std::u16string_view fileName, std::u16string_view head) {
+    // Unmarked UTF-16 reads as single bytes with NULs between the characters of ASCII text.
+    String text;
+    text.reserve(head.size());
+    for (const char16_t c : head) {
+        if (c != 0 && c != 0xFEFF) text += c;
+    }
+    const HelpSourceKind opening = KindOfOpening(text);
+    if (opening != HelpSourceKind::Unknown) return opening;
+    const HelpSourceKind named = KindOfExtension(fileName);
+    if (named != HelpSourceKind::Unknown) return named;
+    // Empty text has nothing to tell: the MAML import says it is empty.
+    if (Trimmed(text).empty()) return HelpSourceKind::Maml;
+    return KindOfLines(text);
+}
+
+HelpSourceKind ReadHelpSourceKind(const String& path) {
+    const String fileName = platform::PathFileName(path);
+    if (!platform::IsRegularFile(path)) {
+        const HelpSourceKind named = KindOfExtension(fileName);
+        return named == HelpSourceKind::Unknown ? HelpSourceKind::Maml : named;
+    }
+    String head;
+    CTextFileRead reader;
+    if (reader.Open(path)) {
+        String line;
+        for (std::size_t lines = 0;
+             lines < kHeadLines && head.size() < kHeadCharacters && reader.ReadLine(line);
+             ++lines) {
+            head += line;
+            head += u'\n';
+        }
+    }
+    return HelpSourceKindOf(fileName, head);
+}
+
+}  // namespace pshelp
