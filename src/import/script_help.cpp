@@ -171,6 +171,15 @@ class ScriptReader {
         }
         return false;
     }
+    // True when [from, to) of the text holds blanks only, as the tokenizer passes over them.
+    bool OnlyBlanks(std::size_t from, std::size_t to) const {
+        for (std::size_t k = from; k < to; ++k) {
+            const char16_t c = m_Text[k];
+            if (c != u' ' && c != u'\t' && c != u'\f' && c != 0xA0 && c != 0xFEFF) return false;
+        }
+        return true;
+    }
+
     // The line ends (LF, CR LF, a lone CR) in [from, to) of the text.
     int LineEndsIn(std::size_t from, std::size_t to) const {
         // LFs and CRs are counted in one pass; only text with CRs is looked at again for
@@ -235,7 +244,15 @@ class ScriptReader {
             block.firstLine = block.lastLine = m_Tokens[i].line;
             if (kind == Kind::BlockComment) {
                 const ScriptToken& t = m_Tokens[i];
-                block.lastLine += LineEndsIn(t.start, t.end);
+                // A comment that ends its line ends on the line of that line end, which the
+                // tokenizer counted; else its line ends are counted here.
+                const std::size_t next = i + 1;
+                if (next < m_Tokens.size() && m_Tokens[next].kind == Kind::NewLine &&
+                    OnlyBlanks(t.end, m_Tokens[next].start)) {
+                    block.lastLine = m_Tokens[next].line;
+                } else {
+                    block.lastLine += LineEndsIn(t.start, t.end);
+                }
             } else {
                 // Line comments on consecutive lines, each alone on its line.
                 while (block.last + 2 < m_Tokens.size() &&

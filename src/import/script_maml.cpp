@@ -78,9 +78,8 @@ String JoinComma(const StringArray& values) {
 
 String ParameterText(const ScriptCommand& command, const ScriptParameter& parameter) {
     String text;
-    const String upper = text::ToUpper(parameter.name);
     for (const auto& [name, help] : command.help.parameters) {
-        if (text::ToUpper(name) == upper) {
+        if (text::EqualsNoCase(name, parameter.name)) {
             text = help;
             break;
         }
@@ -117,10 +116,9 @@ std::vector<ScriptParameter> AllParameters(const ScriptCommand& command) {
     std::vector<ScriptParameter> all = command.parameters;
     if (command.shouldProcess) {
         for (const char16_t* name : {u"WhatIf", u"Confirm"}) {
-            const bool declared =
-                std::any_of(all.begin(), all.end(), [&](const ScriptParameter& p) {
-                    return text::ToUpper(p.name) == text::ToUpper(String(name));
-                });
+            const bool declared = std::any_of(
+                all.begin(), all.end(),
+                [&](const ScriptParameter& p) { return text::EqualsNoCase(p.name, String(name)); });
             if (declared) continue;
             ScriptParameter p;
             p.name = name;
@@ -140,7 +138,7 @@ StringArray ParameterSets(const ScriptCommand& command) {
     for (const ScriptParameter& p : command.parameters) {
         for (const String& set : p.sets) {
             const bool known = std::any_of(sets.begin(), sets.end(), [&](const String& s) {
-                return text::ToUpper(s) == text::ToUpper(set);
+                return text::EqualsNoCase(s, set);
             });
             if (!known) sets.push_back(set);
         }
@@ -158,7 +156,7 @@ StringArray ParameterSets(const ScriptCommand& command) {
 bool InSet(const ScriptParameter& parameter, const String& set) {
     if (parameter.sets.empty() || set.empty()) return true;
     return std::any_of(parameter.sets.begin(), parameter.sets.end(),
-                       [&](const String& s) { return text::ToUpper(s) == text::ToUpper(set); });
+                       [&](const String& s) { return text::EqualsNoCase(s, set); });
 }
 
 void AppendSyntax(String& out, const ScriptCommand& command,

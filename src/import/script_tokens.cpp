@@ -148,10 +148,14 @@ class Tokenizer {
     // A word runs to a blank, a line end, a bracket or a separator; a '#' or a backtick
     // inside it belongs to it.
     void ReadWord(std::size_t start, int line) {
-        while (m_At < m_Text.size() && !EndsWord(m_Text[m_At])) {
-            if (m_Text[m_At] == u'`' && m_At + 1 < m_Text.size()) ++m_At;
-            ++m_At;
+        const char16_t* const data = m_Text.data();
+        const std::size_t size = m_Text.size();
+        std::size_t at = m_At;
+        while (at < size && !EndsWord(data[at])) {
+            if (data[at] == u'`' && at + 1 < size) ++at;
+            ++at;
         }
+        m_At = at;
         Add(ScriptTokenKind::Word, start, line);
     }
 
