@@ -21,6 +21,16 @@ bool IsPlaceholder(std::string_view plain) {
 }
 
 bool IsBlankOrPlaceholder(const std::vector<Span>& spans) {
+    // Most spans start with visible text that is no "{{": they are told at their first
+    // character, without their plain text.
+    for (const Span& span : spans) {
+        if (span.kind == Span::kEntity) break;  // its decoded text decides
+        if (span.kind != Span::kText && span.kind != Span::kCode) continue;
+        const std::string_view text = TrimBlanks(span.text);
+        if (text.empty()) continue;
+        if (text.front() != '{') return false;
+        break;
+    }
     const std::string plain = PlainText(spans);
     return TrimBlanks(plain).empty() || IsPlaceholder(plain);
 }
