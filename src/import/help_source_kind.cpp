@@ -62,26 +62,34 @@ HelpSourceKind KindOfExtension(std::u16string_view fileName) {
     return HelpSourceKind::Unknown;
 }
 
-// The form the start of the text alone decides, Unknown when it does not.
-HelpSourceKind KindOfOpening(std::u16string_view text) {
+// The form the start of the text alone decides, Unknown when it does not; `element` tells
+// whether it opens with an element ("<name"), which XML and markdown (as HTML) share.
+HelpSourceKind KindOfOpening(std::u16string_view text, bool& element) {
+    element = false;
     for (;;) {
         // A front matter's "---" must be the first line.
         const std::size_t lineEnd = text.find_first_of(u"\r\n");
         if (Trimmed(text.substr(0, lineEnd)) == u"---") return HelpSourceKind::Markdown;
         text = TrimmedLeft(text);
         if (StartsWith(text, u"<#")) return HelpSourceKind::Script;
-        if (StartsWith(text, u"<?") || (text.size() > 1 && text[0] == u'<' && IsNameStart(text[1])))
-            return HelpSourceKind::Maml;
+        if (StartsWith(text, u"<?")) return HelpSourceKind::Maml;
+        if (text.size() > 1 && text[0] == u'<' && IsNameStart(text[1])) {
+            element = true;
+            return HelpSourceKind::Unknown;
+        }
         if (!StartsWith(text, u"<!--")) return HelpSourceKind::Unknown;
         // A comment opens XML and markdown alike: what follows it decides.
         const std::size_t close = text.find(u"-->");
         if (close == std::u16string_view::npos) return HelpSourceKind::Unknown;
         text.remove_prefix(close + 3);
-        const std::size_t afterLine = text.find_first_not_of(u" \t");
-        if (afterLine != std::u16string_view::npos &&
-            (text[afterLine] == u'\r' || text[afterLine] == u'\n'))
-            text.remove_prefix(
-                text.find(u'\n') == std::u16string_view::npos ? text.size() : text.find(u'\n') + 1);
+        // The rest of the comment's line goes too, when it is blank: the next line is the
+        // first.
+        std::size_t next = text.find_first_not_of(u" \t");
+        if (next != std::u16string_view::npos && (text[next] == u'\r' || text[next] == u'\n')) {
+            next +=
+                text[next] == u'\r' && next + 1 < text.size() && text[next + 1] == u'\n' ? 2 : 1;
+            text.remove_prefix(next);
+        }
     }
 }
 
@@ -129,10 +137,12 @@ HelpSourceKind HelpSourceKindOf(std::u16string_view fileName, std::u16string_vie
     for (const char16_t c : head) {
         if (c != 0 && c != 0xFEFF) text += c;
     }
-    const HelpSourceKind opening = KindOfOpening(text);
+    bool element = false;
+    const HelpSourceKind opening = KindOfOpening(text, element);
     if (opening != HelpSourceKind::Unknown) return opening;
     const HelpSourceKind named = KindOfExtension(fileName);
     if (named != HelpSourceKind::Unknown) return named;
+    if (element) return HelpSourceKind::Maml;
     // Empty text has nothing to tell: the MAML import says it is empty.
     if (Trimmed(text).empty()) return HelpSourceKind::Maml;
     return KindOfLines(text);

@@ -6,12 +6,14 @@
 //       case HelpSourceKind::Markdown: ...   // "Get-Item.txt" that opens with "---"
 //   }
 //
-// The text decides when it can: "<#" opens a script's block comment, "<?xml" or "<name" an
-// XML document, a first line "---" a markdown front matter (a leading "<!-- -->" comment is
+// The text decides when it can: "<#" opens a script's block comment, "<?xml" an XML
+// document, a first line "---" a markdown front matter (a leading "<!-- -->" comment is
 // passed over). Otherwise .md and .markdown say markdown, .ps1 and .psm1 a script, .xml and
-// .maml MAML; a name without one of these is a script when a line starts a function, a
-// param() block, [CmdletBinding()], #Requires or comment help (".SYNOPSIS"), markdown when
-// it holds a code fence or starts with a "# " heading followed by a "## " one, else none.
+// .maml MAML; a name without one of these is MAML when the text opens with an element
+// ("<helpItems", which a markdown page may open with as HTML too), a script when a line
+// starts a function, a param() block, [CmdletBinding()], #Requires or comment help
+// (".SYNOPSIS"), markdown when it holds a code fence or starts with a "# " heading followed
+// by a "## " one, else none.
 #pragma once
 
 #include <string_view>

@@ -18,12 +18,15 @@ TEST(HelpSourceKind, TheTextDecidesAndTheNameIsTheFirstGuess) {
         {u"x.md", u"<#\n.SYNOPSIS\nDoes.\n#>\n", HelpSourceKind::Script},
         {u"x.ps1", u"---\nexternal help file: x.xml\n---\n# Get-X\n", HelpSourceKind::Markdown},
         {u"x.txt", u"  \n<?xml version=\"1.0\"?><helpItems/>", HelpSourceKind::Maml},
-        {u"x", u"\uFEFF<helpItems schema=\"maml\">", HelpSourceKind::Maml},
+        {u"x.txt", u"\uFEFF<?xml version=\"1.0\"?>", HelpSourceKind::Maml},
         // Unmarked UTF-16 read as bytes: NULs between the characters.
         {u"x", std::u16string(u"<\0h\0e\0l\0p\0", 10), HelpSourceKind::Maml},
         // A leading comment opens XML and markdown alike: what follows it, else the name.
         {u"x", u"<!-- generated -->\n<helpItems/>", HelpSourceKind::Maml},
         {u"x.md", u"<!-- note -->\n# about_X\n", HelpSourceKind::Markdown},
+        // An element opens XML and a markdown page's HTML alike: the name, else MAML.
+        {u"x.md", u"<a id=\"top\"></a>\n# Get-X\n", HelpSourceKind::Markdown},
+        {u"x.help", u"<helpItems schema=\"maml\">", HelpSourceKind::Maml},
         // Openings both forms share: the name decides.
         {u"X.PS1", u"# Copyright\n$a = 1\n", HelpSourceKind::Script},
         {u"x.psm1", u"# about_X\n\n## Short description\n", HelpSourceKind::Script},

@@ -19,9 +19,9 @@ items, is reported with what was wrong with it (no such file, not XML, a broken 
 matter at line N, a markdown file that is no help page, ...). A PowerShell script or
 module file gives a page per function with comment-based help; what gave no page is
 said on standard error. The forms are told apart by the start of the text (<# a
-script, <?xml or <name MAML, a first line --- markdown), else by the extension (.md,
-.ps1, .psm1, .xml), else by the lines (functions and param() a script, headings and
-fences markdown); a file that is none of them is refused.
+script, <?xml MAML, a first line --- markdown), else by the extension (.md, .ps1,
+.psm1, .xml), else by the rest (an element first MAML, functions and param() a script,
+headings and fences markdown); a file that is none of them is refused.
 
 Within one run, a command or provider name imported from an earlier file is not
 imported again; --reset forgets the names imported before the first file.
