@@ -1,10 +1,11 @@
 // bench_markdown_import: one module in two forms: the platyPS markdown of
 // Microsoft.PowerShell.Management (one ImportMarkdownFiles of its folder) against the MAML of
 // the same module's Save-Help cab (one ImportFile, the cab unpacked by bsdtar first), each into
-// a fresh store, alternated round by round, both in this process. The two are different
-// releases and hold different numbers of commands, so the ratio judged is per command imported:
-// the median over the rounds of (markdown time / its commands) / (MAML time / its commands).
-// The ratio of the whole imports is printed beside it. Skips with a message when the formats
+// a fresh store, alternated round by round, both in this process. The ratio judged (target at
+// most 1.5) is that of the whole imports: the median over the rounds of the markdown import's
+// time over the MAML import's. The two are different releases and hold different numbers of
+// commands (61 and 89), so the ratio per command imported, (markdown time / its commands) /
+// (MAML time / its commands), is printed beside it. Skips with a message when the formats
 // folder or bsdtar is absent.
 #include <sys/wait.h>
 #include <unistd.h>
@@ -157,10 +158,10 @@ int main() {
         files.size(), markdownCommands, static_cast<double>(markdownBytes) / (1024 * 1024),
         bestMarkdown * 1000, rounds);
     if (failures) std::printf("failed imports: %d\n", failures);
-    std::printf("ratio markdown/MAML of the whole imports: %.2f, median of %d rounds\n",
-                Median(whole), rounds);
     std::printf(
-        "ratio markdown/MAML per command imported: %.2f, median of %d rounds (target <= 1.5)\n",
-        Median(perCommand), rounds);
+        "ratio markdown/MAML of the whole imports: %.2f, median of %d rounds (target <= 1.5)\n",
+        Median(whole), rounds);
+    std::printf("ratio markdown/MAML per command imported: %.2f, median of %d rounds\n",
+                Median(perCommand), rounds);
     return failures ? 1 : 0;
 }

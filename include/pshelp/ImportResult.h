@@ -53,6 +53,17 @@ enum class ImportStatus {
     ArchiveUnsafePath,      // a member's path climbs out ("..", an absolute path, a drive letter)
     ArchiveTooLarge,        // a member of 1 GiB or more (declared or unpacked), or 1 GiB in all
     ArchiveTooManyMembers,  // ten thousand members or more
+    UnknownForm,  // ImportHelpSource: the text is neither MAML, platyPS markdown nor a
+                  // PowerShell script, by its content and its name
+};
+
+// The forms of help ImportHelpSource tells apart.
+enum class HelpSourceKind {
+    Maml,      // an XML help file
+    Markdown,  // a platyPS markdown page
+    Script,    // a PowerShell script or module file with comment-based help
+    Unknown,   // none of them
+    Archive,   // a HelpContent archive (.cab, .zip), read by ImportHelpArchive
 };
 
 // WriteFailed: why the store file could not be written, as the operating system told.
@@ -122,6 +133,8 @@ struct ImportResult {
     int aboutTopics = 0;
     String member;
     std::string archiveError;
+    // ImportHelpSource: the form the file was read as (Unknown with UnknownForm).
+    HelpSourceKind source = HelpSourceKind::Maml;
 
     // True for the statuses of a file that was imported: what ImportFile returned.
     bool Succeeded() const {

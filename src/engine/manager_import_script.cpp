@@ -68,8 +68,11 @@ bool CPowerShellHelpManager::ImportScriptFile(const String& path, int flag) {
         }
     }
     const String fileName = platform::PathFileName(path);
-    const bool isScript = text::ToLower(fileName).size() >= 4 &&
-                          text::ToLower(fileName).compare(fileName.size() - 4, 4, u".ps1") == 0;
+    // A module file (.psm1) has no help of its own; any other name is a script's, whose
+    // help may stand at its top.
+    const String lowerName = text::ToLower(fileName);
+    const bool isScript =
+        lowerName.size() < 5 || lowerName.compare(lowerName.size() - 5, 5, u".psm1") != 0;
     ScriptHelp help = ReadScriptHelp(text, fileName, isScript);
     text.clear();
     if (help.error) {

@@ -14,6 +14,7 @@
 #include "import/about_import.h"
 #include "import/about_linking.h"
 #include "import/help_importer.h"
+#include "import/help_source_kind.h"
 #include "import/markdown/about_markdown.h"
 #include "import/markdown/markdown_import.h"
 #include "platform/platform.h"
@@ -21,7 +22,6 @@
 #include "pshelp/PowerShellHelpManager.h"
 #include "text/case.h"
 #include "text/utf8.h"
-#include "textio/text_file.h"
 
 namespace pshelp {
 
@@ -46,25 +46,6 @@ ImportStatus ReadFailure(const String& path) {
     return ImportStatus::Unreadable;
 }
 
-bool EndsWithNoCase(const String& text, const char16_t* suffix) {
-    const String tail(suffix);
-    return text.size() >= tail.size() &&
-           text::EqualsNoCase(text.substr(text.size() - tail.size()), tail);
-}
-
-// True when the file's text starts with a front matter line "---".
-bool StartsWithFrontMatter(const String& path) {
-    if (!platform::IsRegularFile(path)) return false;
-    CTextFileRead reader;
-    if (!reader.Open(path)) return false;
-    String line;
-    const bool read = reader.ReadLine(line);
-    reader.Close();
-    if (read && !line.empty() && line.front() == 0xFEFF) line.erase(0, 1);
-    while (!line.empty() && (line.back() == u' ' || line.back() == u'\t')) line.pop_back();
-    return read && line == u"---";
-}
-
 // The command pages that go into one bundle, and the files they came from.
 struct PendingBundle {
     CommandBundle bundle;
@@ -85,12 +66,29 @@ bool CPowerShellHelpManager::ImportMarkdownFile(const String& path, int flag) {
 }
 
 bool CPowerShellHelpManager::ImportHelpSource(const String& path, int flag) {
-    if (EndsWithNoCase(path, u".md") || EndsWithNoCase(path, u".markdown") ||
-        StartsWithFrontMatter(path))
-        return ImportMarkdownFile(path, flag);
-    if (EndsWithNoCase(path, u".cab") || EndsWithNoCase(path, u".zip"))
-        return ImportHelpArchive(path, flag);
-    return ImportFile(path, flag);
+    const HelpSourceKind kind = ReadHelpSourceKind(path);
+    bool imported = false;
+    switch (kind) {
+        case HelpSourceKind::Markdown:
+            imported = ImportMarkdownFile(path, flag);
+            break;
+        case HelpSourceKind::Script:
+            imported = ImportScriptFile(path, flag);
+            break;
+        case HelpSourceKind::Maml:
+            imported = ImportFile(path, flag);
+            break;
+        case HelpSourceKind::Archive:
+            imported = ImportHelpArchive(path, flag);
+            break;
+        case HelpSourceKind::Unknown:
+            m_LastImport = ImportResult();
+            m_LastImport.file = path;
+            m_LastImport.status = ImportStatus::UnknownForm;
+            break;
+    }
+    m_LastImport.source = kind;
+    return imported;
 }
 
 std::vector<ImportResult> CPowerShellHelpManager::ImportMarkdownFiles(const StringArray& paths,
@@ -112,9 +110,10 @@ std::vector<ImportResult> CPowerShellHelpManager::ImportMarkdownFiles(const Stri
         const String& path = paths[i];
         ImportResult& result = results[i];
         result.file = path;
-        // A device, a named pipe or a socket is no help file: reading one could block.
-        if (platform::FileExists(path) && !platform::IsDirectory(path) &&
-            !platform::IsRegularFile(path)) {
+        // A device, a named pipe or a socket is no help file: reading one could block. (A
+        // regular file, the usual case, is told by its first test.)
+        if (!platform::IsRegularFile(path) && platform::FileExists(path) &&
+            !platform::IsDirectory(path)) {
             result.status = ImportStatus::NotRegular;
             continue;
         }

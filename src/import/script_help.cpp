@@ -171,6 +171,32 @@ class ScriptReader {
         }
         return false;
     }
+    // True when [from, to) of the text holds blanks only, as the tokenizer passes over them.
+    bool OnlyBlanks(std::size_t from, std::size_t to) const {
+        for (std::size_t k = from; k < to; ++k) {
+            const char16_t c = m_Text[k];
+            if (c != u' ' && c != u'\t' && c != u'\f' && c != 0xA0 && c != 0xFEFF) return false;
+        }
+        return true;
+    }
+
+    // The line ends (LF, CR LF, a lone CR) in [from, to) of the text.
+    int LineEndsIn(std::size_t from, std::size_t to) const {
+        // LFs and CRs are counted in one pass; only text with CRs is looked at again for
+        // the CR LF pairs, which are one line end.
+        int lf = 0;
+        int cr = 0;
+        for (std::size_t k = from; k < to; ++k) {
+            lf += m_Text[k] == u'\n';
+            cr += m_Text[k] == u'\r';
+        }
+        if (cr == 0) return lf;
+        int pairs = 0;
+        for (std::size_t k = from; k + 1 < to; ++k)
+            pairs += m_Text[k] == u'\r' && m_Text[k + 1] == u'\n';
+        return lf + cr - pairs;
+    }
+
     Kind KindAt(std::size_t i) const {
         return i < m_Tokens.size() ? m_Tokens[i].kind : Kind::Other;
     }
@@ -207,8 +233,6 @@ class ScriptReader {
     }
 
     void FindBlocks() {
-        m_BlockAt.assign(m_Tokens.size(), kNone);
-        m_BlockEndingAt.assign(m_Tokens.size(), kNone);
         for (std::size_t i = 0; i < m_Tokens.size(); ++i) {
             const Kind kind = m_Tokens[i].kind;
             if (!IsComment(kind)) continue;
@@ -220,10 +244,14 @@ class ScriptReader {
             block.firstLine = block.lastLine = m_Tokens[i].line;
             if (kind == Kind::BlockComment) {
                 const ScriptToken& t = m_Tokens[i];
-                for (std::size_t k = t.start; k < t.end; ++k) {
-                    const char16_t c = m_Text[k];
-                    if (c == u'\n' || (c == u'\r' && (k + 1 >= t.end || m_Text[k + 1] != u'\n')))
-                        ++block.lastLine;
+                // A comment that ends its line ends on the line of that line end, which the
+                // tokenizer counted; else its line ends are counted here.
+                const std::size_t next = i + 1;
+                if (next < m_Tokens.size() && m_Tokens[next].kind == Kind::NewLine &&
+                    OnlyBlanks(t.end, m_Tokens[next].start)) {
+                    block.lastLine = m_Tokens[next].line;
+                } else {
+                    block.lastLine += LineEndsIn(t.start, t.end);
                 }
             } else {
                 // Line comments on consecutive lines, each alone on its line.
@@ -253,8 +281,6 @@ class ScriptReader {
                 }
                 block.isHelp = ParseCommentHelp(lines, block.help);
             }
-            m_BlockAt[block.first] = m_Blocks.size();
-            m_BlockEndingAt[block.last] = m_Blocks.size();
             m_Blocks.push_back(std::move(block));
         }
     }
@@ -300,17 +326,24 @@ class ScriptReader {
         return name;
     }
 
+    // The blocks are in the file's order and do not overlap, so both their first and their
+    // last tokens ascend: a block is found by a binary search.
     const CommentBlock* BlockAt(std::size_t token) const {
-        const std::size_t b = token < m_BlockAt.size() ? m_BlockAt[token] : kNone;
-        return b == kNone ? nullptr : &m_Blocks[b];
+        const auto it = std::lower_bound(
+            m_Blocks.begin(), m_Blocks.end(), token,
+            [](const CommentBlock& block, std::size_t t) { return block.first < t; });
+        return it != m_Blocks.end() && it->first == token ? &*it : nullptr;
     }
 
     // The block that ends right before token `i`, with only line ends between.
     const CommentBlock* BlockEndingBefore(std::size_t i) const {
         std::size_t j = i;
         while (j > 0 && m_Tokens[j - 1].kind == Kind::NewLine) --j;
-        if (j == 0 || m_BlockEndingAt[j - 1] == kNone) return nullptr;
-        return &m_Blocks[m_BlockEndingAt[j - 1]];
+        if (j == 0) return nullptr;
+        const auto it = std::lower_bound(
+            m_Blocks.begin(), m_Blocks.end(), j - 1,
+            [](const CommentBlock& block, std::size_t t) { return block.last < t; });
+        return it != m_Blocks.end() && it->last == j - 1 ? &*it : nullptr;
     }
 
     // True when a function keyword follows the block with at most one blank line between,
@@ -607,10 +640,8 @@ class ScriptReader {
 
     const String& m_Text;
     const std::vector<ScriptToken>& m_Tokens;
-    std::vector<std::size_t> m_Match;          // the index of the matching bracket, or kNone
-    std::vector<CommentBlock> m_Blocks;        // in the file's order
-    std::vector<std::size_t> m_BlockAt;        // token index to the block starting there, or kNone
-    std::vector<std::size_t> m_BlockEndingAt;  // token index to the block ending there
+    std::vector<std::size_t> m_Match;    // the index of the matching bracket, or kNone
+    std::vector<CommentBlock> m_Blocks;  // in the file's order
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "text/case.h"
 #include "text/utf8.h"
@@ -23,28 +24,22 @@ const char16_t kCommandClose[] = u"</command:command>\n";
 const char16_t kExampleTitleOpen[] = u"-------------------------- EXAMPLE ";
 const char16_t kExampleTitleClose[] = u" --------------------------";
 
-void AppendEscaped(String& out, const String& text) {
-    for (const char16_t c : text) {
-        switch (c) {
-            case u'&':
-                out += u"&amp;";
-                break;
-            case u'<':
-                out += u"&lt;";
-                break;
-            case u'>':
-                out += u"&gt;";
-                break;
-            case u'"':
-                out += u"&quot;";
-                break;
-            default:
-                out += c;
-        }
+void AppendEscaped(String& out, std::u16string_view text) {
+    // Runs between the characters to escape are appended at once.
+    const char16_t* const data = text.data();
+    const std::size_t size = text.size();
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        const char16_t c = data[i];
+        if (c > u'>' || (c != u'&' && c != u'<' && c != u'>' && c != u'"')) continue;
+        out.append(data + from, i - from);
+        out += c == u'&' ? u"&amp;" : c == u'<' ? u"&lt;" : c == u'>' ? u"&gt;" : u"&quot;";
+        from = i + 1;
     }
+    out.append(data + from, size - from);
 }
 
-void AppendElement(String& out, const char16_t* name, const String& text) {
+void AppendElement(String& out, const char16_t* name, std::u16string_view text) {
     out += u'<';
     out += name;
     out += u'>';
@@ -60,8 +55,8 @@ void AppendParas(String& out, const String& text) {
     while (at < text.size()) {
         std::size_t end = text.find(u"\n\n", at);
         if (end == String::npos) end = text.size();
-        const String para = text.substr(at, end - at);
-        if (para.find_first_not_of(u" \t\n") != String::npos)
+        const std::u16string_view para = std::u16string_view(text).substr(at, end - at);
+        if (para.find_first_not_of(u" \t\n") != std::u16string_view::npos)
             AppendElement(out, u"maml:para", para);
         at = end + 2;
     }
@@ -83,9 +78,8 @@ String JoinComma(const StringArray& values) {
 
 String ParameterText(const ScriptCommand& command, const ScriptParameter& parameter) {
     String text;
-    const String upper = text::ToUpper(parameter.name);
     for (const auto& [name, help] : command.help.parameters) {
-        if (text::ToUpper(name) == upper) {
+        if (text::EqualsNoCase(name, parameter.name)) {
             text = help;
             break;
         }
@@ -122,10 +116,9 @@ std::vector<ScriptParameter> AllParameters(const ScriptCommand& command) {
     std::vector<ScriptParameter> all = command.parameters;
     if (command.shouldProcess) {
         for (const char16_t* name : {u"WhatIf", u"Confirm"}) {
-            const bool declared =
-                std::any_of(all.begin(), all.end(), [&](const ScriptParameter& p) {
-                    return text::ToUpper(p.name) == text::ToUpper(String(name));
-                });
+            const bool declared = std::any_of(
+                all.begin(), all.end(),
+                [&](const ScriptParameter& p) { return text::EqualsNoCase(p.name, String(name)); });
             if (declared) continue;
             ScriptParameter p;
             p.name = name;
@@ -145,7 +138,7 @@ StringArray ParameterSets(const ScriptCommand& command) {
     for (const ScriptParameter& p : command.parameters) {
         for (const String& set : p.sets) {
             const bool known = std::any_of(sets.begin(), sets.end(), [&](const String& s) {
-                return text::ToUpper(s) == text::ToUpper(set);
+                return text::EqualsNoCase(s, set);
             });
             if (!known) sets.push_back(set);
         }
@@ -163,7 +156,7 @@ StringArray ParameterSets(const ScriptCommand& command) {
 bool InSet(const ScriptParameter& parameter, const String& set) {
     if (parameter.sets.empty() || set.empty()) return true;
     return std::any_of(parameter.sets.begin(), parameter.sets.end(),
-                       [&](const String& s) { return text::ToUpper(s) == text::ToUpper(set); });
+                       [&](const String& s) { return text::EqualsNoCase(s, set); });
 }
 
 void AppendSyntax(String& out, const ScriptCommand& command,

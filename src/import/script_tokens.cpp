@@ -49,8 +49,16 @@ class Tokenizer {
   private:
     char16_t At(std::size_t i) const { return i < m_Text.size() ? m_Text[i] : u'\0'; }
 
-    void Add(ScriptTokenKind kind, std::size_t start, int line) {
-        m_Result.tokens.push_back({kind, start, m_At, line});
+    void Add(ScriptTokenKind kind, std::size_t start, int line) { Push(kind, start, m_At, line); }
+
+    // The token is written field by field where it is kept: built apart and copied in one
+    // piece, its fields would be stored narrow and read back wide, which stalls.
+    void Push(ScriptTokenKind kind, std::size_t start, std::size_t end, int line) {
+        ScriptToken& token = m_Result.tokens.emplace_back();
+        token.kind = kind;
+        token.start = start;
+        token.end = end;
+        token.line = line;
     }
 
     // Steps over one line end at m_At, counting it.
@@ -78,7 +86,7 @@ class Tokenizer {
             while (m_At < m_Text.size() && IsBlank(m_Text[m_At])) ++m_At;
         } else if (IsLineEnd(c)) {
             SkipLineEnd();
-            m_Result.tokens.push_back({ScriptTokenKind::NewLine, start, start + 1, line});
+            Push(ScriptTokenKind::NewLine, start, start + 1, line);
         } else if (c == u'`') {
             // An escaped character; before a line end, a line continuation.
             ++m_At;
@@ -148,10 +156,14 @@ class Tokenizer {
     // A word runs to a blank, a line end, a bracket or a separator; a '#' or a backtick
     // inside it belongs to it.
     void ReadWord(std::size_t start, int line) {
-        while (m_At < m_Text.size() && !EndsWord(m_Text[m_At])) {
-            if (m_Text[m_At] == u'`' && m_At + 1 < m_Text.size()) ++m_At;
-            ++m_At;
+        const char16_t* const data = m_Text.data();
+        const std::size_t size = m_Text.size();
+        std::size_t at = m_At;
+        while (at < size && !EndsWord(data[at])) {
+            if (data[at] == u'`' && at + 1 < size) ++at;
+            ++at;
         }
+        m_At = at;
         Add(ScriptTokenKind::Word, start, line);
     }
 

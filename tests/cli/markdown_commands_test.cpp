@@ -111,9 +111,8 @@ TEST(CliMarkdown, Import_SaysWhatEachFileWas) {
                                         tree.Path("Mod/docs/Get-Mod.md").string()))
         << twice.out;
     EXPECT_TRUE(Contains(twice.err,
-                         "notes.txt: not imported: not XML (it does not start with "
-                         "'<'); pshelp import takes MAML help files (XML), platyPS "
-                         "markdown"))
+                         "notes.txt: not imported: not a help file: its text is neither MAML "
+                         "(XML), platyPS markdown nor a PowerShell script\n"))
         << twice.err;
 
     const RunResult module =

@@ -235,21 +235,38 @@ TEST_F(MarkdownImportTest, ManyFiles_OneBundleWrite_FirstPageOfANameWins_Refusal
 }
 
 TEST_F(MarkdownImportTest, ImportHelpSource_ChoosesTheReaderByNameAndContent) {
+    const std::string script =
+        "# A tool\nfunction Get-S {\n<#\n.SYNOPSIS\nS.\n#>\nparam([string]$Path)\n}\n";
     struct Case {
         const char* name;
         std::string bytes;
         bool imported;
         ImportStatus status;
+        HelpSourceKind source;
         const char* command;  // what the catalog then lists, or ""
     } cases[] = {
-        {"Get-A.md", CmdletPage("Get-A", "A."), true, ImportStatus::Imported, "Get-A"},
-        {"Get-B.MARKDOWN", CmdletPage("Get-B", "B."), true, ImportStatus::Imported, "Get-B"},
-        // Markdown by its front matter, whatever the name says.
-        {"Get-C.txt", CmdletPage("Get-C", "C."), true, ImportStatus::Imported, "Get-C"},
-        {"x-help.xml", MamlFile("Get-D", "D."), true, ImportStatus::Imported, "Get-D"},
-        // Anything else is MAML's to refuse, as before.
-        {"about_E.help.txt", "TOPIC\n    about_E\n", false, ImportStatus::NotXml, ""},
-        {"notes.md", "Just notes.\n", false, ImportStatus::NotHelpPage, ""},
+        {"Get-A.md", CmdletPage("Get-A", "A."), true, ImportStatus::Imported,
+         HelpSourceKind::Markdown, "Get-A"},
+        {"Get-B.MARKDOWN", CmdletPage("Get-B", "B."), true, ImportStatus::Imported,
+         HelpSourceKind::Markdown, "Get-B"},
+        // The text decides over the name: front matter, XML, a script's statements.
+        {"Get-C.txt", CmdletPage("Get-C", "C."), true, ImportStatus::Imported,
+         HelpSourceKind::Markdown, "Get-C"},
+        {"x-help.xml", MamlFile("Get-D", "D."), true, ImportStatus::Imported,
+         HelpSourceKind::Maml, "Get-D"},
+        {"Tools.help", MamlFile("Get-M", "M."), true, ImportStatus::Imported,
+         HelpSourceKind::Maml, "Get-M"},
+        {"tool.txt", script, true, ImportStatus::Imported, HelpSourceKind::Script, "Get-S"},
+        {"Get-T.ps1", script, true, ImportStatus::Imported, HelpSourceKind::Script, "Get-S"},
+        // Markdown without a front matter, by its headings.
+        {"about_F", "# about_F\n\n## Short description\nF.\n\n## Long description\nLong.\n",
+         true, ImportStatus::Imported, HelpSourceKind::Markdown, ""},
+        // None of them: refused with its own status; a markdown name that holds no page is
+        // the markdown reader's to refuse.
+        {"about_E.help.txt", "TOPIC\n    about_E\n", false, ImportStatus::UnknownForm,
+         HelpSourceKind::Unknown, ""},
+        {"notes.md", "Just notes.\n", false, ImportStatus::NotHelpPage,
+         HelpSourceKind::Markdown, ""},
     };
     for (const Case& c : cases) {
         PrivateDataHome home;
@@ -257,6 +274,7 @@ TEST_F(MarkdownImportTest, ImportHelpSource_ChoosesTheReaderByNameAndContent) {
         CPowerShellHelpManager manager;
         EXPECT_EQ(manager.ImportHelpSource(path, 0), c.imported) << c.name;
         EXPECT_EQ(manager.LastImportResult().status, c.status) << c.name;
+        EXPECT_EQ(manager.LastImportResult().source, c.source) << c.name;
         StringArray commands;
         manager.GetCmdLets(commands);
         EXPECT_EQ(commands.empty() ? std::string() : Utf8(commands[0]), c.command) << c.name;

@@ -61,7 +61,11 @@ class ParagraphBuilder {
             if (piece.isLink) {
                 const TreeNode link = tree.AppendElement(para, "maml:navigationLink");
                 AppendTextElement(tree, link, "maml:linkText", piece.linkText);
-                AppendTextElement(tree, link, "maml:uri", EscapedText(piece.address));
+                if (FirstEscaped(piece.address) == std::string::npos) {
+                    AppendTextElement(tree, link, "maml:uri", piece.address);
+                } else {
+                    AppendTextElement(tree, link, "maml:uri", EscapedText(piece.address));
+                }
             }
             tree.AppendText(para, piece.text);
         }

@@ -18,7 +18,19 @@ TreeNode AppendElement(COXDocumentBuilder& tree, TreeNode parent, const char* na
 
 void SetAttribute(COXDocumentBuilder& tree, TreeNode element, const char* name,
                   std::string_view value) {
-    tree.AppendAttribute(element, name, EscapedText(value));
+    if (FirstEscaped(value) == std::string_view::npos) {
+        tree.AppendAttribute(element, name, value);
+    } else {
+        tree.AppendAttribute(element, name, EscapedText(value));
+    }
+}
+
+// A child element holding `text` escaped; text that needs no escaping is not copied.
+TreeNode AppendEscapedTextElement(COXDocumentBuilder& tree, TreeNode parent, const char* name,
+                                  std::string_view text) {
+    if (FirstEscaped(text) == std::string_view::npos)
+        return AppendTextElement(tree, parent, name, text);
+    return AppendTextElement(tree, parent, name, EscapedText(text));
 }
 
 void AppendParagraphsIn(COXDocumentBuilder& tree, TreeNode parent, const char* name,
@@ -67,8 +79,8 @@ void AppendSyntax(COXDocumentBuilder& tree, TreeNode command, const CommandPage&
     const TreeNode syntax = AppendElement(tree, command, "command:syntax");
     for (const SyntaxItem& item : page.syntax) {
         const TreeNode line = AppendElement(tree, syntax, "command:syntaxItem");
-        AppendTextElement(tree, line, "maml:name",
-                          EscapedText(item.command.empty() ? page.name : item.command));
+        AppendEscapedTextElement(tree, line, "maml:name",
+                                 item.command.empty() ? page.name : item.command);
         const std::string set = SetNameOf(item.setName);
         int positional = 0;
         for (const SyntaxParameter& parameter : item.parameters) {
@@ -81,10 +93,10 @@ void AppendSyntax(COXDocumentBuilder& tree, TreeNode command, const CommandPage&
                 ++positional;
             }
             SetAttribute(tree, element, "position", position);
-            AppendTextElement(tree, element, "maml:name", EscapedText(parameter.name));
+            AppendEscapedTextElement(tree, element, "maml:name", parameter.name);
             if (!parameter.type.empty()) {
-                const TreeNode value = AppendTextElement(tree, element, "command:parameterValue",
-                                                         EscapedText(parameter.type));
+                const TreeNode value = AppendEscapedTextElement(
+                    tree, element, "command:parameterValue", parameter.type);
                 SetAttribute(tree, value, "required", "true");
             }
         }
@@ -111,19 +123,18 @@ void AppendParameters(COXDocumentBuilder& tree, TreeNode command, const CommandP
                 aliases += (aliases.empty() ? "" : ", ") + alias;
             SetAttribute(tree, element, "aliases", aliases.empty() ? "none" : aliases);
         }
-        AppendTextElement(tree, element, "maml:name", EscapedText(parameter.name));
+        AppendEscapedTextElement(tree, element, "maml:name", parameter.name);
         AppendParagraphsIn(tree, element, "maml:description", parameter.description);
         if (!parameter.type.empty()) {
-            const TreeNode value = AppendTextElement(tree, element, "command:parameterValue",
-                                                     EscapedText(parameter.type));
+            const TreeNode value =
+                AppendEscapedTextElement(tree, element, "command:parameterValue", parameter.type);
             SetAttribute(tree, value, "required",
                          parameter.sets.empty() ? "false" : parameter.sets.front().required);
             const TreeNode type = AppendElement(tree, element, "dev:type");
-            AppendTextElement(tree, type, "maml:name", EscapedText(parameter.type));
+            AppendEscapedTextElement(tree, type, "maml:name", parameter.type);
         }
         if (!parameter.defaultValue.empty()) {
-            AppendTextElement(tree, element, "dev:defaultValue",
-                              EscapedText(parameter.defaultValue));
+            AppendEscapedTextElement(tree, element, "dev:defaultValue", parameter.defaultValue);
         }
     }
 }
@@ -135,7 +146,7 @@ void AppendTypes(COXDocumentBuilder& tree, TreeNode command, const char* contain
     const TreeNode list = AppendElement(tree, command, container);
     for (const TypeHelp& help : types) {
         const TreeNode type = AppendElement(tree, AppendElement(tree, list, entry), "dev:type");
-        AppendTextElement(tree, type, "maml:name", EscapedText(help.name));
+        AppendEscapedTextElement(tree, type, "maml:name", help.name);
         AppendParagraphsIn(tree, type, "maml:description", help.description);
     }
 }
@@ -156,7 +167,7 @@ bool IsCodeBlock(const Block* block) {
 // remarks. An example without code has remarks only.
 void AppendExample(COXDocumentBuilder& tree, TreeNode examples, const ExampleHelp& help) {
     const TreeNode example = AppendElement(tree, examples, "command:example");
-    AppendTextElement(tree, example, "maml:title", EscapedText(help.title));
+    AppendEscapedTextElement(tree, example, "maml:title", help.title);
     std::size_t code = 0;
     while (code < help.content.size() && !IsCodeBlock(help.content[code])) ++code;
     if (code == help.content.size()) {
@@ -168,7 +179,7 @@ void AppendExample(COXDocumentBuilder& tree, TreeNode examples, const ExampleHel
                             ParagraphEnds::kLineBreaks);
     std::string_view text = help.content[code]->literal;
     while (!text.empty() && text.back() == '\n') text.remove_suffix(1);
-    AppendTextElement(tree, example, "dev:code", EscapedText(text));
+    AppendEscapedTextElement(tree, example, "dev:code", text);
     AppendParagraphsIn(tree, example, "dev:remarks",
                        Blocks(help.content.begin() + code + 1, help.content.end()));
 }
@@ -189,7 +200,7 @@ void CollectLinks(COXDocumentBuilder& tree, TreeNode links, const Block& block) 
         const std::string text(TrimBlanks(PlainText(inner)));
         if (text.empty()) continue;
         const TreeNode link = AppendElement(tree, links, "maml:navigationLink");
-        AppendTextElement(tree, link, "maml:linkText", EscapedText(text));
+        AppendEscapedTextElement(tree, link, "maml:linkText", text);
         AppendTextElement(tree, link, "maml:uri",
                           IsWebAddress(address) ? EscapedText(address) : std::string());
         any = true;
@@ -210,7 +221,7 @@ void AppendRelatedLinks(COXDocumentBuilder& tree, TreeNode command, const Comman
     if (!page.onlineUri.empty() && IsWebAddress(page.onlineUri)) {
         const TreeNode link = AppendElement(tree, links, "maml:navigationLink");
         AppendTextElement(tree, link, "maml:linkText", "Online Version:");
-        AppendTextElement(tree, link, "maml:uri", EscapedText(page.onlineUri));
+        AppendEscapedTextElement(tree, link, "maml:uri", page.onlineUri);
     }
     for (const Block* block : page.relatedLinks) CollectLinks(tree, links, *block);
 }
@@ -221,7 +232,7 @@ const COXParserElement& BuildCommandElement(const CommandPage& page, COXParser& 
     COXDocumentBuilder tree(parser);
     const TreeNode command = AppendElement(tree, tree.Root(), "command:command");
     const TreeNode details = AppendElement(tree, command, "command:details");
-    AppendTextElement(tree, details, "command:name", EscapedText(page.name));
+    AppendEscapedTextElement(tree, details, "command:name", page.name);
     AppendParagraphsIn(tree, details, "maml:description", page.synopsis);
     AppendParagraphsIn(tree, command, "maml:description", page.description);
     AppendSyntax(tree, command, page);

@@ -4,6 +4,7 @@
 #include <md4c.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 #include "htmlpage/html_entities.h"
@@ -99,6 +100,7 @@ class TreeBuilder {
         std::vector<Block>& siblings = Siblings();
         siblings.push_back(std::move(block));
         m_Open.push_back(&siblings.back());
+        m_Unlined = true;
         return 0;
     }
 
@@ -213,7 +215,7 @@ class TreeBuilder {
             top->children.back().kind != Block::kParagraph) {
             Block paragraph;
             paragraph.kind = Block::kParagraph;
-            paragraph.line = m_PendingLine;
+            paragraph.line = PendingLine();
             top->children.push_back(std::move(paragraph));
             m_ImplicitParagraph = true;
         }
@@ -263,29 +265,48 @@ class TreeBuilder {
     }
 
     // Gives the open blocks that have no line yet the line of a text that lies in the
-    // document (md4c hands over some texts, such as indentation, from elsewhere).
+    // document (md4c hands over some texts, such as indentation, from elsewhere). Lines are
+    // counted only when a block waits for one.
     void NoteLine(const MD_CHAR* text) {
         if (text < m_Text.data() || text >= m_Text.data() + m_Text.size()) return;
-        const int line = LineAt(static_cast<std::size_t>(text - m_Text.data()));
-        m_PendingLine = line;
+        m_PendingOffset = static_cast<std::size_t>(text - m_Text.data());
+        m_HasPending = true;
+        if (!m_Unlined) return;
+        const int line = LineAt(m_PendingOffset);
         for (Block* block : m_Open) {
             if (block && block->line == 0) block->line = line;
         }
+        m_Unlined = false;
     }
+
+    // The line of the last text noted, 0 before any.
+    int PendingLine() { return m_HasPending ? LineAt(m_PendingOffset) : 0; }
 
     // The line of a place in the text. md4c hands texts over in document order nearly
     // always, so the lines are counted on from the place asked for before.
     int LineAt(std::size_t offset) {
-        const auto begin = m_Text.begin();
         if (offset >= m_CountedTo) {
-            m_CountedLine +=
-                static_cast<int>(std::count(begin + m_CountedTo, begin + offset, '\n'));
+            m_CountedLine += LineEnds(m_CountedTo, offset);
         } else {
-            m_CountedLine -=
-                static_cast<int>(std::count(begin + offset, begin + m_CountedTo, '\n'));
+            m_CountedLine -= LineEnds(offset, m_CountedTo);
         }
         m_CountedTo = offset;
         return m_CountedLine;
+    }
+
+    // The number of line ends in [from, to) of the text, found line by line (lines are long
+    // enough for a search per line to beat a look at every byte).
+    int LineEnds(std::size_t from, std::size_t to) const {
+        int count = 0;
+        const char* at = m_Text.data() + from;
+        const char* const end = m_Text.data() + to;
+        while (at < end) {
+            const void* found = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+            if (!found) break;
+            ++count;
+            at = static_cast<const char*>(found) + 1;
+        }
+        return count;
     }
 
     std::string_view m_Text;
@@ -299,7 +320,11 @@ class TreeBuilder {
     std::vector<Block*> m_Open;
     bool m_InTableHead = false;
     bool m_ImplicitParagraph = false;
-    int m_PendingLine = 0;
+    // The place of the last text that lay in the document, and whether there was one.
+    std::size_t m_PendingOffset = 0;
+    bool m_HasPending = false;
+    // True when a block opened since the last line was given out may wait for one.
+    bool m_Unlined = false;
 };
 
 int OnEnterBlock(MD_BLOCKTYPE type, void* detail, void* user) {

@@ -1,6 +1,9 @@
 // md_text.cpp: placeholders, alert markers, addresses, raw HTML and escaping.
 #include "import/markdown/md_text.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "import/markdown/front_matter.h"
 
 namespace pshelp {
@@ -18,6 +21,16 @@ bool IsPlaceholder(std::string_view plain) {
 }
 
 bool IsBlankOrPlaceholder(const std::vector<Span>& spans) {
+    // Most spans start with visible text that is no "{{": they are told at their first
+    // character, without their plain text.
+    for (const Span& span : spans) {
+        if (span.kind == Span::kEntity) break;  // its decoded text decides
+        if (span.kind != Span::kText && span.kind != Span::kCode) continue;
+        const std::string_view text = TrimBlanks(span.text);
+        if (text.empty()) continue;
+        if (text.front() != '{') return false;
+        break;
+    }
     const std::string plain = PlainText(spans);
     return TrimBlanks(plain).empty() || IsPlaceholder(plain);
 }
@@ -99,17 +112,48 @@ bool IsBreakTag(std::string_view html) {
     return SameAsciiNoCase(TrimBlanks(inner), "br");
 }
 
+namespace {
+
+// True when one of the eight bytes of `word` is '&', '<' or '>' (each compared by the
+// classic test for a zero byte in a word; a byte may be flagged falsely only after a true
+// one, so the answer for the word is right).
+bool WordHasEscaped(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    const auto hasZero = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+    return (hasZero(word ^ (kOnes * '&')) | hasZero(word ^ (kOnes * '<')) |
+            hasZero(word ^ (kOnes * '>'))) != 0;
+}
+
+bool IsEscaped(char c) { return c == '&' || c == '<' || c == '>'; }
+
+}  // namespace
+
+std::size_t FirstEscaped(std::string_view utf8, std::size_t from) {
+    const char* const data = utf8.data();
+    const std::size_t size = utf8.size();
+    std::size_t i = from;
+    // Most text holds none: it is looked at a word at a time.
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, data + i, sizeof word);
+        if (WordHasEscaped(word)) break;
+    }
+    for (; i < size; ++i) {
+        if (IsEscaped(data[i])) return i;
+    }
+    return std::string_view::npos;
+}
+
 void AppendEscapedHtml(std::string_view utf8, std::string& out) {
     std::size_t from = 0;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const char c = utf8[i];
-        const char* entity = c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : nullptr;
-        if (!entity) continue;
-        out.append(utf8, from, i - from);
-        out += entity;
+    for (std::size_t i = FirstEscaped(utf8, 0); i != std::string_view::npos;
+         i = FirstEscaped(utf8, from)) {
+        out.append(utf8.data() + from, i - from);
+        out += utf8[i] == '&' ? "&amp;" : utf8[i] == '<' ? "&lt;" : "&gt;";
         from = i + 1;
     }
-    out.append(utf8, from, std::string_view::npos);
+    out.append(utf8.data() + from, utf8.size() - from);
 }
 
 std::string HeadingText(const Block& heading) {

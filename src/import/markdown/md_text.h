@@ -41,6 +41,8 @@ bool IsBreakTag(std::string_view html);
 // Appends UTF-8 text with "&", "<" and ">" written as references (what a parsed XML text
 // holds, so a command page shows markdown text as it shows MAML).
 void AppendEscapedHtml(std::string_view utf8, std::string& out);
+// The place of the first '&', '<' or '>' of `utf8` at or after `from`, npos when none.
+std::size_t FirstEscaped(std::string_view utf8, std::size_t from = 0);
 
 // The name a command's heading or a link's text gives: the plain text, trimmed.
 std::string HeadingText(const Block& heading);

@@ -12,14 +12,16 @@ namespace cli {
 
 const char kImportHelpText[] =
     R"(Imports each MAML help file (XML with a helpItems root) or platyPS markdown page
-(*.md, or a file that opens with a front matter line ---: a command page, or an about
-topic) into the content store, in the order given, and prints one line per file: how
-many commands and providers it added, and how many it skipped because an earlier file
-had imported them (and which). A file that cannot be imported, or that holds no help
+(a command page, or an about topic) into the content store, in the order given, and
+prints one line per file: how many commands and providers it added, and how many it
+skipped because an earlier file had imported them (and which). A file that cannot be imported, or that holds no help
 items, is reported with what was wrong with it (no such file, not XML, a broken front
 matter at line N, a markdown file that is no help page, ...). A PowerShell script or
-module file (.ps1, .psm1) gives a page per function with comment-based help; what gave
-no page is said on standard error.
+module file gives a page per function with comment-based help; what gave no page is
+said on standard error. The forms are told apart by the start of the text (<# a
+script, <?xml MAML, a first line --- markdown), else by the extension (.md, .ps1,
+.psm1, .xml), else by the rest (an element first MAML, functions and param() a script,
+headings and fences markdown); a file that is none of them is refused.
 
 Within one run, a command or provider name imported from an earlier file is not
 imported again; --reset forgets the names imported before the first file.

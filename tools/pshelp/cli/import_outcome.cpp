@@ -3,9 +3,7 @@
 
 #include <algorithm>
 
-#include "help_tree.h"
 #include "text/utf8.h"
-#include "utf8_path.h"
 
 namespace cli {
 
@@ -111,6 +109,9 @@ std::string ImportRemark(const pshelp::ImportResult& result) {
         case ImportStatus::ModulePage:
             return "the module page of " + pshelp::text::Utf16ToUtf8(result.moduleName) +
                    "; the store keeps no module descriptions yet";
+        case ImportStatus::UnknownForm:
+            return "not a help file: its text is neither MAML (XML), platyPS markdown nor a "
+                   "PowerShell script";
         case ImportStatus::AboutIndex:
             return "the index of about topics, nothing to import";
         case ImportStatus::ArchiveDamaged:
@@ -143,12 +144,12 @@ ImportOutcome ImportHelpFile(pshelp::CPowerShellHelpManager& manager, const std:
         return outcome;
     }
     const bool manifest = IsManifestPath(pathText);
-    const bool script = !manifest && IsScriptFileName(PathToUtf8(PathFromUtf8(path).filename()));
-    outcome.archive = !manifest && !script && IsArchivePath(pathText);
+    outcome.archive = !manifest && IsArchivePath(pathText);
+    // The engine tells MAML, markdown and scripts apart by their text (and name).
     outcome.imported = manifest ? manager.ImportModuleManifest(pathText)
-                       : script ? manager.ImportScriptFile(pathText, flag)
                                 : manager.ImportHelpSource(pathText, flag);
     const pshelp::ImportResult& result = manager.LastImportResult();
+    const bool script = !manifest && result.source == pshelp::HelpSourceKind::Script;
     if (outcome.archive && outcome.imported) {
         outcome.module = pshelp::text::Utf16ToUtf8(result.module);
         std::string summary;
@@ -178,11 +179,11 @@ ImportOutcome ImportHelpFile(pshelp::CPowerShellHelpManager& manager, const std:
             outcome.moduleSummary += "; wildcards left unresolved: " + JoinList(result.unresolvedNames);
     }
     outcome.remark = ImportRemark(result);
-    if (!script && result.status == pshelp::ImportStatus::NotXml)
+    if (result.status == pshelp::ImportStatus::NotXml)
         outcome.remark +=
-            "; pshelp import takes MAML help files (XML), platyPS markdown (*.md, or text "
-            "that opens with a '---' line), PowerShell scripts (*.ps1, *.psm1), module "
-            "manifests (*.psd1) and HelpContent archives (*.cab, *.zip)";
+            "; pshelp import takes MAML help files (XML), platyPS markdown pages and "
+            "PowerShell scripts (*.ps1, *.psm1), told apart by their text, module manifests "
+            "(*.psd1) and HelpContent archives (*.cab, *.zip)";
     if (script && result.status == pshelp::ImportStatus::NoHelpItems)
         outcome.remark = "it holds no comment-based help";
     if (script && result.status == pshelp::ImportStatus::Malformed)
