@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/store/module_map_file.h"
+#include "engine/store/store_names.h"
 #include "engine_test_util.h"
 #include "import/help_info.h"
 #include "pshelp/ImportResult.h"
@@ -182,7 +183,7 @@ std::vector<SavedArchive> SavedArchives() {
 }
 
 // The store files one import gives in a content root of its own (the module maps left out
-// with `withMaps` false).
+// with `withMaps` false; the catalog snapshot, which records the files' stamps, always).
 std::map<std::string, std::string> StoreOf(
     const std::function<void(CPowerShellHelpManager&)>& import, bool withMaps) {
     test_support::PrivateDataHome home;
@@ -193,6 +194,7 @@ std::map<std::string, std::string> StoreOf(
         import(manager);
     }
     std::map<std::string, std::string> files = FolderFiles(store);
+    files.erase(test_support::Utf8(kCatalogSnapshotFileName));
     if (!withMaps) {
         for (auto it = files.begin(); it != files.end();) {
             it = it->first.size() > 4 && it->first.compare(it->first.size() - 4, 4, ".map") == 0
