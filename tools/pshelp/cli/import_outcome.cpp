@@ -112,7 +112,7 @@ std::string ImportRemark(const pshelp::ImportResult& result) {
 }
 
 ImportOutcome ImportHelpFile(pshelp::CPowerShellHelpManager& manager, const std::string& path,
-                             int flag) {
+                             int flag, bool installedModule) {
     ImportOutcome outcome;
     pshelp::String pathText;
     if (!pshelp::text::ValidUtf8ToUtf16(path, pathText)) {
@@ -121,7 +121,8 @@ ImportOutcome ImportHelpFile(pshelp::CPowerShellHelpManager& manager, const std:
     }
     const bool manifest = IsManifestPath(pathText);
     const bool script = !manifest && IsScriptFileName(PathToUtf8(PathFromUtf8(path).filename()));
-    outcome.imported = manifest ? manager.ImportModuleManifest(pathText)
+    outcome.imported = manifest ? (installedModule ? manager.ImportModule(pathText, flag)
+                                                   : manager.ImportModuleManifest(pathText))
                        : script ? manager.ImportScriptFile(pathText, flag)
                                 : manager.ImportHelpSource(pathText, flag);
     const pshelp::ImportResult& result = manager.LastImportResult();
@@ -132,6 +133,9 @@ ImportOutcome ImportHelpFile(pshelp::CPowerShellHelpManager& manager, const std:
                                     Counted(map->m_Functions.size(), "function", "functions") +
                                     ", " + Counted(map->m_Aliases.size(), "alias", "aliases");
         }
+        if (result.itemsAdded > 0)
+            outcome.moduleSummary += "; " + Counted(result.itemsAdded, "page", "pages") +
+                                     " from its scripts";
         if (!result.computedKeys.empty())
             outcome.moduleSummary += "; computed, left out: " + JoinList(result.computedKeys);
         if (!result.unresolvedNames.empty())
