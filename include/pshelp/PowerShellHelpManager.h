@@ -228,6 +228,12 @@ private:
     // Writes a module's map and merges its aliases into the alias table (manager_modules.cpp).
     bool WriteModuleStore(const String& module, const String& version, const String& description,
                           const ModuleExports& exports);
+    // Adds commands a help page names as the module's to its map (unless a list holds them),
+    // and their aliases (alias, command) to the map's [Aliases] and the alias table, replacing
+    // the module's own lines of those aliases. False when a store file cannot be written
+    // (m_LastImport says which and why).
+    bool AddModuleCommands(const String& module, const StringArray& commands,
+                           const std::vector<std::pair<String, String>>& aliases);
     // An importer for the store's PowerShell folder with the manager's fonts and indents.
     void SetUpImporter(CHelpImporter& importer) const;
     // The item names about pages link to: the commands and providers with a '-' in their

@@ -71,6 +71,14 @@ struct PendingBundle {
     std::vector<std::size_t> files;
 };
 
+// The commands and aliases the pages of one module name ("Module Name"), for its map.
+struct PendingModule {
+    String name;
+    StringArray commands;
+    std::vector<std::pair<String, String>> aliases;  // alias, command
+    std::vector<std::size_t> files;
+};
+
 // An about topic read, waiting for the names its page links to.
 struct PendingAbout {
     std::size_t file;
@@ -100,6 +108,7 @@ std::vector<ImportResult> CPowerShellHelpManager::ImportMarkdownFiles(const Stri
 
     std::vector<PendingBundle> bundles;
     std::vector<PendingAbout> abouts;
+    std::vector<PendingModule> modules;
     StringArray knownNames = LinkedItemNames();
     knownNames.insert(knownNames.end(), m_AboutNames.begin(), m_AboutNames.end());
     std::unordered_set<String> listedFolders;
@@ -156,6 +165,21 @@ std::vector<ImportResult> CPowerShellHelpManager::ImportMarkdownFiles(const Stri
                 knownNames.push_back(name);
                 result.itemsAdded = 1;
                 result.addedNames.push_back(name);
+                const String module = text::Utf8ToUtf16(page->front.Value("Module Name"));
+                if (!module.empty()) {
+                    PendingModule* into = nullptr;
+                    for (PendingModule& pending : modules) {
+                        if (text::EqualsNoCase(pending.name, module)) into = &pending;
+                    }
+                    if (!into) {
+                        modules.push_back(PendingModule{module, {}, {}, {}});
+                        into = &modules.back();
+                    }
+                    into->commands.push_back(name);
+                    for (const std::string& alias : page->command.aliases)
+                        into->aliases.emplace_back(text::Utf8ToUtf16(alias), name);
+                    into->files.push_back(i);
+                }
                 break;
             }
             case markdown::PageKind::kModule:
@@ -212,6 +236,28 @@ std::vector<ImportResult> CPowerShellHelpManager::ImportMarkdownFiles(const Stri
             results[file].writeFailure = why;
             results[file].itemsAdded = 0;
             results[file].addedNames.clear();
+        }
+    }
+    // The modules the command pages name get them, and their aliases, in their maps.
+    for (const PendingModule& module : modules) {
+        StringArray commands;
+        std::vector<std::pair<String, String>> aliases;
+        for (std::size_t k = 0; k < module.files.size(); ++k) {
+            if (results[module.files[k]].status == ImportStatus::WriteFailed) continue;
+            commands.push_back(module.commands[k]);
+        }
+        for (const auto& alias : module.aliases) {
+            for (const String& command : commands) {
+                if (command == alias.second) aliases.push_back(alias);
+            }
+        }
+        if (commands.empty()) continue;
+        m_LastImport = ImportResult();
+        if (AddModuleCommands(module.name, commands, aliases)) continue;
+        for (const std::size_t file : module.files) {
+            results[file].status = ImportStatus::WriteFailed;
+            results[file].file = m_LastImport.file;
+            results[file].writeFailure = m_LastImport.writeFailure;
         }
     }
     if (!aboutPages.empty()) {

@@ -4,6 +4,8 @@
 // A module's import writes the alias table before its map: the map's [Aliases] tells which
 // table lines are the module's own, so a crash between the two leaves an old map, whose
 // aliases the next import of the module still finds and replaces.
+#include <unordered_set>
+
 #include "engine/default_aliases.h"
 #include "engine/store/alias_table.h"
 #include "engine/store/content_root.h"
@@ -207,6 +209,67 @@ bool CPowerShellHelpManager::WriteModuleStore(const String& module, const String
         }
     }
     if (written && !WriteModuleMapFile(mapPath, lists)) {
+        written = false;
+        m_LastImport.file = mapPath;
+    }
+    if (!written) {
+        m_LastImport.status = ImportStatus::WriteFailed;
+        m_LastImport.writeFailure = StoreFailureOf(platform::LastFileFailure());
+    }
+    return written;
+}
+
+bool CPowerShellHelpManager::AddModuleCommands(
+    const String& module, const StringArray& commands,
+    const std::vector<std::pair<String, String>>& aliases) {
+    const String folder = ResolvePowerShellFolder();
+    StoreWriteLock lock(folder);
+    platform::SetLastFileFailure(platform::FileFailure::None);
+    const String mapPath = ModuleMapPath(folder, module);
+    ModuleMapLists lists;
+    ReadModuleMapFile(mapPath, lists);
+    const ModuleMapLists previous = lists;
+    std::unordered_set<String> listed;
+    for (const StringArray* list : {&lists.cmdLets, &lists.functions, &lists.workflows}) {
+        for (const String& name : *list) listed.insert(text::ToUpper(name));
+    }
+    StringArray previousCommands = previous.cmdLets;
+    previousCommands.insert(previousCommands.end(), previous.functions.begin(),
+                            previous.functions.end());
+    previousCommands.insert(previousCommands.end(), previous.workflows.begin(),
+                            previous.workflows.end());
+    bool changed = false;
+    for (const String& command : commands) {
+        if (!listed.insert(text::ToUpper(command)).second) continue;
+        lists.cmdLets.push_back(command);
+        previousCommands.push_back(command);
+        changed = true;
+    }
+    std::unordered_set<String> hasAlias;
+    for (const String& alias : lists.aliases) hasAlias.insert(text::ToUpper(alias));
+    std::vector<AliasDefinition> definitions;
+    for (const auto& [alias, command] : aliases) {
+        definitions.push_back({alias, command});
+        if (hasAlias.insert(text::ToUpper(alias)).second) {
+            lists.aliases.push_back(alias);
+            changed = true;
+        }
+    }
+    bool written = true;
+    if (!definitions.empty()) {
+        const String tablePath = platform::JoinPath(folder, kAliasTableFileName);
+        AliasTable table;
+        written = ReadAliasTable(tablePath, table);
+        if (written) {
+            const AliasMergeCount merged = MergeModuleAliases(
+                table, previous.aliases, previousCommands, lists.aliases, definitions);
+            m_LastImport.aliasesAdded += merged.added;
+            m_LastImport.aliasesKept += merged.kept;
+            if (merged.added > 0 || merged.removed > 0) written = WriteAliasTable(tablePath, table);
+        }
+        if (!written) m_LastImport.file = tablePath;
+    }
+    if (written && changed && !WriteModuleMapFile(mapPath, lists)) {
         written = false;
         m_LastImport.file = mapPath;
     }
