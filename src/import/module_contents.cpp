@@ -199,19 +199,22 @@ ModuleExports ResolveModuleExports(const ModuleManifest& manifest, const ModuleC
             aliases = defined;
         }
         std::unordered_set<String> isFunction;
-        for (const String& function : contents->functions) isFunction.insert(text::ToUpper(function));
+        for (const String& function : contents->functions)
+            isFunction.insert(text::ToUpper(function));
         for (const String& command : contents->helpCommands) {
             if (isFunction.count(text::ToUpper(command)) == 0) cmdlets.push_back(command);
         }
     }
     ResolveList(manifest.cmdletsToExport, cmdlets, known, exports.cmdLets, exports.unresolved);
-    ResolveList(manifest.functionsToExport, functions, known, exports.functions, exports.unresolved);
+    ResolveList(manifest.functionsToExport, functions, known, exports.functions,
+                exports.unresolved);
     ResolveList(manifest.aliasesToExport, aliases, known, exports.aliases, exports.unresolved);
     if (contents) {
         std::unordered_set<String> exported;
         for (const String& alias : exports.aliases) exported.insert(text::ToUpper(alias));
         for (const ScriptAlias& alias : contents->aliases) {
-            if (exported.count(text::ToUpper(alias.alias)) != 0) exports.aliasCommands.push_back(alias);
+            if (exported.count(text::ToUpper(alias.alias)) != 0)
+                exports.aliasCommands.push_back(alias);
         }
     }
     return exports;

@@ -17,8 +17,8 @@ namespace pshelp {
 struct ModuleContents {
     // The module's files are beside the manifest: a script, MAML or markdown file.
     bool found = false;
-    StringArray scriptFiles;  // paths, in listing order
-    StringArray functions;    // defined by the scripts, each once
+    StringArray scriptFiles;           // paths, in listing order
+    StringArray functions;             // defined by the scripts, each once
     std::vector<ScriptAlias> aliases;  // of the scripts and the markdown pages, each alias once
     StringArray helpCommands;          // named by the MAML and markdown files, each once
     // Export-ModuleMember in some script, with what it lists (ScriptDefinitions).

@@ -22,8 +22,8 @@ bool EndsStatement(const ScriptToken& token, const String& text) {
 
 // The parameters of Set-Alias and New-Alias (and the common ones) that take a value.
 const char16_t* const kValueParameters[] = {
-    u"name",          u"value",        u"description",      u"option",
-    u"scope",         u"erroraction",  u"warningaction",    u"informationaction",
+    u"name",          u"value",           u"description",         u"option",
+    u"scope",         u"erroraction",     u"warningaction",       u"informationaction",
     u"errorvariable", u"warningvariable", u"informationvariable", u"outvariable",
     u"outbuffer",     u"pipelinevariable"};
 
@@ -65,7 +65,9 @@ class DefinitionReader {
     String TokenText(std::size_t i) const {
         return m_Text.substr(m_Tokens[i].start, m_Tokens[i].end - m_Tokens[i].start);
     }
-    Kind KindAt(std::size_t i) const { return i < m_Tokens.size() ? m_Tokens[i].kind : Kind::Other; }
+    Kind KindAt(std::size_t i) const {
+        return i < m_Tokens.size() ? m_Tokens[i].kind : Kind::Other;
+    }
 
     // The next token from `i` that is no line end and no comment.
     std::size_t Skip(std::size_t i) const {
@@ -78,8 +80,8 @@ class DefinitionReader {
     bool AtStatementStart(std::size_t i) const {
         if (i == 0) return true;
         const Kind before = m_Tokens[i - 1].kind;
-        return before == Kind::NewLine || before == Kind::Semicolon ||
-               before == Kind::OpenBrace || before == Kind::CloseBrace || IsComment(before);
+        return before == Kind::NewLine || before == Kind::Semicolon || before == Kind::OpenBrace ||
+               before == Kind::CloseBrace || IsComment(before);
     }
 
     // The index of the bracket that closes the one at `open`, or the token count.
@@ -105,8 +107,8 @@ class DefinitionReader {
         }
         if (KindAt(i) != Kind::String) return false;
         const ScriptToken& token = m_Tokens[i];
-        const char16_t quote = m_Text[token.start] == u'@' ? m_Text[token.start + 1]
-                                                            : m_Text[token.start];
+        const char16_t quote =
+            m_Text[token.start] == u'@' ? m_Text[token.start + 1] : m_Text[token.start];
         value = StringTokenValue(m_Text, token);
         const bool expands = quote == u'"' || (quote >= 0x201C && quote <= 0x201E);
         return !(expands && (value.find(u'$') != String::npos || value.find(u'`') != String::npos));
@@ -115,7 +117,8 @@ class DefinitionReader {
     static String WithoutScope(const String& name) {
         for (const char16_t* scope : {u"global:", u"script:", u"local:", u"private:"}) {
             const String prefix(scope);
-            if (name.size() > prefix.size() && text::ToLower(name.substr(0, prefix.size())) == prefix)
+            if (name.size() > prefix.size() &&
+                text::ToLower(name.substr(0, prefix.size())) == prefix)
                 return name.substr(prefix.size());
         }
         return name;
@@ -144,8 +147,8 @@ class DefinitionReader {
                 KindAt(attribute + 1) == Kind::OpenParen) {
                 for (std::size_t k = attribute + 2; k < close; ++k) {
                     String value;
-                    if ((KindAt(k) == Kind::String || KindAt(k) == Kind::Word) && PlainValue(k, value) &&
-                        !value.empty())
+                    if ((KindAt(k) == Kind::String || KindAt(k) == Kind::Word) &&
+                        PlainValue(k, value) && !value.empty())
                         aliases.push_back(value);
                 }
             }
@@ -160,8 +163,7 @@ class DefinitionReader {
     // The parameter `-word` names among those that take a value ("" when it
     // takes none): a name or a prefix of it that no other parameter shares.
     static String ValueParameter(const String& word) {
-        String lower = text::ToLower(word.substr(1));
-        if (!lower.empty() && lower.back() == u':') lower.pop_back();
+        const String lower = text::ToLower(word.substr(1));
         if (lower.empty()) return String();
         String found;
         for (const char16_t* parameter : kValueParameters) {
@@ -179,20 +181,30 @@ class DefinitionReader {
     void ReadAliasCommand(std::size_t command) {
         String name, value;
         int positional = 0;
-        for (std::size_t i = command + 1; i < m_Tokens.size() && !EndsStatement(m_Tokens[i], m_Text);
-             ++i) {
+        for (std::size_t i = command + 1;
+             i < m_Tokens.size() && !EndsStatement(m_Tokens[i], m_Text); ++i) {
             const ScriptToken& token = m_Tokens[i];
-            if (token.kind == Kind::Word && m_Text[token.start] == u'-' && token.end > token.start + 1) {
-                const String parameter = ValueParameter(TokenText(i));
+            if (token.kind == Kind::Word && m_Text[token.start] == u'-' &&
+                token.end > token.start + 1) {
+                // -Name:value is one word; -Name: and -Name take the next token.
+                const String word = TokenText(i);
+                const std::size_t colon = word.find(u':');
+                const String parameter = ValueParameter(word.substr(0, colon));
                 if (parameter.empty()) continue;  // a switch
-                ++i;
-                if (i >= m_Tokens.size() || EndsStatement(m_Tokens[i], m_Text)) return;
                 String argument;
-                const bool plain = PlainValue(i, argument);
+                bool plain;
+                if (colon != String::npos && colon + 1 < word.size()) {
+                    argument = word.substr(colon + 1);
+                    plain = argument.find(u'`') == String::npos;
+                } else {
+                    ++i;
+                    if (i >= m_Tokens.size() || EndsStatement(m_Tokens[i], m_Text)) return;
+                    plain = PlainValue(i, argument);
+                }
                 if (parameter == u"name" || parameter == u"value") {
                     if (!plain) return;
                     (parameter == u"name" ? name : value) = argument;
-                } else if (KindAt(i) == Kind::OpenParen) {
+                } else if (colon == String::npos && KindAt(i) == Kind::OpenParen) {
                     i = Closing(i);
                 }
                 continue;
@@ -214,7 +226,7 @@ class DefinitionReader {
     // computed. `i` is left on its last token.
     bool ReadList(std::size_t& i, StringArray& names) {
         bool plain = true;
-        for (; i < m_Tokens.size(); ++i) {
+        while (i < m_Tokens.size()) {
             if (KindAt(i) == Kind::OpenParen) {
                 const std::size_t close = Closing(i);
                 for (std::size_t k = i + 1; k < close; ++k) {
@@ -239,18 +251,20 @@ class DefinitionReader {
             if (KindAt(i + 1) != Kind::Comma) return plain;
             i = Skip(i + 2);
         }
+        --i;
         return plain;
     }
 
     void ReadExports(std::size_t command) {
         bool positionalTaken = false;
-        for (std::size_t i = command + 1; i < m_Tokens.size() && !EndsStatement(m_Tokens[i], m_Text);
-             ++i) {
+        for (std::size_t i = command + 1;
+             i < m_Tokens.size() && !EndsStatement(m_Tokens[i], m_Text); ++i) {
             const ScriptToken& token = m_Tokens[i];
             String parameter;
-            if (token.kind == Kind::Word && m_Text[token.start] == u'-' && token.end > token.start + 1) {
+            if (token.kind == Kind::Word && m_Text[token.start] == u'-' &&
+                token.end > token.start + 1) {
                 parameter = text::ToLower(TokenText(i).substr(1));
-                if (!parameter.empty() && parameter.back() == u':') parameter.pop_back();
+                if (parameter.find(u':') != String::npos) parameter.erase(parameter.find(u':'));
                 ++i;
                 if (i >= m_Tokens.size() || EndsStatement(m_Tokens[i], m_Text)) return;
             } else if (!positionalTaken) {
@@ -281,8 +295,6 @@ class DefinitionReader {
 
 }  // namespace
 
-ScriptDefinitions ReadScriptDefinitions(const String& text) {
-    return DefinitionReader(text).Run();
-}
+ScriptDefinitions ReadScriptDefinitions(const String& text) { return DefinitionReader(text).Run(); }
 
 }  // namespace pshelp

@@ -19,7 +19,7 @@ struct ScriptAlias {
 };
 
 struct ScriptDefinitions {
-    StringArray functions;            // function, filter and workflow names, in the file's order
+    StringArray functions;             // function, filter and workflow names, in the file's order
     std::vector<ScriptAlias> aliases;  // in the file's order
     // Export-ModuleMember: the names its -Function (or first positional) and -Alias
     // arguments list as written (wildcards kept). `exportsFunctions` / `exportsAliases` tell

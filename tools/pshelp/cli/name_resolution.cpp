@@ -2,9 +2,12 @@
 // expects, and the close names for one that means nothing.
 #include "name_resolution.h"
 
+#include "module_text.h"
+
 #include "about_topics.h"
 #include "ascii.h"
 #include "list_kinds.h"
+#include "module_text.h"
 #include "result_text.h"
 #include "text/utf8.h"
 
@@ -150,7 +153,7 @@ Found Resolve(pshelp::CPowerShellHelpManager& manager, const std::string& typed)
     }
     if (const pshelp::CModuleMap* map = manager.GetModuleMap(name)) {
         found.what = Found::kModule;
-        found.content = Utf8ToUtf16(ModuleMapText(*map));
+        found.content = Utf8ToUtf16(ModuleText(manager, name, *map));
         found.title = typed;
         return found;
     }
