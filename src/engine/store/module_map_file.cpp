@@ -23,14 +23,21 @@ bool TakeField(const String& line, const char16_t* prefix, String& value) {
     return true;
 }
 
-// The text on one line: each run of line breaks and tabs becomes one blank.
+// The text on one line: a line break with the blanks around it becomes one blank, a tab a
+// blank.
 String OneLine(const String& text) {
     String line;
+    bool broken = false;
     for (const char16_t c : text) {
-        if (c == u'\r' || c == u'\n' || c == u'\t') {
-            if (!line.empty() && line.back() != u' ') line += u' ';
+        if (c == u'\r' || c == u'\n') {
+            while (!line.empty() && line.back() == u' ') line.pop_back();
+            if (!line.empty()) line += u' ';
+            broken = true;
+        } else if (broken && (c == u' ' || c == u'\t')) {
+            continue;
         } else {
-            line += c;
+            line += c == u'\t' ? u' ' : c;
+            broken = false;
         }
     }
     while (!line.empty() && line.back() == u' ') line.pop_back();

@@ -72,7 +72,8 @@ std::string ModuleText(pshelp::CPowerShellHelpManager& manager, const pshelp::St
     manager.GetAboutItems(topics);
     std::vector<std::string> abouts;
     for (const pshelp::String& item : topics) {
-        const std::string topic = Utf16ToUtf8(item);
+        std::string topic = Utf16ToUtf8(item);
+        while (!topic.empty() && topic.back() == ' ') topic.pop_back();
         const std::string topicName = topic.substr(0, topic.find(':'));
         if (NamedAfter(topicName, module) || NamedAfter(topicName, lastPart))
             abouts.push_back(topic);
