@@ -85,7 +85,8 @@ public:
     // manifest as ImportModuleManifest does. The module's MAML, markdown and about topics are
     // imported by their own calls, before it: a command imported before keeps its page. A
     // nonzero flag first forgets the names imported so far. False when the manifest is not
-    // imported; a script that cannot be read is a remark.
+    // imported, or when a script of the module cannot be read (to its end): the rest of the
+    // module is imported then, and LastImportResult names that script and why.
     bool ImportModule(const String& manifestPath, int flag);
     // Merges a file of "alias command" lines into the alias table, the default aliases of
     // PowerShell when the path is empty; an alias the table holds keeps its line. False when

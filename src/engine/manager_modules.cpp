@@ -4,6 +4,7 @@
 // A module's import writes the alias table before its map: the map's [Aliases] tells which
 // table lines are the module's own, so a crash between the two leaves an old map, whose
 // aliases the next import of the module still finds and replaces.
+#include <memory>
 #include <unordered_set>
 
 #include "engine/default_aliases.h"
@@ -138,12 +139,13 @@ bool CPowerShellHelpManager::ImportModule(const String& manifestPath, int flag) 
     if (flag != 0) m_ImportedNames.clear();
     const ModuleContents contents = ReadModuleContents(manifestPath);
     const ModuleExports exports = ResolveModuleExports(manifest, &contents);
+    std::unique_ptr<ImportResult> failed;  // the first script that could not be read
     for (const String& script : contents.scriptFiles) {
         const bool imported = ImportScriptPages(script, 0, &exports.functions);
         const String file = platform::PathFileName(script);
         for (const String& remark : m_LastImport.remarks) outcome.remarks.push_back(file + u": " + remark);
         if (!imported) {
-            outcome.remarks.push_back(file + u": not imported");
+            if (!failed) failed = std::make_unique<ImportResult>(m_LastImport);
             continue;
         }
         outcome.itemsAdded += m_LastImport.itemsAdded;
@@ -158,13 +160,20 @@ bool CPowerShellHelpManager::ImportModule(const String& manifestPath, int flag) 
     const bool written = WriteModuleStore(outcome.module, manifest.moduleVersion.Text(),
                                           manifest.description.Text(), exports);
     Init();
-    if (written) {
-        outcome.unresolvedNames = m_LastImport.unresolvedNames;
-        outcome.aliasesAdded = m_LastImport.aliasesAdded;
-        outcome.aliasesKept = m_LastImport.aliasesKept;
-        m_LastImport = std::move(outcome);
+    if (!written) return false;
+    outcome.unresolvedNames = m_LastImport.unresolvedNames;
+    outcome.aliasesAdded = m_LastImport.aliasesAdded;
+    outcome.aliasesKept = m_LastImport.aliasesKept;
+    if (failed) {
+        // The rest of the module is in; the script that is not is the result's file.
+        outcome.status = failed->status;
+        outcome.file = failed->file;
+        outcome.description = failed->description;
+        outcome.line = failed->line;
+        outcome.column = failed->column;
     }
-    return written;
+    m_LastImport = std::move(outcome);
+    return !failed;
 }
 
 bool CPowerShellHelpManager::WriteModuleStore(const String& module, const String& version,

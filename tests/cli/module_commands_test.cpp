@@ -175,6 +175,16 @@ TEST(ModuleCommands, ImportTree_InstalledModule_ExportsDecideThePagesAndAliases)
               "[CmdLets]\n[Functions]\nGet-Widget\nGet-Bare\nSet-Thing\n[Aliases]\ngw\nst\n"
               "[Workflows]\n");
 
+    // A script of the module that cannot be read fails the import, naming it and its line;
+    // the rest of the module still comes in.
+    WriteBytes(modules + "/Tool/2.0/Broken.ps1", "function Get-Broken {\n<#\n");
+    const RunResult broken = Pshelp({"import-tree", modules, "--reset"}, home);
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_TRUE(Contains(broken.err, "Broken.ps1 cannot be read to its end: unclosed block "
+                                     "comment from line 2; the rest of the module was imported"))
+        << broken.err;
+    EXPECT_EQ(Pshelp({"show", "Get-Bare"}, home).status, 0);
+
     // The same manifest on its own, without the module's files: wildcards stay unresolved.
     const std::string alone = folder.Path("alone/Tool.psd1").string();
     fs::create_directories(folder.Path("alone"));

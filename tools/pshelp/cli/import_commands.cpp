@@ -191,7 +191,8 @@ TreeImported ImportTree(pshelp::CPowerShellHelpManager& manager, const HelpTree&
             ++done.manifests;
         } else {
             bar.Finish();
-            Message(PathToUtf8(file) + ": not imported: " + outcome.remark);
+            Message(PathToUtf8(file) + (outcome.partly ? ": " : ": not imported: ") +
+                    outcome.remark);
         }
         bar.Step(++step);
     }

@@ -151,6 +151,15 @@ ImportOutcome ImportHelpFile(pshelp::CPowerShellHelpManager& manager, const std:
     if (script && result.status == pshelp::ImportStatus::Malformed)
         outcome.remark = "cannot be read to its end: " + std::string(result.description) +
                          " from line " + std::to_string(result.line);
+    if (manifest && installedModule && !outcome.imported && result.file != pathText) {
+        outcome.partly = true;
+        outcome.remark = "its script " + pshelp::text::Utf16ToUtf8(result.file) +
+                         (result.status == pshelp::ImportStatus::Malformed
+                              ? " cannot be read to its end: " + std::string(result.description) +
+                                    " from line " + std::to_string(result.line)
+                              : " was not imported: " + ImportRemark(result)) +
+                         "; the rest of the module was imported";
+    }
     for (const pshelp::String& remark : result.remarks)
         outcome.remarks.push_back(pshelp::text::Utf16ToUtf8(remark));
     outcome.noItems = result.status == pshelp::ImportStatus::NoHelpItemsElement ||

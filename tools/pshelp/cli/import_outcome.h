@@ -16,6 +16,8 @@ namespace cli {
 
 struct ImportOutcome {
     bool imported = false;
+    // An installed module imported but for one of its scripts, which `remark` names.
+    bool partly = false;
     // Why the file was not imported ("not XML ..."), or, when it was, a remark ("it holds no
     // command or provider help"); empty when there is nothing to say.
     std::string remark;
