@@ -231,10 +231,11 @@ private:
                           const ModuleExports& exports);
     // Adds commands a help page names as the module's to its map (unless a list holds them),
     // and their aliases (alias, command) to the map's [Aliases] and the alias table, replacing
-    // the module's own lines of those aliases. False when a store file cannot be written
-    // (m_LastImport says which and why).
+    // the module's own lines of those aliases; a description that is not empty replaces the
+    // map's. False when a store file cannot be written (m_LastImport says which and why).
     bool AddModuleCommands(const String& module, const StringArray& commands,
-                           const std::vector<std::pair<String, String>>& aliases);
+                           const std::vector<std::pair<String, String>>& aliases,
+                           const String& description = String());
     // An importer for the store's PowerShell folder with the manager's fonts and indents.
     void SetUpImporter(CHelpImporter& importer) const;
     // The item names about pages link to: the commands and providers with a '-' in their

@@ -197,6 +197,8 @@ bool CPowerShellHelpManager::WriteModuleStore(const String& module, const String
     const String mapPath = ModuleMapPath(folder, module);
     ModuleMapLists previous;
     ReadModuleMapFile(mapPath, previous);
+    // A description a module page gave stays when the manifest has none.
+    if (lists.description.empty()) lists.description = previous.description;
     StringArray previousCommands = previous.cmdLets;
     previousCommands.insert(previousCommands.end(), previous.functions.begin(),
                             previous.functions.end());
@@ -230,7 +232,7 @@ bool CPowerShellHelpManager::WriteModuleStore(const String& module, const String
 
 bool CPowerShellHelpManager::AddModuleCommands(
     const String& module, const StringArray& commands,
-    const std::vector<std::pair<String, String>>& aliases) {
+    const std::vector<std::pair<String, String>>& aliases, const String& description) {
     const String folder = ResolvePowerShellFolder();
     StoreWriteLock lock(folder);
     platform::SetLastFileFailure(platform::FileFailure::None);
@@ -247,7 +249,8 @@ bool CPowerShellHelpManager::AddModuleCommands(
                             previous.functions.end());
     previousCommands.insert(previousCommands.end(), previous.workflows.begin(),
                             previous.workflows.end());
-    bool changed = false;
+    bool changed = !description.empty() && description != lists.description;
+    if (!description.empty()) lists.description = description;
     for (const String& command : commands) {
         if (!listed.insert(text::ToUpper(command)).second) continue;
         lists.cmdLets.push_back(command);

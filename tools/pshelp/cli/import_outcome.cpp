@@ -97,7 +97,7 @@ std::string ImportRemark(const pshelp::ImportResult& result) {
             return "it is a device, a named pipe or a socket, not a file";
         case ImportStatus::ModulePage:
             return "the module page of " + pshelp::text::Utf16ToUtf8(result.moduleName) +
-                   "; the store keeps no module descriptions yet";
+                   ": its description and commands went to the module's map";
         case ImportStatus::AboutIndex:
             return "the index of about topics, nothing to import";
         case ImportStatus::NotHelpPage:
