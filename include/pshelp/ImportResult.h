@@ -37,8 +37,8 @@ enum class ImportStatus {
                   // written; the others were); the old file stays as it was
     NotRegular,   // the path names a device, a named pipe or a socket, not a file
     // ImportMarkdownFile: read, with nothing for the store.
-    ModulePage,  // a platyPS module page: moduleName and moduleDescription say what it holds
-                 // (the store keeps no module descriptions yet, so nothing is written)
+    ModulePage,  // a platyPS module page: moduleName and moduleDescription say what it holds;
+                 // the module's map gets the description and the commands the page lists
     AboutIndex,  // the page that lists a folder's about topics (About.md): nothing to import
     // ImportMarkdownFile: not imported; description and line (and column) say why and where.
     NotHelpPage,     // markdown, but no help page: no front matter naming a cmdlet, module or

@@ -26,6 +26,7 @@
 namespace pshelp {
 
 struct ManagerCache;
+struct ModuleExports;
 class CHelpImporter;
 class HelpLookupIndex;
 
@@ -70,10 +71,24 @@ public:
     // the file cannot be read or not to its end (LastImportResult says why and where).
     bool ImportScriptFile(const String& path, int flag);
     // Imports a module manifest (*.psd1), read without running it: writes the module's map
-    // (its file title + ".map") from the export lists, names with wildcards left out, and
-    // keeps the alias table's lines of the module's aliases. False when the manifest cannot be
-    // read or is broken, or a store file cannot be written.
+    // (its file title + ".map") from the export lists, with its version and description, and
+    // merges the aliases it exports into the alias table. When the module's files are beside
+    // the manifest (below its folder when that is named after the module or is a version
+    // folder of one so named), wildcards and missing lists resolve against what its scripts,
+    // MAML and markdown define, and the aliases its scripts and pages set (Set-Alias,
+    // New-Alias, [Alias()], front matter) get their table lines; otherwise names with
+    // wildcards are left out (LastImportResult().unresolvedNames). False when the manifest
+    // cannot be read or is broken, or a store file cannot be written.
     bool ImportModuleManifest(const String& path);
+    // Imports an installed module from its manifest: the comment-based help of its scripts
+    // for the functions the manifest exports only (an exported function without help gets a
+    // page of its syntax and parameters; a function it does not export gets none), then the
+    // manifest as ImportModuleManifest does. The module's MAML, markdown and about topics are
+    // imported by their own calls, before it: a command imported before keeps its page. A
+    // nonzero flag first forgets the names imported so far. False when the manifest is not
+    // imported, or when a script of the module cannot be read (to its end): the rest of the
+    // module is imported then, and LastImportResult names that script and why.
+    bool ImportModule(const String& manifestPath, int flag);
     // Merges a file of "alias command" lines into the alias table, the default aliases of
     // PowerShell when the path is empty; an alias the table holds keeps its line. False when
     // the file cannot be read or the table cannot be written.
@@ -100,6 +115,9 @@ public:
     int GetModules(StringArray& items);
     // The module map of a module (exact name), or null. Owned by the manager.
     CModuleMap* GetModuleMap(const String& name);
+    // The version and description its map keeps for a module (exact name), "" when it keeps
+    // none. False when the catalog has no such module.
+    bool GetModuleDetails(const String& name, String& version, String& description);
 
     // The content of an item: HTML, text, a path, a URL, or empty.
     String GetHelp(int type, const String& name);
@@ -233,6 +251,19 @@ private:
     // `reload` false the caller reloads the catalog itself.
     bool StoreParsedHelp(CHelpImporter& importer, const String& bundleTitle, bool writeWhenEmpty,
                          StringArray* commandNames = nullptr, bool reload = true);
+    // ImportScriptFile's work; with `exported`, only the functions it names (any case) get
+    // pages, with help or without.
+    bool ImportScriptPages(const String& path, int flag, const StringArray* exported);
+    // Writes a module's map and merges its aliases into the alias table (manager_modules.cpp).
+    bool WriteModuleStore(const String& module, const String& version, const String& description,
+                          const ModuleExports& exports);
+    // Adds commands a help page names as the module's to its map (unless a list holds them),
+    // and their aliases (alias, command) to the map's [Aliases] and the alias table, replacing
+    // the module's own lines of those aliases; a description that is not empty replaces the
+    // map's. False when a store file cannot be written (m_LastImport says which and why).
+    bool AddModuleCommands(const String& module, const StringArray& commands,
+                           const std::vector<std::pair<String, String>>& aliases,
+                           const String& description = String());
     // An importer for the store's PowerShell folder with the manager's fonts and indents.
     void SetUpImporter(CHelpImporter& importer) const;
     // The item names about pages link to: the commands and providers with a '-' in their

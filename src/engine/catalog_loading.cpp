@@ -133,6 +133,7 @@ bool CPowerShellHelpManager::Init() {
     m_AboutPages.clear();
     m_AliasItems.clear();
     m_ModuleByName.clear();  // the module map objects stay until ClearMap
+    m_Cache->moduleDetails.clear();
     m_Modules.clear();
     m_Cache->filedNames = FiledItemNames();
 
@@ -294,6 +295,7 @@ void CPowerShellHelpManager::ReadMap(int /*index*/, const String& name, const St
     map->m_Functions = lists->functions;
     map->m_Aliases = lists->aliases;
     map->m_Workflows = lists->workflows;
+    m_Cache->moduleDetails[name] = {lists->version, lists->description};
     m_ModuleMaps.push_back(map.get());
     CModuleMap* registered = map.release();
     m_ModuleByName[name] = registered;
@@ -347,6 +349,17 @@ int CPowerShellHelpManager::GetModules(StringArray& items) {
 CModuleMap* CPowerShellHelpManager::GetModuleMap(const String& name) {
     auto it = m_ModuleByName.find(name);
     return it == m_ModuleByName.end() ? nullptr : it->second;
+}
+
+bool CPowerShellHelpManager::GetModuleDetails(const String& name, String& version,
+                                              String& description) {
+    version.clear();
+    description.clear();
+    const auto it = m_Cache->moduleDetails.find(name);
+    if (it == m_Cache->moduleDetails.end()) return false;
+    version = it->second.first;
+    description = it->second.second;
+    return true;
 }
 
 }  // namespace pshelp

@@ -31,6 +31,7 @@ void CPowerShellHelpManager::ClearMap() {
     m_ModuleByName.clear();
     for (CModuleMap* map : m_ModuleMaps) delete map;  // null entries are skipped by delete
     m_ModuleMaps.clear();
+    if (m_Cache) m_Cache->moduleDetails.clear();
 }
 
 bool CPowerShellHelpManager::IsInitialized() { return m_bInitialized; }

@@ -43,6 +43,8 @@ struct ManagerCache {
     // Why the last SetNotes could not write its note file (kept here, outside the class a
     // host compiled against).
     StoreWriteFailure noteFailure = StoreWriteFailure::Unknown;
+    // Each module's version and description from its map, by module name; refilled by Init.
+    std::unordered_map<String, std::pair<String, String>> moduleDetails;
 
     void BeginStoreFiles() { storeFiles = kStoreFilesSeed; }
     void NoteStoreFile(const String& path, const FileKey* key) {

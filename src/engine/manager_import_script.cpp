@@ -1,6 +1,8 @@
 // manager_import_script.cpp: ImportScriptFile, the import of the comment-based help of a
 // script or module file: its help becomes a MAML document that the MAML import converts.
+#include <algorithm>
 #include <string>
+#include <unordered_set>
 
 #include "engine/store/content_root.h"
 #include "import/help_importer.h"
@@ -43,6 +45,11 @@ String LineOf(const ScriptCommand& command) {
 }  // namespace
 
 bool CPowerShellHelpManager::ImportScriptFile(const String& path, int flag) {
+    return ImportScriptPages(path, flag, nullptr);
+}
+
+bool CPowerShellHelpManager::ImportScriptPages(const String& path, int flag,
+                                               const StringArray* exported) {
     m_LastImport = ImportResult();
     m_LastImport.file = path;
     if (flag != 0) m_ImportedNames.clear();
@@ -81,6 +88,23 @@ bool CPowerShellHelpManager::ImportScriptFile(const String& path, int flag) {
         m_LastImport.line = help.errorLine;
         m_LastImport.column = 1;
         return false;
+    }
+
+    // In a module, only the functions it exports have pages, those without help too.
+    if (exported) {
+        std::unordered_set<String> names;
+        for (const String& name : *exported) names.insert(text::ToUpper(name));
+        const auto notExported = [&names](const ScriptCommand& command) {
+            return names.count(text::ToUpper(command.name)) == 0;
+        };
+        help.commands.erase(
+            std::remove_if(help.commands.begin(), help.commands.end(), notExported),
+            help.commands.end());
+        for (ScriptCommand& command : help.withoutHelp) {
+            if (!notExported(command)) help.commands.push_back(std::move(command));
+        }
+        std::stable_sort(help.commands.begin(), help.commands.end(),
+                         [](const ScriptCommand& a, const ScriptCommand& b) { return a.line < b.line; });
     }
 
     // Help kept in a MAML file is imported from there.

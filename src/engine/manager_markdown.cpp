@@ -52,6 +52,25 @@ struct PendingBundle {
     std::vector<std::size_t> files;
 };
 
+// The commands and aliases the pages of one module name ("Module Name"), and what its module
+// page says, for its map.
+struct PendingModule {
+    String name;
+    StringArray commands;  // the command of each of `files`; "" for the module page
+    std::vector<std::pair<String, String>> aliases;  // alias, command
+    std::vector<std::size_t> files;
+    String description;  // the module page's
+    StringArray listed;  // the commands the module page lists
+};
+
+PendingModule& PendingModuleOf(std::vector<PendingModule>& modules, const String& name) {
+    for (PendingModule& pending : modules) {
+        if (text::EqualsNoCase(pending.name, name)) return pending;
+    }
+    modules.push_back(PendingModule{name, {}, {}, {}, {}, {}});
+    return modules.back();
+}
+
 // An about topic read, waiting for the names its page links to.
 struct PendingAbout {
     std::size_t file;
@@ -100,6 +119,7 @@ std::vector<ImportResult> CPowerShellHelpManager::ImportMarkdownFiles(const Stri
 
     std::vector<PendingBundle> bundles;
     std::vector<PendingAbout> abouts;
+    std::vector<PendingModule> modules;
     StringArray knownNames = LinkedItemNames();
     knownNames.insert(knownNames.end(), m_AboutNames.begin(), m_AboutNames.end());
     std::unordered_set<String> listedFolders;
@@ -157,13 +177,31 @@ std::vector<ImportResult> CPowerShellHelpManager::ImportMarkdownFiles(const Stri
                 knownNames.push_back(name);
                 result.itemsAdded = 1;
                 result.addedNames.push_back(name);
+                const String module = text::Utf8ToUtf16(page->front.Value("Module Name"));
+                if (!module.empty()) {
+                    PendingModule& into = PendingModuleOf(modules, module);
+                    into.commands.push_back(name);
+                    for (const std::string& alias : page->command.aliases)
+                        into.aliases.emplace_back(text::Utf8ToUtf16(alias), name);
+                    into.files.push_back(i);
+                }
                 break;
             }
-            case markdown::PageKind::kModule:
+            case markdown::PageKind::kModule: {
                 result.status = ImportStatus::ModulePage;
                 result.moduleName = text::Utf8ToUtf16(page->module.name);
                 result.moduleDescription = text::Utf8ToUtf16(page->module.description);
+                if (result.moduleName.empty()) break;
+                PendingModule& into = PendingModuleOf(modules, result.moduleName);
+                into.description = result.moduleDescription;
+                for (const markdown::ModulePage::Command& command : page->module.commands) {
+                    if (!command.name.empty())
+                        into.listed.push_back(text::Utf8ToUtf16(command.name));
+                }
+                into.files.push_back(i);
+                into.commands.push_back(String());  // the page names no command of its own
                 break;
+            }
             case markdown::PageKind::kAboutIndex:
                 result.status = ImportStatus::AboutIndex;
                 break;
@@ -213,6 +251,29 @@ std::vector<ImportResult> CPowerShellHelpManager::ImportMarkdownFiles(const Stri
             results[file].writeFailure = why;
             results[file].itemsAdded = 0;
             results[file].addedNames.clear();
+        }
+    }
+    // The modules the command pages name get them, and their aliases, in their maps.
+    for (const PendingModule& module : modules) {
+        StringArray commands;
+        std::vector<std::pair<String, String>> aliases;
+        for (std::size_t k = 0; k < module.files.size(); ++k) {
+            if (results[module.files[k]].status == ImportStatus::WriteFailed) continue;
+            if (!module.commands[k].empty()) commands.push_back(module.commands[k]);
+        }
+        for (const auto& alias : module.aliases) {
+            for (const String& command : commands) {
+                if (command == alias.second) aliases.push_back(alias);
+            }
+        }
+        commands.insert(commands.end(), module.listed.begin(), module.listed.end());
+        if (commands.empty() && module.description.empty()) continue;
+        m_LastImport = ImportResult();
+        if (AddModuleCommands(module.name, commands, aliases, module.description)) continue;
+        for (const std::size_t file : module.files) {
+            results[file].status = ImportStatus::WriteFailed;
+            results[file].file = m_LastImport.file;
+            results[file].writeFailure = m_LastImport.writeFailure;
         }
     }
     if (!aboutPages.empty()) {

@@ -4,12 +4,16 @@
 // A module's import writes the alias table before its map: the map's [Aliases] tells which
 // table lines are the module's own, so a crash between the two leaves an old map, whose
 // aliases the next import of the module still finds and replaces.
+#include <memory>
+#include <unordered_set>
+
 #include "engine/default_aliases.h"
 #include "engine/store/alias_table.h"
 #include "engine/store/content_root.h"
 #include "engine/store/module_map_file.h"
 #include "engine/store/store_lock.h"
 #include "engine/store/store_names.h"
+#include "import/module_contents.h"
 #include "import/module_manifest.h"
 #include "platform/platform.h"
 #include "pshelp/PowerShellHelpManager.h"
@@ -27,13 +31,6 @@ ImportStatus UnreadableStatus(const String& path) {
     if (platform::IsDirectory(path)) return ImportStatus::IsFolder;
     if (!platform::IsRegularFile(path)) return ImportStatus::NotRegular;
     return ImportStatus::Unreadable;
-}
-
-// The names of an export list: plain names to `names`, names with wildcards to `unresolved`.
-void TakeExportNames(const ManifestValue& value, StringArray& names, StringArray& unresolved) {
-    for (const String& name : value.Names()) {
-        (IsWildcardName(name) ? unresolved : names).push_back(name);
-    }
 }
 
 // A character that no alias or command name holds: blanks, and the quotes, brackets and
@@ -75,78 +72,214 @@ bool AliasDefinitionsOf(const String& text, std::vector<AliasDefinition>& aliase
 
 }  // namespace
 
-bool CPowerShellHelpManager::ImportModuleManifest(const String& path) {
-    m_LastImport = ImportResult();
-    m_LastImport.file = path;
+namespace {
+
+// Reads the manifest for ImportModuleManifest and ImportModule; false with the reason in
+// `result` when it is not imported.
+bool ReadManifestFor(const String& path, ModuleManifest& manifest, ImportResult& result) {
     if (platform::FileExists(path) && !platform::IsDirectory(path) &&
         !platform::IsRegularFile(path)) {
-        m_LastImport.status = ImportStatus::NotRegular;
+        result.status = ImportStatus::NotRegular;
         return false;
     }
-    ModuleManifest manifest;
     switch (ReadModuleManifestFile(path, manifest)) {
         case ManifestStatus::Read:
             break;
         case ManifestStatus::NotReadable:
-            m_LastImport.status = UnreadableStatus(path);
+            result.status = UnreadableStatus(path);
             return false;
         case ManifestStatus::NoHashtable:
-            m_LastImport.status = ImportStatus::NoHashtable;
+            result.status = ImportStatus::NoHashtable;
             return false;
         case ManifestStatus::Malformed:
-            m_LastImport.status = ImportStatus::Malformed;
-            m_LastImport.description = manifest.error;
-            m_LastImport.line = manifest.line;
+            result.status = ImportStatus::Malformed;
+            result.description = manifest.error;
+            result.line = manifest.line;
             return false;
     }
-    m_LastImport.module = platform::PathTitle(path);
-    m_LastImport.computedKeys = manifest.computedKeys;
+    result.module = platform::PathTitle(path);
+    result.computedKeys = manifest.computedKeys;
+    return true;
+}
+
+}  // namespace
+
+bool CPowerShellHelpManager::ImportModuleManifest(const String& path) {
+    m_LastImport = ImportResult();
+    m_LastImport.file = path;
+    ModuleManifest manifest;
+    if (!ReadManifestFor(path, manifest, m_LastImport)) return false;
+    const ModuleContents contents = ReadModuleContents(path);
+    const ModuleExports exports = ResolveModuleExports(manifest, &contents);
+    const bool written = WriteModuleStore(m_LastImport.module, manifest.moduleVersion.Text(),
+                                          manifest.description.Text(), exports);
+    Init();
+    WriteCatalogSnapshot();
+    return written;
+}
+
+bool CPowerShellHelpManager::ImportModule(const String& manifestPath, int flag) {
+    ImportResult outcome;
+    outcome.file = manifestPath;
+    ModuleManifest manifest;
+    if (!ReadManifestFor(manifestPath, manifest, outcome)) {
+        m_LastImport = outcome;
+        return false;
+    }
+    if (flag != 0) m_ImportedNames.clear();
+    const ModuleContents contents = ReadModuleContents(manifestPath);
+    const ModuleExports exports = ResolveModuleExports(manifest, &contents);
+    std::unique_ptr<ImportResult> failed;  // the first script that could not be read
+    for (const String& script : contents.scriptFiles) {
+        const bool imported = ImportScriptPages(script, 0, &exports.functions);
+        const String file = platform::PathFileName(script);
+        for (const String& remark : m_LastImport.remarks) outcome.remarks.push_back(file + u": " + remark);
+        if (!imported) {
+            if (!failed) failed = std::make_unique<ImportResult>(m_LastImport);
+            continue;
+        }
+        outcome.itemsAdded += m_LastImport.itemsAdded;
+        outcome.addedNames.insert(outcome.addedNames.end(), m_LastImport.addedNames.begin(),
+                                  m_LastImport.addedNames.end());
+        outcome.skippedNames.insert(outcome.skippedNames.end(), m_LastImport.skippedNames.begin(),
+                                    m_LastImport.skippedNames.end());
+    }
+    m_LastImport = ImportResult();
+    m_LastImport.file = manifestPath;
+    m_LastImport.module = outcome.module;
+    const bool written = WriteModuleStore(outcome.module, manifest.moduleVersion.Text(),
+                                          manifest.description.Text(), exports);
+    Init();
+    WriteCatalogSnapshot();
+    if (!written) return false;
+    outcome.unresolvedNames = m_LastImport.unresolvedNames;
+    outcome.aliasesAdded = m_LastImport.aliasesAdded;
+    outcome.aliasesKept = m_LastImport.aliasesKept;
+    if (failed) {
+        // The rest of the module is in; the script that is not is the result's file.
+        outcome.status = failed->status;
+        outcome.file = failed->file;
+        outcome.description = failed->description;
+        outcome.line = failed->line;
+        outcome.column = failed->column;
+    }
+    m_LastImport = std::move(outcome);
+    return !failed;
+}
+
+bool CPowerShellHelpManager::WriteModuleStore(const String& module, const String& version,
+                                              const String& description,
+                                              const ModuleExports& exports) {
+    m_LastImport.unresolvedNames = exports.unresolved;
     ModuleMapLists lists;
-    TakeExportNames(manifest.cmdletsToExport, lists.cmdLets, m_LastImport.unresolvedNames);
-    TakeExportNames(manifest.functionsToExport, lists.functions, m_LastImport.unresolvedNames);
-    TakeExportNames(manifest.aliasesToExport, lists.aliases, m_LastImport.unresolvedNames);
+    lists.cmdLets = exports.cmdLets;
+    lists.functions = exports.functions;
+    lists.aliases = exports.aliases;
+    lists.version = version;
+    lists.description = description;
+    std::vector<AliasDefinition> definitions;
+    for (const ScriptAlias& alias : exports.aliasCommands)
+        definitions.push_back({alias.alias, alias.command});
 
     const String folder = ResolvePowerShellFolder();
     bool written = true;
-    {
-        StoreWriteLock lock(folder);
-        platform::SetLastFileFailure(platform::FileFailure::None);
-        const String mapPath = ModuleMapPath(folder, m_LastImport.module);
-        ModuleMapLists previous;
-        ReadModuleMapFile(mapPath, previous);
-        StringArray previousCommands = previous.cmdLets;
-        previousCommands.insert(previousCommands.end(), previous.functions.begin(),
-                                previous.functions.end());
-        previousCommands.insert(previousCommands.end(), previous.workflows.begin(),
-                                previous.workflows.end());
-        // A manifest names its aliases without their commands: it adds no table lines, and
-        // the lines of the aliases it no longer has go.
-        const String tablePath = platform::JoinPath(folder, kAliasTableFileName);
-        AliasTable table;
-        if (!ReadAliasTable(tablePath, table)) {
+    StoreWriteLock lock(folder);
+    platform::SetLastFileFailure(platform::FileFailure::None);
+    const String mapPath = ModuleMapPath(folder, module);
+    ModuleMapLists previous;
+    ReadModuleMapFile(mapPath, previous);
+    // A description a module page gave stays when the manifest has none.
+    if (lists.description.empty()) lists.description = previous.description;
+    StringArray previousCommands = previous.cmdLets;
+    previousCommands.insert(previousCommands.end(), previous.functions.begin(),
+                            previous.functions.end());
+    previousCommands.insert(previousCommands.end(), previous.workflows.begin(),
+                            previous.workflows.end());
+    const String tablePath = platform::JoinPath(folder, kAliasTableFileName);
+    AliasTable table;
+    if (!ReadAliasTable(tablePath, table)) {
+        written = false;
+        m_LastImport.file = tablePath;
+    } else {
+        const AliasMergeCount merged =
+            MergeModuleAliases(table, previous.aliases, previousCommands, lists.aliases, definitions);
+        m_LastImport.aliasesAdded = merged.added;
+        m_LastImport.aliasesKept = merged.kept;
+        if ((merged.added > 0 || merged.removed > 0) && !WriteAliasTable(tablePath, table)) {
             written = false;
             m_LastImport.file = tablePath;
-        } else {
-            const AliasMergeCount merged =
-                MergeModuleAliases(table, previous.aliases, previousCommands, lists.aliases, {});
-            m_LastImport.aliasesAdded = merged.added;
-            m_LastImport.aliasesKept = merged.kept;
-            if ((merged.added > 0 || merged.removed > 0) && !WriteAliasTable(tablePath, table)) {
-                written = false;
-                m_LastImport.file = tablePath;
-            }
-        }
-        if (written && !WriteModuleMapFile(mapPath, lists)) {
-            written = false;
-            m_LastImport.file = mapPath;
-        }
-        if (!written) {
-            m_LastImport.status = ImportStatus::WriteFailed;
-            m_LastImport.writeFailure = StoreFailureOf(platform::LastFileFailure());
         }
     }
-    Init();
-    WriteCatalogSnapshot();
+    if (written && !WriteModuleMapFile(mapPath, lists)) {
+        written = false;
+        m_LastImport.file = mapPath;
+    }
+    if (!written) {
+        m_LastImport.status = ImportStatus::WriteFailed;
+        m_LastImport.writeFailure = StoreFailureOf(platform::LastFileFailure());
+    }
+    return written;
+}
+
+bool CPowerShellHelpManager::AddModuleCommands(
+    const String& module, const StringArray& commands,
+    const std::vector<std::pair<String, String>>& aliases, const String& description) {
+    const String folder = ResolvePowerShellFolder();
+    StoreWriteLock lock(folder);
+    platform::SetLastFileFailure(platform::FileFailure::None);
+    const String mapPath = ModuleMapPath(folder, module);
+    ModuleMapLists lists;
+    ReadModuleMapFile(mapPath, lists);
+    const ModuleMapLists previous = lists;
+    std::unordered_set<String> listed;
+    for (const StringArray* list : {&lists.cmdLets, &lists.functions, &lists.workflows}) {
+        for (const String& name : *list) listed.insert(text::ToUpper(name));
+    }
+    StringArray previousCommands = previous.cmdLets;
+    previousCommands.insert(previousCommands.end(), previous.functions.begin(),
+                            previous.functions.end());
+    previousCommands.insert(previousCommands.end(), previous.workflows.begin(),
+                            previous.workflows.end());
+    bool changed = !description.empty() && description != lists.description;
+    if (!description.empty()) lists.description = description;
+    for (const String& command : commands) {
+        if (!listed.insert(text::ToUpper(command)).second) continue;
+        lists.cmdLets.push_back(command);
+        previousCommands.push_back(command);
+        changed = true;
+    }
+    std::unordered_set<String> hasAlias;
+    for (const String& alias : lists.aliases) hasAlias.insert(text::ToUpper(alias));
+    std::vector<AliasDefinition> definitions;
+    for (const auto& [alias, command] : aliases) {
+        definitions.push_back({alias, command});
+        if (hasAlias.insert(text::ToUpper(alias)).second) {
+            lists.aliases.push_back(alias);
+            changed = true;
+        }
+    }
+    bool written = true;
+    if (!definitions.empty()) {
+        const String tablePath = platform::JoinPath(folder, kAliasTableFileName);
+        AliasTable table;
+        written = ReadAliasTable(tablePath, table);
+        if (written) {
+            const AliasMergeCount merged = MergeModuleAliases(
+                table, previous.aliases, previousCommands, lists.aliases, definitions);
+            m_LastImport.aliasesAdded += merged.added;
+            m_LastImport.aliasesKept += merged.kept;
+            if (merged.added > 0 || merged.removed > 0) written = WriteAliasTable(tablePath, table);
+        }
+        if (!written) m_LastImport.file = tablePath;
+    }
+    if (written && changed && !WriteModuleMapFile(mapPath, lists)) {
+        written = false;
+        m_LastImport.file = mapPath;
+    }
+    if (!written) {
+        m_LastImport.status = ImportStatus::WriteFailed;
+        m_LastImport.writeFailure = StoreFailureOf(platform::LastFileFailure());
+    }
     return written;
 }
 

@@ -152,6 +152,7 @@ bool CPowerShellHelpManager::LoadCatalogSnapshot(const String& folder,
     for (auto& entry : snapshot.itemIndex) m_ItemIndex.emplace(std::move(entry.first), entry.second);
 
     m_ModuleByName.clear();  // the module map objects stay until ClearMap
+    m_Cache->moduleDetails.clear();
     m_Modules = std::move(snapshot.modules);
     for (std::size_t i = 0; i < m_Modules.size(); ++i) {
         std::unique_ptr<CModuleMap> map(new CModuleMap);
@@ -160,6 +161,8 @@ bool CPowerShellHelpManager::LoadCatalogSnapshot(const String& folder,
         map->m_Functions = std::move(lists.functions);
         map->m_Aliases = std::move(lists.aliases);
         map->m_Workflows = std::move(lists.workflows);
+        m_Cache->moduleDetails[m_Modules[i]] = {std::move(lists.version),
+                                                std::move(lists.description)};
         m_ModuleMaps.push_back(map.get());
         m_ModuleByName[m_Modules[i]] = map.release();
     }
@@ -269,8 +272,11 @@ void CPowerShellHelpManager::WriteCatalogSnapshot() {
     const std::size_t firstMap = m_ModuleMaps.size() - m_Modules.size();
     for (std::size_t i = 0; i < m_Modules.size(); ++i) {
         const CModuleMap* map = m_ModuleMaps[firstMap + i];
-        snapshot.moduleMaps.push_back(
-            ModuleMapLists{map->m_CmdLets, map->m_Functions, map->m_Aliases, map->m_Workflows});
+        const auto details = m_Cache->moduleDetails.find(m_Modules[i]);
+        const bool known = details != m_Cache->moduleDetails.end();
+        snapshot.moduleMaps.push_back(ModuleMapLists{
+            map->m_CmdLets, map->m_Functions, map->m_Aliases, map->m_Workflows,
+            known ? details->second.first : String(), known ? details->second.second : String()});
     }
     for (std::size_t i = 0; i < m_AboutPages.size(); ++i)
         snapshot.aboutUnits.push_back(AboutPageSize(i));

@@ -118,8 +118,8 @@ TEST(CliMarkdown, Import_SaysWhatEachFileWas) {
     const RunResult module =
         Pshelp({"import", tree.Path("Mod/docs/Mod.md").string()}, home.Path().string());
     EXPECT_TRUE(Contains(module.out,
-                         ": 0 items (the module page of Mod; the store keeps no module "
-                         "descriptions yet)"))
+                         ": 0 items (the module page of Mod: its description and commands "
+                         "went to the module's map)"))
         << module.out;
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "module_text.h"
 #include "result_text.h"
 #include "samples_catalog.h"
 #include "support/bytes.h"
@@ -44,7 +45,8 @@ TEST_F(NameResolution, EachKindInTheFormsReadersType) {
         {"about_Larkspur_", cli::Found::kSeveral, "", {}},
         // A module by its exact name only.
         {"Larkspur.Ledger", cli::Found::kModule, "",
-         test_support::Wide(cli::ModuleMapText(*manager.GetModuleMap(u"Larkspur.Ledger")))},
+         test_support::Wide(cli::ModuleText(manager, u"Larkspur.Ledger",
+                                            *manager.GetModuleMap(u"Larkspur.Ledger")))},
         {"larkspur.ledger", cli::Found::kNone, "", {}},
         // Documents and videos by name; chapters and bookmarks with or without their manual or
         // category, and a chapter as a search hit names it.

@@ -321,13 +321,24 @@ TEST_F(StoreSafety, KilledAtEveryWriteCall_AliasTableAndModuleMapAreOldOrNew) {
     WriteBytes(store + "/Mod.map", "[CmdLets]\r\nGet-Old\r\n[Aliases]\r\ngone\r\n");
     const std::string manifest = m_Folder.Path("Mod.psd1").string();
     WriteBytes(manifest, "@{ CmdletsToExport = 'Get-New', 'Set-New' }");
+    // An installed module whose script sets an alias, and a command page with aliases.
+    const std::string modules = m_Folder.Path("Modules").string();
+    WriteBytes(modules + "/Mod/1.0/Mod.psd1", "@{ FunctionsToExport = '*'; AliasesToExport = '*' }");
+    WriteBytes(modules + "/Mod/1.0/Mod.psm1",
+               "function Get-Mod { param() }\nSet-Alias gmo Get-Mod\n");
+    const std::string page = m_Folder.Path("Get-Page.md").string();
+    WriteBytes(page,
+               "---\nexternal help file: Mod-help.xml\nModule Name: Mod\naliases: [gpg, gpa]\n---\n\n"
+               "# Get-Page\n\n## SYNOPSIS\nGets a page.\n");
     struct Case {
         const char* what;
         std::vector<std::string> args;
-        const char* file;
+        std::vector<const char*> files;
     } cases[] = {
-        {"import-aliases", {"import-aliases"}, "Alias.table"},
-        {"import FILE.psd1", {"import", manifest}, "Mod.map"},
+        {"import-aliases", {"import-aliases"}, {"Alias.table"}},
+        {"import FILE.psd1", {"import", manifest}, {"Mod.map"}},
+        {"import-tree of a module", {"import-tree", modules}, {"Alias.table", "Mod.map"}},
+        {"import FILE.md", {"import", page}, {"Alias.table", "Mod.map"}},
     };
     int tried = 0;
     const std::string work = m_Folder.Path("work").string();
@@ -336,9 +347,12 @@ TEST_F(StoreSafety, KilledAtEveryWriteCall_AliasTableAndModuleMapAreOldOrNew) {
         const std::string done = m_Folder.Path("done").string();
         CopyStore(m_Old, done);
         ASSERT_EQ(Pshelp(c.args, done).status, 0);
-        const std::string before = ReadBytes(store + "/" + c.file);
-        const std::string after = ReadBytes(ContentRootOf(done) + "/PowerShell/" + c.file);
-        ASSERT_NE(before, after);
+        std::vector<std::string> before, after;
+        for (const char* file : c.files) {
+            before.push_back(ReadBytes(store + "/" + file));
+            after.push_back(ReadBytes(ContentRootOf(done) + "/PowerShell/" + file));
+            ASSERT_NE(before.back(), after.back()) << file;
+        }
         for (const char* calls : {"write", "fsync", "rename,renameat,renameat2"}) {
             for (int n = 1; n < 1000; ++n) {
                 CopyStore(m_Old, work);
@@ -346,16 +360,21 @@ TEST_F(StoreSafety, KilledAtEveryWriteCall_AliasTableAndModuleMapAreOldOrNew) {
                 ASSERT_TRUE(run.status == -1 || run.status == 0) << run.err;
                 if (run.status == 0) break;
                 ++tried;
-                const std::string now = ReadBytes(ContentRootOf(work) + "/PowerShell/" + c.file);
-                EXPECT_TRUE(now == before || now == after) << calls << " #" << n << ": " << now;
+                for (std::size_t f = 0; f < c.files.size(); ++f) {
+                    const std::string now =
+                        ReadBytes(ContentRootOf(work) + "/PowerShell/" + c.files[f]);
+                    EXPECT_TRUE(now == before[f] || now == after[f])
+                        << c.files[f] << " " << calls << " #" << n << ": " << now;
+                }
             }
         }
     }
     EXPECT_GT(tried, 4);
 }
 
-// Eight alias imports of different files and eight manifest imports into one store at once:
-// the table holds every alias and the store every module map.
+// Eight alias imports of different files, eight manifest imports and eight imports of command
+// pages with aliases into one store at once: the table holds every alias and the store every
+// module map.
 TEST_F(StoreSafety, ParallelAliasAndManifestWriters_LoseNothing) {
     constexpr int kWriters = 8;
     std::vector<std::vector<std::string>> runs;
@@ -367,6 +386,12 @@ TEST_F(StoreSafety, ParallelAliasAndManifestWriters_LoseNothing) {
         const std::string manifest = m_Folder.Path("Mod" + n + ".psd1").string();
         WriteBytes(manifest, "@{ CmdletsToExport = 'Get-Mod" + n + "' }");
         runs.push_back({"import", manifest});
+        // A command page whose aliases go to the table and to the map of its own module.
+        const std::string page = m_Folder.Path("Get-Page" + n + ".md").string();
+        WriteBytes(page, "---\nexternal help file: Page" + n + "-help.xml\nModule Name: Page" + n +
+                             "\naliases: c" + n + "x\n---\n\n# Get-Page" + n +
+                             "\n\n## SYNOPSIS\nGets a page.\n");
+        runs.push_back({"import", page});
     }
     for (int round = 0; round < 5; ++round) {
         const std::string home = m_Folder.Path("round" + std::to_string(round)).string();
@@ -377,9 +402,9 @@ TEST_F(StoreSafety, ParallelAliasAndManifestWriters_LoseNothing) {
         for (std::thread& writer : writers) writer.join();
         EXPECT_EQ(status, std::vector<int>(runs.size(), 0));
         const std::vector<std::string> aliases = Pshelp({"list", "aliases", "--raw"}, home).OutLines();
-        EXPECT_EQ(aliases.size(), 2u * kWriters);
+        EXPECT_EQ(aliases.size(), 3u * kWriters);
         const std::vector<std::string> modules = Pshelp({"list", "modules", "--raw"}, home).OutLines();
-        EXPECT_EQ(modules.size(), static_cast<std::size_t>(kWriters));
+        EXPECT_EQ(modules.size(), 2u * kWriters);
         fs::remove_all(home);
     }
 }

@@ -182,7 +182,9 @@ TEST_F(MarkdownImportTest, AboutTopic_BecomesTheAboutPageTheClassicTopicWouldBe)
     EXPECT_EQ(Utf8(abouts[0]), "about_Sample: Describes it.");
 }
 
-TEST_F(MarkdownImportTest, ModulePageAndAboutIndex_AreReadAndStoreNothing) {
+// A module page gives its module's map the description and the commands it lists; the
+// about index stores nothing.
+TEST_F(MarkdownImportTest, ModulePageFillsTheModuleMap_AboutIndexStoresNothing) {
     const String module =
         Write("Sample.md",
               "---\nModule Name: Sample\nModule Guid: 1234\nDownload Help Link: x\n---\n"
@@ -202,6 +204,12 @@ TEST_F(MarkdownImportTest, ModulePageAndAboutIndex_AreReadAndStoreNothing) {
     StringArray items;
     EXPECT_EQ(manager.GetCmdLets(items), 0);
     EXPECT_EQ(manager.GetAboutItems(items), 0);
+    const CModuleMap* map = manager.GetModuleMap(u"Sample");
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->m_CmdLets, StringArray{u"Get-Sample"});
+    String version, description;
+    EXPECT_TRUE(manager.GetModuleDetails(u"Sample", version, description));
+    EXPECT_EQ(Utf8(description), "Sample things.");
 }
 
 TEST_F(MarkdownImportTest, ManyFiles_OneBundleWrite_FirstPageOfANameWins_RefusalsDoNotStopTheRest) {

@@ -87,6 +87,8 @@ class KeyedFileCache {
 // The four name lists of a module map file, as read.
 struct ModuleMapLists {
     StringArray cmdLets, functions, aliases, workflows;
+    // The module's version and description, from the lines before the first header.
+    String version, description;
 };
 
 // An about page as the loader made it.

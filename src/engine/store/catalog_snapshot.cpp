@@ -203,6 +203,8 @@ std::string EncodeCatalogSnapshot(const CatalogSnapshot& s) {
     for (const ModuleMapLists& map : s.moduleMaps) {
         for (const StringArray* list : {&map.cmdLets, &map.functions, &map.aliases, &map.workflows})
             w.List(*list);
+        w.Text(map.version);
+        w.Text(map.description);
     }
     w.U32(static_cast<std::uint32_t>(s.bundles.size()));
     for (const SnapshotBundle& bundle : s.bundles) {
@@ -271,6 +273,8 @@ bool DecodeCatalogSnapshot(const std::string& bytes, CatalogSnapshot& s) {
     for (ModuleMapLists& map : s.moduleMaps) {
         for (StringArray* list : {&map.cmdLets, &map.functions, &map.aliases, &map.workflows})
             r.List(*list);
+        r.Text(map.version);
+        r.Text(map.description);
     }
     const std::size_t bundles = r.Count(48);
     s.bundles.resize(bundles);

@@ -15,6 +15,37 @@ const char16_t kFunctionsHeader[] = u"[Functions]";
 const char16_t kAliasesHeader[] = u"[Aliases]";
 const char16_t kWorkflowsHeader[] = u"[Workflows]";
 const char16_t kMapLineEnd[] = u"\r\n";
+const char16_t kVersionPrefix[] = u"Version: ";
+const char16_t kDescriptionPrefix[] = u"Description: ";
+
+// The text after `prefix` when the line starts with it.
+bool TakeField(const String& line, const char16_t* prefix, String& value) {
+    const String start(prefix);
+    if (line.compare(0, start.size(), start) != 0) return false;
+    value = line.substr(start.size());
+    return true;
+}
+
+// The text on one line: a line break with the blanks around it becomes one blank, a tab a
+// blank.
+String OneLine(const String& text) {
+    String line;
+    bool broken = false;
+    for (const char16_t c : text) {
+        if (c == u'\r' || c == u'\n') {
+            while (!line.empty() && line.back() == u' ') line.pop_back();
+            if (!line.empty()) line += u' ';
+            broken = true;
+        } else if (broken && (c == u' ' || c == u'\t')) {
+            continue;
+        } else {
+            line += c == u'\t' ? u' ' : c;
+            broken = false;
+        }
+    }
+    while (!line.empty() && line.back() == u' ') line.pop_back();
+    return line;
+}
 
 }  // namespace
 
@@ -43,6 +74,8 @@ void ReadModuleMapFile(const String& path, ModuleMapLists& lists) {
             section = &lists.workflows;
         } else if (!line.empty() && line[0] != u'[' && section != nullptr) {
             section->push_back(line);
+        } else if (section == nullptr && !TakeField(line, kVersionPrefix, lists.version)) {
+            TakeField(line, kDescriptionPrefix, lists.description);
         }
     }
     reader.Close();
@@ -50,6 +83,16 @@ void ReadModuleMapFile(const String& path, ModuleMapLists& lists) {
 
 bool WriteModuleMapFile(const String& path, const ModuleMapLists& lists, bool sync) {
     String text;
+    const std::pair<const char16_t*, String> fields[] = {
+        {kVersionPrefix, OneLine(lists.version)},
+        {kDescriptionPrefix, OneLine(lists.description)},
+    };
+    for (const auto& field : fields) {
+        if (field.second.empty()) continue;
+        text += field.first;
+        text += field.second;
+        text += kMapLineEnd;
+    }
     const std::pair<const char16_t*, const StringArray*> sections[] = {
         {kCmdLetsHeader, &lists.cmdLets},
         {kFunctionsHeader, &lists.functions},

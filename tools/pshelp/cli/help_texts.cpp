@@ -27,9 +27,11 @@ Within one run, a command or provider name imported from an earlier file is not
 imported again; --reset forgets the names imported before the first file.
 
 A module manifest (FILE.psd1) is read without running it: the module's map (its
-cmdlets, functions and aliases) comes from the export lists. Values only running the
-manifest would give (an if, a variable) and names with wildcards are left out and
-named in the report.
+cmdlets, functions and aliases, its version and description) comes from the export
+lists. When the module's files are beside it, wildcards resolve against the functions
+and aliases its scripts define and the commands of its help; otherwise values only
+running the manifest would give (an if, a variable) and names with wildcards are left
+out and named in the report.
 
 A HelpContent archive as Save-Help leaves it (<Module>_<GUID>_<culture>_HelpContent.cab
 or .zip) is read in memory: its MAML files and about topics are imported as if
@@ -86,12 +88,14 @@ are laid out: imports every MAML help file (*-help.xml, *.dll-Help.xml, in any
 letter case) first, then the comment-based help of every script and module file
 (*.ps1, *.psm1), then every platyPS markdown page (*.md; read-mes and other markdown
 that is no help page are passed over, broken help pages are named with their reason),
-then every module manifest (Name.psd1 in a folder Name or in a version folder of it),
-then every folder that holds about topics (about*.txt). The HelpContent archives of a
-folder Save-Help wrote (*_HelpContent.cab, *_HelpContent.zip) are imported after the
-MAML files, each module's once: in the chosen culture, and the cab when there are a
-cab and a zip. In a modules folder (Name/Version/...) only each module's newest
-version counts. Shows a progress bar on
+then every module manifest (Name.psd1 in a folder Name or in a version folder of it)
+with the scripts below its folder: of those, only the functions the manifest exports
+get pages (one without help gets its syntax and parameters), then every folder that
+holds about topics (about*.txt). The HelpContent archives of a folder Save-Help wrote
+(*_HelpContent.cab, *_HelpContent.zip) are imported after the MAML files, each
+module's once: in the chosen culture, and the cab when there are a cab and a zip. In
+a modules folder (Name/Version/...) only each module's newest version counts. Shows a
+progress bar on
 a terminal and ends with a summary: files, commands, providers, about topics and the
 time taken. Symbolic links to folders are not followed.
 

@@ -160,6 +160,19 @@ HelpTree FindHelpTree(const fs::path& top) {
                                             return false;
                                         }),
                          tree.manifests.end());
+    // A module's scripts are imported with its manifest, which says which functions it exports.
+    tree.helpFiles.erase(
+        std::remove_if(tree.helpFiles.begin(), tree.helpFiles.end(),
+                       [&tree](const fs::path& file) {
+                           if (!IsScriptFileName(PathToUtf8(file.filename()))) return false;
+                           for (const fs::path& manifest : tree.manifests) {
+                               const fs::path relative =
+                                   file.lexically_relative(manifest.parent_path());
+                               if (!relative.empty() && *relative.begin() != "..") return true;
+                           }
+                           return false;
+                       }),
+        tree.helpFiles.end());
     return tree;
 }
 

@@ -3,7 +3,9 @@
 // folders that hold about topics (about*.txt) and module manifests (a Name.psd1 in a folder
 // Name, or in a version folder of Name), names in any letter case, each list in the order the
 // engine's listings give names. In a modules folder laid out as PowerShell lays it out
-// (Name/Version/...), only the newest version of each module counts.
+// (Name/Version/...), only the newest version of each module counts. The scripts below a
+// manifest's folder are the module's: they are left out of helpFiles, for the manifest's
+// import reads them with its export lists.
 //
 //   HelpTree tree = FindHelpTree(PathFromUtf8("Modules"));
 //   for (const std::filesystem::path& file : tree.helpFiles) ...;

@@ -211,14 +211,18 @@ TreeImported ImportTree(pshelp::CPowerShellHelpManager& manager, const HelpTree&
         flag = 0;
         bar.Step(++step);
     }
-    // The module maps after the help files: a manifest's export lists name the commands.
+    // The modules after the help files: a manifest's export lists name the commands, and its
+    // import reads the module's scripts for the functions it exports.
     for (const fs::path& file : tree.manifests) {
-        const ImportOutcome outcome = ImportHelpFile(manager, PathToUtf8(file), 0);
+        const ImportOutcome outcome = ImportHelpFile(manager, PathToUtf8(file), 0, true);
+        if (!outcome.remarks.empty()) bar.Finish();
+        for (const std::string& remark : outcome.remarks) Message(PathToUtf8(file) + ": " + remark);
         if (outcome.imported) {
             ++done.manifests;
         } else {
             bar.Finish();
-            Message(PathToUtf8(file) + ": not imported: " + outcome.remark);
+            Message(PathToUtf8(file) + (outcome.partly ? ": " : ": not imported: ") +
+                    outcome.remark);
         }
         bar.Step(++step);
     }

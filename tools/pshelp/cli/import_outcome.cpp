@@ -108,7 +108,7 @@ std::string ImportRemark(const pshelp::ImportResult& result) {
             return "it is a device, a named pipe or a socket, not a file";
         case ImportStatus::ModulePage:
             return "the module page of " + pshelp::text::Utf16ToUtf8(result.moduleName) +
-                   "; the store keeps no module descriptions yet";
+                   ": its description and commands went to the module's map";
         case ImportStatus::UnknownForm:
             return "not a help file: its text is neither MAML (XML), platyPS markdown nor a "
                    "PowerShell script";
@@ -136,7 +136,7 @@ std::string ImportRemark(const pshelp::ImportResult& result) {
 }
 
 ImportOutcome ImportHelpFile(pshelp::CPowerShellHelpManager& manager, const std::string& path,
-                             int flag) {
+                             int flag, bool installedModule) {
     ImportOutcome outcome;
     pshelp::String pathText;
     if (!pshelp::text::ValidUtf8ToUtf16(path, pathText)) {
@@ -146,7 +146,8 @@ ImportOutcome ImportHelpFile(pshelp::CPowerShellHelpManager& manager, const std:
     const bool manifest = IsManifestPath(pathText);
     outcome.archive = !manifest && IsArchivePath(pathText);
     // The engine tells MAML, markdown and scripts apart by their text (and name).
-    outcome.imported = manifest ? manager.ImportModuleManifest(pathText)
+    outcome.imported = manifest ? (installedModule ? manager.ImportModule(pathText, flag)
+                                                   : manager.ImportModuleManifest(pathText))
                                 : manager.ImportHelpSource(pathText, flag);
     const pshelp::ImportResult& result = manager.LastImportResult();
     const bool script = !manifest && result.source == pshelp::HelpSourceKind::Script;
@@ -173,6 +174,9 @@ ImportOutcome ImportHelpFile(pshelp::CPowerShellHelpManager& manager, const std:
                                     Counted(map->m_Functions.size(), "function", "functions") +
                                     ", " + Counted(map->m_Aliases.size(), "alias", "aliases");
         }
+        if (result.itemsAdded > 0)
+            outcome.moduleSummary += "; " + Counted(result.itemsAdded, "page", "pages") +
+                                     " from its scripts";
         if (!result.computedKeys.empty())
             outcome.moduleSummary += "; computed, left out: " + JoinList(result.computedKeys);
         if (!result.unresolvedNames.empty())
@@ -189,6 +193,15 @@ ImportOutcome ImportHelpFile(pshelp::CPowerShellHelpManager& manager, const std:
     if (script && result.status == pshelp::ImportStatus::Malformed)
         outcome.remark = "cannot be read to its end: " + std::string(result.description) +
                          " from line " + std::to_string(result.line);
+    if (manifest && installedModule && !outcome.imported && result.file != pathText) {
+        outcome.partly = true;
+        outcome.remark = "its script " + pshelp::text::Utf16ToUtf8(result.file) +
+                         (result.status == pshelp::ImportStatus::Malformed
+                              ? " cannot be read to its end: " + std::string(result.description) +
+                                    " from line " + std::to_string(result.line)
+                              : " was not imported: " + ImportRemark(result)) +
+                         "; the rest of the module was imported";
+    }
     for (const pshelp::String& remark : result.remarks)
         outcome.remarks.push_back(pshelp::text::Utf16ToUtf8(remark));
     outcome.noItems = result.status == pshelp::ImportStatus::NoHelpItemsElement ||

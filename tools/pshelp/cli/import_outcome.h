@@ -16,6 +16,8 @@ namespace cli {
 
 struct ImportOutcome {
     bool imported = false;
+    // An installed module imported but for one of its scripts, which `remark` names.
+    bool partly = false;
     // Why the file was not imported ("not XML ..."), or, when it was, a remark ("it holds no
     // command or provider help"); empty when there is nothing to say.
     std::string remark;
@@ -40,8 +42,9 @@ bool IsArchivePath(const pshelp::String& path);
 
 // ImportHelpSource on one file (its path in UTF-8), ImportScriptFile on a .ps1 or .psm1 file,
 // or ImportModuleManifest on a .psd1 file, with the engine's reason when it says false.
+// With `installedModule`, a manifest is imported with its module's scripts (ImportModule).
 ImportOutcome ImportHelpFile(pshelp::CPowerShellHelpManager& manager, const std::string& path,
-                             int flag);
+                             int flag, bool installedModule = false);
 
 // Why a store file could not be written, as the engine was told ("no space left on the
 // device").

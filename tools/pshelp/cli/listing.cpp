@@ -76,6 +76,23 @@ std::vector<ListingRow> CatalogRows(pshelp::CPowerShellHelpManager& manager,
 }
 
 void DescribeRows(pshelp::CPowerShellHelpManager& manager, std::vector<ListingRow>& rows) {
+    // A module: its version as the source, its counts and description as the synopsis.
+    for (ListingRow& row : rows) {
+        if (row.kind != "module") continue;
+        const pshelp::String name = Utf8ToUtf16(row.name);
+        const pshelp::CModuleMap* map = manager.GetModuleMap(name);
+        if (!map) continue;
+        pshelp::String version, description;
+        manager.GetModuleDetails(name, version, description);
+        const std::size_t commands =
+            map->m_CmdLets.size() + map->m_Functions.size() + map->m_Workflows.size();
+        row.source = Utf16ToUtf8(version);
+        row.synopsis = std::to_string(commands) + (commands == 1 ? " command" : " commands");
+        if (!map->m_Aliases.empty())
+            row.synopsis += ", " + std::to_string(map->m_Aliases.size()) +
+                            (map->m_Aliases.size() == 1 ? " alias" : " aliases");
+        if (!description.empty()) row.synopsis += ": " + Utf16ToUtf8(description);
+    }
     const bool any = std::any_of(rows.begin(), rows.end(), [](const ListingRow& row) {
         return row.kind == "command" || row.kind == "provider" || row.kind == "alias";
     });

@@ -2,9 +2,12 @@
 // expects, and the close names for one that means nothing.
 #include "name_resolution.h"
 
+#include "module_text.h"
+
 #include "about_topics.h"
 #include "ascii.h"
 #include "list_kinds.h"
+#include "module_text.h"
 #include "result_text.h"
 #include "text/utf8.h"
 
@@ -140,6 +143,17 @@ Found Resolve(pshelp::CPowerShellHelpManager& manager, const std::string& typed)
         }
         return found;
     }
+    // A module wins over its about topic (PSReadLine and about_PSReadLine); the topic is
+    // named to the reader, as it is beside an item.
+    if (const pshelp::CModuleMap* map = manager.GetModuleMap(name)) {
+        found.what = Found::kModule;
+        found.content = Utf8ToUtf16(ModuleText(manager, name, *map));
+        found.title = typed;
+        for (const AboutTopic& topic : topics) {
+            if (EqualsNoCaseAscii(topic.name, "about_" + typed)) found.alsoAbout = topic.name;
+        }
+        return found;
+    }
     found = FromAbout(manager, topics, typed);
     if (found.what != Found::kNone) return found;
     const std::size_t colon = typed.find(": ");
@@ -147,12 +161,6 @@ Found Resolve(pshelp::CPowerShellHelpManager& manager, const std::string& typed)
         found = FromAbout(manager, topics, typed.substr(0, colon));
         if (found.what == Found::kPage) return found;
         found = Found();
-    }
-    if (const pshelp::CModuleMap* map = manager.GetModuleMap(name)) {
-        found.what = Found::kModule;
-        found.content = Utf8ToUtf16(ModuleMapText(*map));
-        found.title = typed;
-        return found;
     }
     for (const int type : {11, 5, 6, 14}) {
         found.content = manager.GetHelp(type, name);

@@ -117,6 +117,8 @@ int RunShow(const Arguments& args) {
             return kExitOk;
         case Found::kModule:
         case Found::kAddress:
+            if (!found.alsoAbout.empty())
+                Message("an about topic of that name exists too: pshelp show " + found.alsoAbout);
             if (parsed.Has("--html")) {
                 OutText(found.content);
             } else {
