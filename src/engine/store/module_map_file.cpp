@@ -1,6 +1,7 @@
 // module_map_file.cpp: reading and writing a module map file.
 #include "engine/store/module_map_file.h"
 
+#include "engine/store/store_bounds.h"
 #include "textio/text_file.h"
 
 namespace pshelp {
@@ -17,23 +18,34 @@ const char16_t kMapLineEnd[] = u"\r\n";
 
 void ReadModuleMapFile(const String& path, ModuleMapLists& lists) {
     CTextFileRead reader;
-    if (!reader.Open(path)) return;
+    if (!reader.OpenRegular(path, kModuleMapMaxBytes)) return;
+    ModuleMapLists read;
     StringArray* section = nullptr;
     String line;
     while (reader.ReadLine(line)) {
         if (line == kCmdLetsHeader) {
-            section = &lists.cmdLets;
+            section = &read.cmdLets;
         } else if (line == kFunctionsHeader) {
-            section = &lists.functions;
+            section = &read.functions;
         } else if (line == kAliasesHeader) {
-            section = &lists.aliases;
+            section = &read.aliases;
         } else if (line == kWorkflowsHeader) {
-            section = &lists.workflows;
+            section = &read.workflows;
         } else if (!line.empty() && line[0] != u'[' && section != nullptr) {
             section->push_back(line);
         }
     }
+    // A file that grew past its bound while read is a damaged one: no names from it.
+    if (reader.PastBound()) return;
     reader.Close();
+    const std::pair<StringArray*, StringArray*> sections[] = {
+        {&lists.cmdLets, &read.cmdLets},
+        {&lists.functions, &read.functions},
+        {&lists.aliases, &read.aliases},
+        {&lists.workflows, &read.workflows},
+    };
+    for (const auto& section : sections)
+        section.first->insert(section.first->end(), section.second->begin(), section.second->end());
 }
 
 bool WriteModuleMapFile(const String& path, const ModuleMapLists& lists) {
