@@ -6,17 +6,17 @@ namespace pshelp {
 namespace platform {
 
 std::size_t File::Read(void* buffer, std::size_t size) {
-    if (m_Bound == UINT64_MAX) return ReadFromHandle(buffer, size);
+    if (m_Bound == UINT64_MAX || size == 0) return ReadFromHandle(buffer, size);
     const std::uint64_t left = m_Bound - m_Consumed;
-    if (left == 0) {
-        // At the bound: one more byte tells a file that ends here from one that grew.
-        char probe;
-        if (size > 0 && ReadFromHandle(&probe, 1) > 0) m_PastBound = true;
-        return 0;
-    }
-    const std::size_t got =
-        ReadFromHandle(buffer, size < left ? size : static_cast<std::size_t>(left));
+    const std::size_t want = size < left ? size : static_cast<std::size_t>(left);
+    const std::size_t got = want > 0 ? ReadFromHandle(buffer, want) : 0;
     m_Consumed += got;
+    // At the bound with room to spare: one more byte tells a file that ends here from one
+    // that grew past it.
+    if (m_Consumed == m_Bound && size > got) {
+        char probe;
+        if (ReadFromHandle(&probe, 1) > 0) m_PastBound = true;
+    }
     return got;
 }
 
