@@ -290,8 +290,12 @@ bool WriteProfileValues(const std::vector<ProfileEntry>& entries, const String& 
     std::lock_guard<std::mutex> guard(Profiles().lock);
     bool exists;
     const CachedProfile* cached = Load(path, exists);
-    if (exists && !cached) {  // there, but unreadable
+    if (exists && !cached) {  // there, but unreadable: it is not replaced
+        FileStamp stamp;
+        const bool odd =
+            !IsRegularFile(file) || (GetFileStamp(file, stamp) && stamp.size > kProfileMaxBytes);
         SetLastFileFailure(IsDirectory(file) ? FileFailure::FolderInTheWay
+                           : odd             ? FileFailure::Other
                                              : FileFailure::Permission);
         return false;
     }
