@@ -172,6 +172,10 @@ public:
     int GetQuickGuides(StringArray& items);
     int GetBookmarkCategories(StringArray& items);
     int GetVideos(StringArray& items);
+    // The bytes of a document whose path GetHelp gave (an e-book, a quick guide, a manual's
+    // page), for a host that serves it: false, `bytes` empty, when it is no regular file
+    // (a folder, device or named pipe, through a link too) or larger than 1 GiB.
+    bool ReadDocument(const String& path, std::string& bytes);
 
     // Does nothing.
     void InitialSetup();

@@ -14,6 +14,7 @@
 #include "engine/store/bundle_reader.h"
 #include "engine/store/item_list.h"
 #include "engine/store/module_map_file.h"
+#include "engine/store/store_bounds.h"
 #include "engine/store/store_index.h"
 #include "engine/store/store_names.h"
 #include "htmlpage/help_page.h"
@@ -159,9 +160,13 @@ bool CPowerShellHelpManager::Init() {
         const bool keyed = StoreFileKey(*m_Cache, path, key);
         AboutPageEntry entry;
         if (!keyed || !cache.TakeAboutPage(path, key, entry)) {
-            if (!reader.Open(path)) continue;
+            // A page that is no regular file or is past its bound is left out, as one that
+            // cannot be opened.
+            if (!reader.OpenRegular(path, kAboutPageMaxBytes)) continue;
             reader.ReadAll(entry.text, u"\r\n");
+            const bool pastBound = reader.PastBound();
             reader.Close();
+            if (pastBound) continue;
             entry.description = ExtractShortDescription(entry.text);
         }
         const std::size_t help = title.find(u".help");
@@ -268,10 +273,11 @@ void CPowerShellHelpManager::ReadAliasFile(const String& path) {
         return;
     }
     CTextFileRead reader;
-    if (!reader.Open(path)) return;
+    if (!reader.OpenRegular(path, kAliasTableMaxBytes)) return;
     StringArray items;
     String line;
     while (reader.ReadLine(line)) items.push_back(AliasDisplayString(line));
+    if (reader.PastBound()) return;
     reader.Close();
     m_AliasItems.insert(m_AliasItems.end(), items.begin(), items.end());
     tables.Store(path, key, std::move(items));

@@ -4,6 +4,7 @@
 // Names that become paths (documents, shortcuts, VBScript topics) must stay inside their
 // folder: an absolute name, one with a drive, or one with a ".." segment is not found.
 // Sub-folders are allowed (chapters and bookmark categories use them).
+#include "engine/store/store_bounds.h"
 #include "engine/store/store_names.h"
 #include "platform/platform.h"
 #include "pshelp/PowerShellHelpManager.h"
@@ -174,9 +175,9 @@ String CPowerShellHelpManager::VBScriptTopic(const String& name, String result) 
     }
     if (path.empty()) return result;
     CTextFileRead reader;
-    if (!reader.Open(path)) return result;
+    if (!reader.OpenRegular(path, kContentPageMaxBytes)) return result;
     String text;
-    if (reader.ReadAll(text, u"\r\n")) result.swap(text);
+    if (reader.ReadAll(text, u"\r\n") && !reader.PastBound()) result.swap(text);
     return result;
 }
 

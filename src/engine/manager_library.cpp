@@ -1,6 +1,7 @@
 // manager_library.cpp: the library collections and the notes of the manager, over the
 // content root.
 #include "engine/manager_cache.h"
+#include "engine/store/store_bounds.h"
 #include "engine/store/store_lock.h"
 #include "engine/store/store_names.h"
 #include "library/collections.h"
@@ -40,6 +41,10 @@ int CPowerShellHelpManager::GetChapters(const String& manual, StringArray& items
 
 int CPowerShellHelpManager::GetVBScriptItems(StringArray& items) {
     return ListVBScriptItems(m_ContentRoot, items);
+}
+
+bool CPowerShellHelpManager::ReadDocument(const String& path, std::string& bytes) {
+    return platform::ReadRegularFileBytes(path, bytes, kDocumentMaxBytes);
 }
 
 String CPowerShellHelpManager::GetNotes(int type, const String& name, const String& category) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/store/store_bounds.h"
 #include "htmlpage/html_text.h"
 #include "htmlpage/page_source.h"
 #include "platform/platform.h"
@@ -40,7 +41,7 @@ void CHTMLFile::SetURL(const String& path) {
     m_Html.clear();
     m_Parsed = false;
     std::string bytes;
-    if (path.empty() || !platform::ReadFileBytes(path, bytes)) return;
+    if (path.empty() || !platform::ReadRegularFileBytes(path, bytes, kContentPageMaxBytes)) return;
     if (IsMimeArchive(path)) {
         if (!ReadMimeHtml(bytes, m_Html)) m_Html.clear();
     } else {

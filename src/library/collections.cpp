@@ -1,6 +1,7 @@
 // collections.cpp: the listings of the library collections, and the library folders.
 #include "library/collections.h"
 
+#include "engine/store/store_bounds.h"
 #include "engine/store/store_names.h"
 #include "library/library_paths.h"
 #include "platform/platform.h"
@@ -65,22 +66,30 @@ int ListBookmarkCategories(const String& root, StringArray& items) {
 
 int ListChapters(const String& root, const String& manual, StringArray& items) {
     items.clear();
-    CTextFileRead reader(LibraryFolder(root, kManualsFolder) + manual + kChapterListExtension);
+    CTextFileRead reader;
+    reader.OpenRegular(LibraryFolder(root, kManualsFolder) + manual + kChapterListExtension,
+                       kChapterListMaxBytes);
     String line;
     while (reader.ReadLine(line)) {
         if (!line.empty()) items.push_back(line);
     }
+    // A list that grew past its bound while read is a damaged one: no chapters.
+    if (reader.PastBound()) items.clear();
     return static_cast<int>(items.size());
 }
 
 int ListVBScriptItems(const String& root, StringArray& items) {
-    CTextFileRead reader(
-        platform::JoinPath(platform::JoinPath(root, kVBScriptFolder), kVBScriptIndexFileName));
+    const std::size_t before = items.size();
+    CTextFileRead reader;
+    reader.OpenRegular(
+        platform::JoinPath(platform::JoinPath(root, kVBScriptFolder), kVBScriptIndexFileName),
+        kVBScriptIndexMaxBytes);
     String line;
     while (reader.ReadLine(line)) {
         const std::size_t at = line.find(kVBScriptIndexSeparator);
         if (at != String::npos) items.push_back(line.substr(0, at));
     }
+    if (reader.PastBound()) items.resize(before);
     return static_cast<int>(items.size());
 }
 

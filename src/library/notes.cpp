@@ -1,6 +1,7 @@
 // notes.cpp: where the note file of an item lies, and reading and writing it.
 #include "library/notes.h"
 
+#include "engine/store/store_bounds.h"
 #include "engine/store/store_names.h"
 #include "library/library_paths.h"
 #include "platform/platform.h"
@@ -63,9 +64,11 @@ String NoteFile(const String& root, ItemType type, const String& name, const Str
 String ReadNote(const String& root, ItemType type, const String& name, const String& category) {
     const String path = NoteFile(root, type, name, category);
     if (path.empty()) return String();
-    CTextFileRead reader(path);
+    CTextFileRead reader;
     String text;
-    if (!reader.ReadAll(text, u"\r\n")) return String();
+    if (!reader.OpenRegular(path, kNoteMaxBytes) || !reader.ReadAll(text, u"\r\n") ||
+        reader.PastBound())
+        return String();
     return text;
 }
 
@@ -75,6 +78,9 @@ bool WriteNote(const String& root, ItemType type, const String& name, const Stri
     if (note.empty()) return false;
     const String path = NoteFile(root, type, name, category);
     if (path.empty()) return false;
+    // A note the reader would refuse is not stored: the old one stays. Two bytes per unit
+    // and the byte order mark.
+    if (2 * static_cast<std::uint64_t>(note.size()) + 2 > kNoteMaxBytes) return false;
     // No folder is made: where the note's folder is missing the note is not stored. The
     // note, the user's own words, replaces the old one whole and reaches the disk before it
     // does, so a crash or a power cut leaves the old note or the new one.

@@ -152,6 +152,14 @@ class File {
     File& operator=(const File&) = delete;
 
     bool Open(const String& path, Mode mode);
+    // Opens a regular file of at most `maxBytes` bytes for reading, shared as ReadShareRead:
+    // false, without blocking and with nothing read, for a folder, device, named pipe or
+    // socket (through a symbolic link too) or a larger file. Read then gives at most
+    // `maxBytes` bytes in all; a file that grew past them reads as ending there, and
+    // PastBound tells so.
+    bool OpenRegular(const String& path, std::uint64_t maxBytes);
+    // True when the file opened with OpenRegular held more bytes than its bound.
+    bool PastBound() const { return m_PastBound; }
     bool IsOpen() const;
     void Close();
     // Bytes read (0 at the end or on error).
@@ -162,7 +170,7 @@ class File {
     // Reads up to `size` bytes from `offset` on without moving the read position a later
     // Read uses on POSIX (Windows moves it); bytes read (fewer at the end, 0 on error).
     std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t size);
-    // The file's length in bytes (0 when unknown).
+    // The file's length in bytes (0 when unknown); at most the bound of OpenRegular.
     std::uint64_t Length() const;
     // WriteReplace: closes the file and puts it in place of the path, after syncing its bytes
     // to the disk when `sync` is set. False (the old file untouched, the temporary file
@@ -171,9 +179,16 @@ class File {
 
   private:
     friend bool GetOpenFileStamp(const File& file, FileStamp& stamp);
+    // The operating system's read and seek, without the bound.
+    std::size_t ReadFromHandle(void* buffer, std::size_t size);
+    bool SeekHandleToStart();
+
     std::intptr_t m_Handle;  // -1 when closed
     String m_Target;         // WriteReplace: the path the file replaces
     String m_Temporary;      // WriteReplace: the temporary file, until Commit or Close
+    std::uint64_t m_Bound = UINT64_MAX;  // OpenRegular: the most bytes Read gives
+    std::uint64_t m_Consumed = 0;        // bytes Read gave since the open or the last seek
+    bool m_PastBound = false;
 };
 
 // The name a writer in this process gives the next temporary file for `name` (no folder):

@@ -34,6 +34,10 @@ using profile::ProfileText;
 
 constexpr std::size_t kValueLimit = 259;
 constexpr std::size_t kCachedFiles = 4;
+// The most bytes of a profile file that are read: the largest in use, a store index with two
+// short lines per bundle, stays far below it. A larger file, or one that is no regular file,
+// reads as one that cannot be read.
+constexpr std::uint64_t kProfileMaxBytes = 64u << 20;
 
 // File times advance in steps of up to this much: a file changed less than this before it
 // was read may change again with the same times.
@@ -106,7 +110,7 @@ CachedProfile* Load(String& path, bool& exists) {
     // The time is taken before reading: a change during the read shows at the next call.
     const std::int64_t readNs = NowNs();
     std::string bytes;
-    if (!ReadFileBytes(path, bytes)) {
+    if (!ReadRegularFileBytes(path, bytes, kProfileMaxBytes)) {
         if (entry != cache.end()) cache.erase(entry);
         return nullptr;
     }
@@ -286,8 +290,12 @@ bool WriteProfileValues(const std::vector<ProfileEntry>& entries, const String& 
     std::lock_guard<std::mutex> guard(Profiles().lock);
     bool exists;
     const CachedProfile* cached = Load(path, exists);
-    if (exists && !cached) {  // there, but unreadable
+    if (exists && !cached) {  // there, but unreadable: it is not replaced
+        FileStamp stamp;
+        const bool odd =
+            !IsRegularFile(file) || (GetFileStamp(file, stamp) && stamp.size > kProfileMaxBytes);
         SetLastFileFailure(IsDirectory(file) ? FileFailure::FolderInTheWay
+                           : odd             ? FileFailure::Other
                                              : FileFailure::Permission);
         return false;
     }

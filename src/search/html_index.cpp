@@ -8,6 +8,7 @@
 
 #include <atomic>
 
+#include "engine/store/store_bounds.h"
 #include "engine/store/store_names.h"
 #include "platform/platform.h"
 #include "text/case.h"
@@ -46,7 +47,7 @@ namespace {
 bool StartsWithByteOrderMark(const String& path) {
     platform::File file;
     unsigned char head[3] = {};
-    if (!file.Open(path, platform::File::Mode::ReadShareRead)) return false;
+    if (!file.OpenRegular(path, kVBScriptIndexMaxBytes)) return false;
     const std::size_t got = file.Read(head, sizeof(head));
     return (got >= 2 &&
             ((head[0] == 0xFF && head[1] == 0xFE) || (head[0] == 0xFE && head[1] == 0xFF))) ||
@@ -74,14 +75,13 @@ bool CHTMLIndex::ReadIndex(const String& folder) {
     // see the same titles; any other through the text stream, whose read errors reach the
     // caller.
     if (StartsWithByteOrderMark(path)) {
-        CTextFileRead file(path);
-        if (!file.IsOpen()) return false;
+        CTextFileRead file;
+        if (!file.OpenRegular(path, kVBScriptIndexMaxBytes)) return false;
         while (file.ReadLine(line)) addLine(line);
-        file.Close();
-        return true;
+        return !file.PastBound();
     }
     CStdioTextFile file;
-    if (!file.Open(path, CStdioTextFile::Mode::Read)) return false;
+    if (!file.OpenRegular(path, kVBScriptIndexMaxBytes)) return false;
     while (file.ReadString(line)) addLine(line);
     file.Close();
     return true;

@@ -21,6 +21,12 @@ bool CStdioTextFile::Open(const String& path, Mode mode) {
                                                         : platform::File::Mode::ReadShareRead);
 }
 
+bool CStdioTextFile::OpenRegular(const String& path, std::uint64_t maxBytes) {
+    Close();
+    m_Writing = false;
+    return m_File.OpenRegular(path, maxBytes);
+}
+
 bool CStdioTextFile::Commit() {
     const bool committed = m_Writing && m_File.Commit(false);
     Close();
@@ -51,6 +57,7 @@ bool CStdioTextFile::FillBuffer() {
         // The platform reports a failing read as the end; a file that ends before its
         // length was not read to its end.
         if (m_BytesRead < m_File.Length()) throw FileError("reading a text file failed");
+        if (m_File.PastBound()) throw FileError("a text file grew past its bound");
         return false;
     }
     return true;

@@ -27,6 +27,10 @@ class CStdioTextFile {
 
     // Opens for reading, or creates/truncates for writing. False when it cannot.
     bool Open(const String& path, Mode mode);
+    // Opens for reading a regular file of at most `maxBytes` bytes (as
+    // platform::File::OpenRegular): false, without blocking, for anything else. A file that
+    // grows past the bound while it is read makes ReadString throw FileError.
+    bool OpenRegular(const String& path, std::uint64_t maxBytes);
     bool IsOpen() const;
     // The next line without its line end ("\n", "\r\n"; a lone CR stays in the line as the
     // runtime's text mode leaves it); false at the end, where a last line without a line

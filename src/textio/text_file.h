@@ -73,6 +73,12 @@ class CTextFileRead : public CTextFileBase {
     // counts where a file's does), with every rule of a file read. The bytes are not copied:
     // they must outlive the reading. Always true.
     bool OpenMemory(const void* data, std::size_t size, const String& name);
+    // Open for a regular file of at most `maxBytes` bytes (platform::File::OpenRegular):
+    // false, without blocking, for anything else. The reader takes at most `maxBytes` bytes;
+    // PastBound tells afterwards whether the file held more.
+    bool OpenRegular(const String& path, std::uint64_t maxBytes);
+    // True when the file opened with OpenRegular grew past its bound while it was read.
+    bool PastBound() const { return m_File && m_File->PastBound(); }
     // The next line without its line end; false (line untouched) at the end or when closed.
     // CR LF, a lone CR and a lone LF each end a line; a file ending with a line end gives a
     // last empty line, an empty file one empty line.
@@ -112,6 +118,7 @@ class CTextFileRead : public CTextFileBase {
     std::size_t SourceRead(void* buffer, std::size_t size);
     bool SourceSeekToStart();
     std::uint64_t SourceLength() const;
+    bool OpenFile(const String& path, bool regularOnly, std::uint64_t maxBytes);
     void DetectEncoding();
     // Makes the byte at m_Position available; false (end of file set) when there is none.
     bool FillBuffer();

@@ -63,7 +63,13 @@ CTextFileRead::CTextFileRead() : m_HasPushedBack(false), m_PushedBack(0), m_Firs
 
 CTextFileRead::CTextFileRead(const String& path) : CTextFileRead() { Open(path); }
 
-bool CTextFileRead::Open(const String& path) {
+bool CTextFileRead::Open(const String& path) { return OpenFile(path, false, 0); }
+
+bool CTextFileRead::OpenRegular(const String& path, std::uint64_t maxBytes) {
+    return OpenFile(path, true, maxBytes);
+}
+
+bool CTextFileRead::OpenFile(const String& path, bool regularOnly, std::uint64_t maxBytes) {
     Close();
     m_FileName = path;
     m_Encoding = Ansi;
@@ -75,7 +81,9 @@ bool CTextFileRead::Open(const String& path) {
     m_BufferHoldsStart = false;
     m_File = new platform::File();
     m_OwnsFile = true;
-    if (!m_File->Open(path, platform::File::Mode::ReadShareRead)) {
+    const bool opened = regularOnly ? m_File->OpenRegular(path, maxBytes)
+                                    : m_File->Open(path, platform::File::Mode::ReadShareRead);
+    if (!opened) {
         delete m_File;
         m_File = nullptr;
         m_OwnsFile = false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "platform/platform.h"
 #include "support/environment.h"
@@ -193,6 +194,50 @@ TEST(Files, ReadRegularFileBytes_RefusesDevicesPipesAndFilesPastTheBound) {
         EXPECT_FALSE(ReadRegularFileBytes(path, bytes, 1u << 20));
         EXPECT_TRUE(bytes.empty());
     }
+}
+
+// OpenRegular judges what it opened, on its handle: a regular file within the bound opens,
+// anything else is refused at once (a pipe no writer holds included), and a file that grows
+// past the bound while open reads as ending at the bound, with PastBound set.
+TEST(Files, OpenRegular_RefusesWhatIsNoFileWithinTheBound_AndStopsAtTheBound) {
+    TempFolder dir;
+    dir.Write("eight", "12345678");
+    std::filesystem::create_directory(dir.Path("folder"));
+    dir.Write("sparse", "");
+    std::filesystem::resize_file(dir.Path("sparse"), 3ull << 30);
+    File file;
+    EXPECT_TRUE(file.OpenRegular(dir.Wide("eight"), 8));
+    EXPECT_FALSE(file.OpenRegular(dir.Wide("eight"), 7));
+    std::vector<String> odd = {dir.Wide("folder"), dir.Wide("sparse"), dir.Wide("absent")};
+    if (test_support::HasSpecialFiles()) {
+        ASSERT_TRUE(test_support::MakeNamedPipe(dir.Path("pipe")));
+        std::filesystem::create_symlink("/dev/zero", dir.Path("zero"));
+        odd.insert(odd.end(), {dir.Wide("pipe"), dir.Wide("zero"), u"/dev/zero"});
+    }
+    for (const String& path : odd) {
+        SCOPED_TRACE(text::Utf16ToUtf8(path));
+        EXPECT_FALSE(file.OpenRegular(path, 1u << 20));
+        EXPECT_FALSE(file.IsOpen());
+    }
+
+#ifndef _WIN32
+    // Windows lets no other writer open a file read this way; POSIX does.
+    ASSERT_TRUE(file.OpenRegular(dir.Wide("eight"), 10));
+    dir.Write("eight", "1234567890abc");  // grows past the bound after the open
+    char buffer[32];
+    EXPECT_EQ(file.Read(buffer, sizeof(buffer)), 10u);
+    EXPECT_EQ(std::string(buffer, 10), "1234567890");
+    EXPECT_EQ(file.Read(buffer, sizeof(buffer)), 0u);
+    EXPECT_TRUE(file.PastBound());
+    EXPECT_LE(file.Length(), 10u);
+    // From the start again the bound counts anew; a file that ends at its bound is whole.
+    ASSERT_TRUE(file.SeekToStart());
+    EXPECT_FALSE(file.PastBound());
+    ASSERT_TRUE(file.OpenRegular(dir.Wide("eight"), 13));
+    EXPECT_EQ(file.Read(buffer, sizeof(buffer)), 13u);
+    EXPECT_EQ(file.Read(buffer, sizeof(buffer)), 0u);
+    EXPECT_FALSE(file.PastBound());
+#endif
 }
 
 #ifndef _WIN32

@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "support/bytes.h"
 #include "support/file_system.h"
+#include "support/paths.h"
 #include "support/temp_folder.h"
 #include "text/utf8.h"
 
@@ -244,6 +245,55 @@ TEST(Profile, WriteFailures) {
     EXPECT_FALSE(WriteProfileValue(u"A]\n", u"k", u"v", dir.Wide("x.ini")));
     EXPECT_EQ(dir.Read("x.ini"), "[A]\r\nx=1\r\n");
     EXPECT_FALSE(WriteProfileValue(u"A", u"k", u"v", dir.Wide("absent/x.ini")));
+}
+
+}  // namespace
+}  // namespace platform
+}  // namespace pshelp
+
+namespace pshelp {
+namespace platform {
+namespace {
+
+// A profile file that is no regular file within the bound reads as absent at once, and a
+// write leaves it in place with a reason that names no missing permission.
+TEST(Profile, OddFile_ReadsAsAbsent_WriteRefusedAndTheFileLeft) {
+    TempFolder dir;
+    struct Case {
+        const char* what;
+        bool special;
+        FileFailure failure;
+    } cases[] = {
+        {"folder", false, FileFailure::FolderInTheWay},
+        {"sparse", false, FileFailure::Other},
+        {"pipe", true, FileFailure::Other},
+        {"zero", true, FileFailure::Other},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.special && !test_support::HasSpecialFiles()) continue;
+        const std::filesystem::path path = dir.Path(std::string(c.what) + ".ini");
+        if (std::string(c.what) == "folder") {
+            std::filesystem::create_directory(path);
+        } else if (std::string(c.what) == "sparse") {
+            test_support::WriteBytes(path, "[s]\r\nk=v\r\n");
+            std::filesystem::resize_file(path, 3ull << 30);
+        } else if (std::string(c.what) == "pipe") {
+            ASSERT_TRUE(test_support::MakeNamedPipe(path));
+        } else {
+            std::filesystem::create_symlink("/dev/zero", path);
+        }
+        const String file = test_support::WidePath(path);
+        EXPECT_EQ(text::Utf16ToUtf8(ReadProfileString(u"s", u"k", u"none", file)), "none");
+        SetLastFileFailure(FileFailure::None);
+        EXPECT_FALSE(WriteProfileValue(u"s", u"k", u"w", file));
+        EXPECT_EQ(LastFileFailure(), c.failure);
+        // The odd file is still there, not replaced by a written one.
+        if (std::string(c.what) == "sparse")
+            EXPECT_EQ(std::filesystem::file_size(path), 3ull << 30);
+        else
+            EXPECT_FALSE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "textio/stdio_text_file.h"
 
 #include "pshelp/errors.h"
+#include "textio/text_file.h"
 #include "textio_test_util.h"
 
 namespace pshelp {
@@ -42,6 +43,39 @@ TEST_F(StdioTextFile, ReadString_SplitsAtLfAndDropsTheCrBeforeIt) {
         EXPECT_FALSE(file.WriteString(u"not for writing"));
     }
 }
+
+#ifndef _WIN32
+// Both text readers opened with a bound stop at it; a file that grew past it while read is
+// told apart from one that ends there (Windows lets no writer in while they read).
+TEST_F(StdioTextFile, OpenRegular_FileGrownPastTheBound_IsAReadFailure) {
+    const String path = m_Temp.Write("list.txt", "a\r\nb\r\n");
+    CStdioTextFile list;
+    ASSERT_TRUE(list.OpenRegular(path, 6));
+    m_Temp.Write("list.txt", "a\r\nb\r\nc\r\n");
+    String line;
+    EXPECT_THROW(
+        {
+            while (list.ReadString(line)) {
+            }
+        },
+        FileError);
+    // The text reader takes its first block at the open: the file grows after that.
+    const std::string block(100000, 'x');
+    const String big = m_Temp.Write("big.txt", block);
+    CTextFileRead text;
+    String all;
+    ASSERT_TRUE(text.OpenRegular(big, block.size()));
+    EXPECT_TRUE(text.ReadAll(all));
+    EXPECT_EQ(all.size(), block.size());
+    EXPECT_FALSE(text.PastBound());
+    ASSERT_TRUE(text.OpenRegular(big, block.size()));
+    m_Temp.Write("big.txt", block + "more");
+    EXPECT_TRUE(text.ReadAll(all));
+    EXPECT_EQ(all.size(), block.size());
+    EXPECT_TRUE(text.PastBound());
+    EXPECT_FALSE(list.OpenRegular(path, 8));
+}
+#endif
 
 TEST_F(StdioTextFile, WriteString_WritesLfAsCrLfInTheAnsiCodePage) {
     const String path = m_Temp.Wide("out.txt");

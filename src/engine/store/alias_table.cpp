@@ -3,6 +3,7 @@
 
 #include <unordered_set>
 
+#include "engine/store/store_bounds.h"
 #include "platform/platform.h"
 #include "text/case.h"
 
@@ -35,7 +36,9 @@ bool ReadAliasTable(const String& path, AliasTable& table) {
     if (!platform::FileExists(path)) return true;
     CTextFileRead reader;
     String text;
-    if (!reader.Open(path) || !reader.LoadWholeText(text)) return false;
+    if (!reader.OpenRegular(path, kAliasTableMaxBytes) || !reader.LoadWholeText(text) ||
+        reader.PastBound())
+        return false;
     table.encoding = reader.GetEncoding();
     // A table with a UTF-32 mark is written back as UTF-8: the writer has no UTF-32.
     if (table.encoding == Utf32BigEndian || table.encoding == Utf32LittleEndian)

@@ -1,6 +1,7 @@
 // item_list.cpp: the lines of an item list file, as written and as read.
 #include "engine/store/item_list.h"
 
+#include "engine/store/store_bounds.h"
 #include "textio/stdio_text_file.h"
 
 namespace pshelp {
@@ -17,7 +18,7 @@ void AppendItemListLine(String& list, const String& name) {
 
 bool ReadItemListFile(const String& path, StringArray& names) {
     CStdioTextFile file;
-    if (!file.Open(path, CStdioTextFile::Mode::Read)) return false;
+    if (!file.OpenRegular(path, kItemListMaxBytes)) return false;
     String line;
     while (file.ReadString(line)) names.push_back(line);
     file.Close();

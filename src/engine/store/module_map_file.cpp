@@ -1,6 +1,7 @@
 // module_map_file.cpp: reading and writing a module map file.
 #include "engine/store/module_map_file.h"
 
+#include "engine/store/store_bounds.h"
 #include "engine/store/store_names.h"
 #include "platform/platform.h"
 #include "text/case.h"
@@ -60,25 +61,38 @@ String ModuleMapPath(const String& folder, const String& module) {
 
 void ReadModuleMapFile(const String& path, ModuleMapLists& lists) {
     CTextFileRead reader;
-    if (!reader.Open(path)) return;
+    if (!reader.OpenRegular(path, kModuleMapMaxBytes)) return;
+    ModuleMapLists read;
     StringArray* section = nullptr;
     String line;
     while (reader.ReadLine(line)) {
         if (line == kCmdLetsHeader) {
-            section = &lists.cmdLets;
+            section = &read.cmdLets;
         } else if (line == kFunctionsHeader) {
-            section = &lists.functions;
+            section = &read.functions;
         } else if (line == kAliasesHeader) {
-            section = &lists.aliases;
+            section = &read.aliases;
         } else if (line == kWorkflowsHeader) {
-            section = &lists.workflows;
+            section = &read.workflows;
         } else if (!line.empty() && line[0] != u'[' && section != nullptr) {
             section->push_back(line);
-        } else if (section == nullptr && !TakeField(line, kVersionPrefix, lists.version)) {
-            TakeField(line, kDescriptionPrefix, lists.description);
+        } else if (section == nullptr && !TakeField(line, kVersionPrefix, read.version)) {
+            TakeField(line, kDescriptionPrefix, read.description);
         }
     }
+    // A file that grew past its bound while read is a damaged one: no names from it.
+    if (reader.PastBound()) return;
     reader.Close();
+    const std::pair<StringArray*, StringArray*> sections[] = {
+        {&lists.cmdLets, &read.cmdLets},
+        {&lists.functions, &read.functions},
+        {&lists.aliases, &read.aliases},
+        {&lists.workflows, &read.workflows},
+    };
+    for (const auto& section : sections)
+        section.first->insert(section.first->end(), section.second->begin(), section.second->end());
+    if (!read.version.empty()) lists.version = std::move(read.version);
+    if (!read.description.empty()) lists.description = std::move(read.description);
 }
 
 bool WriteModuleMapFile(const String& path, const ModuleMapLists& lists, bool sync) {

@@ -187,9 +187,31 @@ bool File::Open(const String& path, Mode mode) {
     return true;
 }
 
+bool File::OpenRegular(const String& path, std::uint64_t maxBytes) {
+    Close();
+    // O_NONBLOCK: a named pipe that no writer holds opens at once instead of waiting for one;
+    // what was opened is then judged on its handle, so a file swapped after any earlier look
+    // is judged as it is.
+    const int fd = OpenResolvingCase(posix::OsPath(path), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return false;
+    }
+    TryAdvisoryLock(fd, F_RDLCK);
+    m_Handle = fd;
+    m_Bound = maxBytes;
+    return true;
+}
+
 bool File::IsOpen() const { return m_Handle >= 0; }
 
 void File::Close() {
+    m_Bound = UINT64_MAX;
+    m_Consumed = 0;
+    m_PastBound = false;
     if (m_Handle >= 0) {
         ::close(static_cast<int>(m_Handle));
         m_Handle = -1;
@@ -234,7 +256,7 @@ bool File::Commit(bool sync) {
     return ok;
 }
 
-std::size_t File::Read(void* buffer, std::size_t size) {
+std::size_t File::ReadFromHandle(void* buffer, std::size_t size) {
     if (m_Handle < 0 || size == 0) return 0;
     char* dst = static_cast<char*>(buffer);
     std::size_t total = 0;
@@ -267,7 +289,7 @@ bool File::Write(const void* data, std::size_t size) {
     return true;
 }
 
-bool File::SeekToStart() {
+bool File::SeekHandleToStart() {
     return m_Handle >= 0 && ::lseek(static_cast<int>(m_Handle), 0, SEEK_SET) == 0;
 }
 
@@ -297,7 +319,8 @@ bool GetOpenFileStamp(const File& file, FileStamp& stamp) {
 std::uint64_t File::Length() const {
     struct stat st;
     if (m_Handle < 0 || ::fstat(static_cast<int>(m_Handle), &st) != 0) return 0;
-    return st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    const std::uint64_t size = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    return size < m_Bound ? size : m_Bound;
 }
 
 namespace {

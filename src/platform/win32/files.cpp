@@ -157,9 +157,28 @@ bool File::Open(const String& path, Mode mode) {
     return true;
 }
 
+bool File::OpenRegular(const String& path, std::uint64_t maxBytes) {
+    Close();
+    // What opens for reading is a disk file already; a folder does not open this way.
+    const HANDLE file = OpenForReading(win32::WinPath(path), FILE_SHARE_READ | FILE_SHARE_DELETE);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER size;
+    if (!::GetFileSizeEx(file, &size) || size.QuadPart < 0 ||
+        static_cast<std::uint64_t>(size.QuadPart) > maxBytes) {
+        ::CloseHandle(file);
+        return false;
+    }
+    m_Handle = reinterpret_cast<std::intptr_t>(file);
+    m_Bound = maxBytes;
+    return true;
+}
+
 bool File::IsOpen() const { return m_Handle != -1; }
 
 void File::Close() {
+    m_Bound = UINT64_MAX;
+    m_Consumed = 0;
+    m_PastBound = false;
     if (m_Handle != -1) {
         ::CloseHandle(AsHandle(m_Handle));
         m_Handle = -1;
@@ -187,7 +206,7 @@ bool File::Commit(bool sync) {
     return ok;
 }
 
-std::size_t File::Read(void* buffer, std::size_t size) {
+std::size_t File::ReadFromHandle(void* buffer, std::size_t size) {
     if (m_Handle == -1 || size == 0) return 0;
     char* dst = static_cast<char*>(buffer);
     std::size_t total = 0;
@@ -218,7 +237,7 @@ bool File::Write(const void* data, std::size_t size) {
     return true;
 }
 
-bool File::SeekToStart() {
+bool File::SeekHandleToStart() {
     LARGE_INTEGER zero;
     zero.QuadPart = 0;
     return m_Handle != -1 && ::SetFilePointerEx(AsHandle(m_Handle), zero, nullptr, FILE_BEGIN);
@@ -252,7 +271,8 @@ std::uint64_t File::Length() const {
     LARGE_INTEGER size;
     if (m_Handle == -1 || !::GetFileSizeEx(AsHandle(m_Handle), &size) || size.QuadPart < 0)
         return 0;
-    return static_cast<std::uint64_t>(size.QuadPart);
+    const std::uint64_t length = static_cast<std::uint64_t>(size.QuadPart);
+    return length < m_Bound ? length : m_Bound;
 }
 
 namespace {

@@ -2,8 +2,7 @@
 // command line's own name resolution and lists.
 #include "help_site.h"
 
-#include <fstream>
-#include <sstream>
+#include <utility>
 
 #include "about_topics.h"
 #include "ascii.h"
@@ -14,7 +13,6 @@
 #include "serve_pages.h"
 #include "text/utf8.h"
 #include "type_codes.h"
-#include "utf8_path.h"
 
 namespace cli {
 namespace {
@@ -298,11 +296,12 @@ SiteResponse HelpSite::ShowPage(const std::string& name, bool tokenHeld) {
                                                        HtmlEscape(address) + "</a></p>\n"));
             }
             if (!ListedDocument(m_Manager, found.title)) break;
-            std::ifstream file(PathFromUtf8(address), std::ios::binary);
-            std::ostringstream bytes;
-            bytes << file.rdbuf();
-            if (!file) return ErrorResponse(404, "The document cannot be read.");
-            return Content(DocumentType(address), bytes.str());
+            // Only a regular file within its bound: a named pipe or a device in the library
+            // must not hold the server or fill its memory.
+            std::string bytes;
+            if (!m_Manager.ReadDocument(found.content, bytes))
+                return ErrorResponse(404, "The document cannot be read.");
+            return Content(DocumentType(address), std::move(bytes));
         }
     }
     std::string body = "<h1>Not found</h1>\n<p>No help found for '" + HtmlEscape(name) + "'.</p>\n";
