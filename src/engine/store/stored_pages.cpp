@@ -2,6 +2,7 @@
 #include "engine/store/stored_pages.h"
 
 #include "engine/store/bundle_reader.h"
+#include "engine/store/store_bounds.h"
 #include "textio/text_file.h"
 
 namespace pshelp {
@@ -62,8 +63,11 @@ const String& StoredPages::About(StringArray& aboutPages, std::size_t index) {
     if (!AboutPending(index)) return page;
     m_AboutPending[index] = false;
     CTextFileRead reader;
-    if (reader.Open(m_AboutPaths[index])) {
+    // A page that is no longer a regular file, or is past its bound, reads as one that
+    // cannot be opened: empty.
+    if (reader.OpenRegular(m_AboutPaths[index], kAboutPageMaxBytes)) {
         reader.ReadAll(page, u"\r\n");
+        if (reader.PastBound()) page.clear();
         reader.Close();
     }
     return page;
