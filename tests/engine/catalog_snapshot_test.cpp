@@ -166,7 +166,9 @@ TEST_F(SnapshotStore, DamagedOrStale_FullLoad_ThenTheNextImportWritesItAgain) {
          [](SnapshotStore& s) { fs::remove(s.m_Store / "about_Larkspur_Bins.help.html"); }, true},
         {"a module map added",
          [](SnapshotStore& s) {
-             test_support::WriteBytes(s.m_Store / "Extra.map", "[CmdLets]\nGet-Extra\n");
+             test_support::WriteBytes(s.m_Store / "Extra.map",
+                                      "Version: 2.1\nDescription: Extra tools\n"
+                                      "[CmdLets]\nGet-Extra\n");
          },
          true},
         {"a folder in its place",

@@ -71,8 +71,11 @@ struct LoadedCatalog {
         std::sort(index.begin(), index.end());
         for (const auto& entry : m.m_ModuleByName) {
             const CModuleMap* map = entry.second;
+            StringArray details(2);
+            m.GetModuleDetails(entry.first, details[0], details[1]);
             maps.push_back({entry.first,
-                            {map->m_CmdLets, map->m_Functions, map->m_Aliases, map->m_Workflows}});
+                            {map->m_CmdLets, map->m_Functions, map->m_Aliases, map->m_Workflows,
+                             details}});
         }
         std::sort(maps.begin(), maps.end());
     }
