@@ -1,10 +1,9 @@
 // modules_formats_test.cpp: the modules of ../shared/formats as a user imports them: the
-// saved help's MAML (unpacked by bsdtar from its zip archives), PowerShell's default aliases
-// and the manifests; then `show gci` opens Get-ChildItem and `list modules --long` gives
-// each module with its commands. Skipped, saying so, without the folder or bsdtar.
+// saved help's HelpContent archives, PowerShell's default aliases and the manifests; then
+// `show gci` opens Get-ChildItem and `list modules --long` gives each module with its
+// commands. Skipped, saying so, without the folder.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -13,7 +12,6 @@
 #include "cli_runner.h"
 #include "support/bytes.h"
 #include "support/paths.h"
-#include "support/run_program.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -34,37 +32,11 @@ TEST(ModulesFormats, SavedHelpDefaultAliasesAndManifests_ShowGciAndListModules) 
     const fs::path saved = formats / "updatable-help" / "PowerShell-PowerShell";
     if (!fs::is_directory(saved) || !fs::is_directory(formats / "manifests"))
         GTEST_SKIP() << "no formats folder at " << PSHELP_FORMATS_DIR;
-    if (std::string(PSHELP_BSDTAR).empty())
-        GTEST_SKIP() << "bsdtar was not found when the build was configured "
-                        "(scripts/install-deps installs libarchive-tools)";
     TempFolder folder;
     const std::string home = folder.Path("home").string();
 
-    // Each zip unpacked into a folder of the build named after its module (bsdtar is a program
-    // of the build machine, so it gets POSIX paths).
-    const std::string unpacked =
-        "saved-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
-    const fs::path unpackedFolder = test_support::Utf8ToPath(PSHELP_SCRATCH_DIR "/" + unpacked);
-    int archives = 0;
-    for (const auto& entry : fs::directory_iterator(saved)) {
-        const std::string name = entry.path().filename().string();
-        if (entry.path().extension() != ".zip") continue;
-        const std::string module = name.substr(0, name.find('_'));
-        fs::create_directories(unpackedFolder / module);
-        test_support::ProgramCall call;
-        call.program = PSHELP_BSDTAR;
-        call.args = {
-            "-xf",
-            std::string(PSHELP_FORMATS_POSIX_DIR) + "/updatable-help/PowerShell-PowerShell/" + name,
-            "-C", PSHELP_SCRATCH_POSIX_DIR "/" + unpacked + "/" + module};
-        const test_support::ProgramResult run = test_support::RunProgram(call);
-        ASSERT_EQ(run.status, 0) << name << ": " << run.err;
-        ++archives;
-    }
-    ASSERT_GT(archives, 0);
-    const RunResult help = Pshelp({"import-tree", unpackedFolder.string()}, home);
-    std::error_code ignored;
-    fs::remove_all(unpackedFolder, ignored);
+    // The saved help's archives, read in memory: one per module (the cab over its zip).
+    const RunResult help = Pshelp({"import-tree", saved.string()}, home);
     ASSERT_EQ(help.status, 0) << help.err;
     ASSERT_EQ(Pshelp({"import-aliases"}, home).status, 0);
     const RunResult manifests = Pshelp({"import-tree", (formats / "manifests").string()}, home);
@@ -78,7 +50,7 @@ TEST(ModulesFormats, SavedHelpDefaultAliasesAndManifests_ShowGciAndListModules) 
     const std::vector<std::string> rows = Pshelp({"list", "modules", "--long"}, home).OutLines();
     const std::vector<std::string> names = Pshelp({"list", "modules", "--raw"}, home).OutLines();
     ASSERT_EQ(rows.size(), names.size());
-    std::printf("%zu modules from %d archives and the manifests:\n", rows.size(), archives);
+    std::printf("%zu modules from the saved help and the manifests:\n", rows.size());
     for (const std::string& row : rows) std::printf("  %s\n", row.substr(0, 110).c_str());
     struct Expected {
         const char* module;

@@ -1,11 +1,10 @@
 // markdown_formats_test.cpp: the platyPS markdown of ../shared/formats: every source imported,
 // with a table of what each gave and which files were refused and why; every command read
 // back; and one module in two forms, its markdown against the MAML of its Save-Help cab.
-// Skipped, saying so, when the folder (or bsdtar, for the cab) is not there.
+// Skipped, saying so, when the folder is not there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "import/help_archive.h"
 #include "import/markdown/markdown_import.h"
 #include "import/markdown/md_document.h"
 #include "import/markdown/md_text.h"
@@ -21,7 +21,6 @@
 #include "support/bytes.h"
 #include "support/data_home.h"
 #include "support/paths.h"
-#include "support/run_program.h"
 #include "support/temp_folder.h"
 
 namespace pshelp {
@@ -190,27 +189,18 @@ std::string Listed(const std::set<std::string>& names) {
 
 TEST(MarkdownFormats, ManagementInTwoForms_SameCommandsNearlyTheSameParameters) {
     if (!fs::is_directory(kMarkdown)) GTEST_SKIP() << "no formats folder at " << PSHELP_FORMATS_DIR;
-    if (std::string(PSHELP_BSDTAR).empty())
-        GTEST_SKIP() << "bsdtar was not found when the build was configured "
-                        "(scripts/install-deps installs libarchive-tools)";
-    // bsdtar unpacks the cab's MAML file into a folder of the build, named to it by its POSIX
-    // path (a program of the build machine: under Wine its standard output does not come
-    // back), read here by this platform's path.
-    const std::string folder =
-        "cab-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
-    const fs::path unpackedFolder = test_support::Utf8ToPath(PSHELP_SCRATCH_DIR "/" + folder);
-    fs::create_directories(unpackedFolder);
-    test_support::ProgramCall call;
-    call.program = PSHELP_BSDTAR;
-    call.args = {"-xf", std::string(PSHELP_FORMATS_POSIX_DIR) + "/" + kManagementCab, "-C",
-                 PSHELP_SCRATCH_POSIX_DIR "/" + folder, "*-help.xml"};
-    const test_support::ProgramResult run = test_support::RunProgram(call);
+    // The cab's MAML file, read in memory as its import reads it.
+    const std::string cab = test_support::ReadBytes(kFormats / kManagementCab);
+    HelpArchive archive;
+    ASSERT_EQ(ReadHelpArchive(cab.data(), cab.size(), archive), ArchiveStatus::Read)
+        << archive.error;
     std::string unpacked;
-    for (const auto& entry : fs::directory_iterator(unpackedFolder))
-        unpacked = test_support::ReadBytes(entry.path());
-    std::error_code ignored;
-    fs::remove_all(unpackedFolder, ignored);
-    ASSERT_GT(unpacked.size(), 100000u) << "bsdtar: status " << run.status << ": " << run.err;
+    for (const ArchiveMember& member : archive.members) {
+        const std::string name = test_support::Utf8(member.name);
+        if (name.size() > 9 && name.compare(name.size() - 9, 9, "-help.xml") == 0)
+            unpacked = member.bytes;
+    }
+    ASSERT_GT(unpacked.size(), 100000u);
     const std::map<std::string, CommandFacts> maml = MamlFacts(unpacked);
     const std::map<std::string, CommandFacts> md = MarkdownFacts(kMarkdown / kManagementMarkdown);
 
