@@ -255,7 +255,8 @@ void HelpLookupIndex::AddPages(const std::vector<PageSource>& pages) {
             RegisterDoc(doc, static_cast<std::uint32_t>(m_Docs.size()));
             m_Docs.push_back(std::move(doc));
         }
-        m_Parts[first + r]->docs.clear();
+        // Moved out: their room goes too.
+        std::vector<Doc>().swap(m_Parts[first + r]->docs);
     }
 }
 
