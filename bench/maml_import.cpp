@@ -99,9 +99,10 @@ long ImportPeakKb(const fs::path& file, const fs::path& home) {
 bool WriteSmallCommands(const fs::path& path, int count) {
     std::FILE* out = std::fopen(path.c_str(), "wb");
     if (!out) return false;
-    std::fputs("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-               "<helpItems schema=\"maml\" xmlns=\"http://msh\">\n",
-               out);
+    std::fputs(
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+        "<helpItems schema=\"maml\" xmlns=\"http://msh\">\n",
+        out);
     for (int i = 0; i < count; ++i) {
         std::fprintf(
             out,
