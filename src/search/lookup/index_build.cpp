@@ -101,15 +101,21 @@ struct HelpLookupIndex::Part {
         std::uint32_t postings;  // pages of this part that hold the token
     };
     std::vector<LastSeen> lastSeen;  // per token
+    // A posting without its document: the pages' postings follow each other, the first of
+    // page k at pageStarts[k].
     struct Pending {
         std::uint32_t token;  // of this part
-        Posting posting;
+        std::uint8_t fields;
+        std::uint8_t count;
+        std::uint16_t weighted;
     };
-    BlockList<Pending> pending;          // in page order
-    std::vector<std::uint32_t> toIndex;  // per token: the index's token, set by Finish
-    std::vector<std::uint32_t> next;     // per token: where its next posting goes, by Finish
-    std::vector<String> links;           // the items the pages link to, upper-cased, each
-                                         // once per page
+    BlockList<Pending> pending;             // in page order
+    std::uint32_t firstDoc = 0;             // the document of its first page
+    std::vector<std::uint32_t> pageStarts;  // per page: its first posting in `pending`
+    std::vector<std::uint32_t> toIndex;     // per token: the index's token, set by Finish
+    std::vector<std::uint32_t> next;        // per token: where its next posting goes, by Finish
+    std::vector<String> links;              // the items the pages link to, upper-cased, each
+                                            // once per page
 
     // The weight of a word in each field, for the relevance of text: the synopsis over the
     // description over the rest of the page; names and parameters rank by their own levels.
@@ -131,7 +137,7 @@ struct HelpLookupIndex::Part {
         docs.back().length += weight;
         LastSeen& last = lastSeen[id];
         if (last.doc == doc) {
-            Posting& posting = pending[last.pending].posting;
+            Pending& posting = pending[last.pending];
             posting.fields |= field;
             if (posting.count < 255) ++posting.count;
             posting.weighted = static_cast<std::uint16_t>(
@@ -141,7 +147,7 @@ struct HelpLookupIndex::Part {
         last.doc = doc;
         last.pending = static_cast<std::uint32_t>(pending.size());
         ++last.postings;
-        pending.push_back(Pending{id, Posting{doc, field, 1, weight}});
+        pending.push_back(Pending{id, field, 1, weight});
     }
 };
 
@@ -185,6 +191,8 @@ void HelpLookupIndex::FillPart(Part& part, const PageSource* pages, std::size_t 
         doc.parameters.shrink_to_fit();
         part.docs.push_back(std::move(doc));
         Doc& added = part.docs.back();
+        if (part.pageStarts.empty()) part.firstDoc = id;
+        part.pageStarts.push_back(static_cast<std::uint32_t>(part.pending.size()));
 
         auto add = [&part, id](std::uint8_t field) {
             return [&part, id, field](const char16_t* text, std::size_t size) {
@@ -375,8 +383,14 @@ void HelpLookupIndex::Finish() {
     m_PostingList.resize(total);
     RunParallel(m_Parts.size(), [&](std::size_t p) {
         Part& part = *m_Parts[p];
+        std::size_t page = 0;
+        std::size_t at = 0;
         part.pending.ForEach([&](const Part::Pending& pending) {
-            m_PostingList[part.next[pending.token]++] = pending.posting;
+            while (page + 1 < part.pageStarts.size() && part.pageStarts[page + 1] <= at) ++page;
+            m_PostingList[part.next[pending.token]++] =
+                Posting{part.firstDoc + static_cast<std::uint32_t>(page), pending.fields,
+                        pending.count, pending.weighted};
+            ++at;
         });
         part = Part();
     });
