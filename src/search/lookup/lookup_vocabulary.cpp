@@ -13,7 +13,7 @@ std::uint32_t LookupVocabulary::Find(std::u16string_view token, std::uint64_t ha
     for (std::size_t slot = static_cast<std::size_t>(hash) & mask;; slot = (slot + 1) & mask) {
         const Slot& entry = m_Slots[slot];
         if (entry.id == 0) return kNone;
-        if (entry.tag == tag && Same(entry, token.data(), token.size())) return entry.id - 1;
+        if (entry.tag == tag && Same(entry.id - 1, token.data(), token.size())) return entry.id - 1;
     }
 }
 
@@ -44,7 +44,7 @@ void LookupVocabulary::Reserve(std::size_t tokens, std::size_t units) {
 bool LookupVocabulary::RebuildSlots(std::size_t room) {
     std::size_t size = 1024;
     while (size < 2 * std::max(room, m_Hashes.size())) size *= 2;
-    m_Slots.assign(size, Slot{0, 0, 0, 0});
+    m_Slots.assign(size, Slot{0, 0});
     const std::size_t mask = size - 1;
     for (std::uint32_t id = 0; id < m_Hashes.size(); ++id) {
         std::size_t slot = static_cast<std::size_t>(m_Hashes[id]) & mask;

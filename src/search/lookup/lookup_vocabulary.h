@@ -59,7 +59,7 @@ class LookupVocabulary {
                  slot = (slot + 1) & mask) {
                 const Slot& entry = m_Slots[slot];
                 if (entry.id == 0) break;
-                if (entry.tag == tag && Same(entry, text, size)) {
+                if (entry.tag == tag && Same(entry.id - 1, text, size)) {
                     added = false;
                     return entry.id - 1;
                 }
@@ -88,18 +88,16 @@ class LookupVocabulary {
     std::size_t MemoryBytes() const;
 
   private:
-    // A slot holds where its token lies in the text, so that a probe reads the text alone.
     struct Slot {
-        std::uint32_t tag;    // the hash's high half
-        std::uint32_t id;     // id + 1; 0 is free
-        std::uint32_t start;  // of the token in m_Text
-        std::uint32_t size;
+        std::uint32_t tag;  // the hash's high half
+        std::uint32_t id;   // id + 1; 0 is free
     };
     // Compared inline, eight bytes at a time: tokens are short, and a library call for each
     // word of each page costs more than the comparison.
-    bool Same(const Slot& entry, const char16_t* text, std::size_t size) const {
-        if (entry.size != size) return false;
-        const char16_t* stored = m_Text.data() + entry.start;
+    bool Same(std::uint32_t id, const char16_t* text, std::size_t size) const {
+        const std::uint32_t start = m_Starts[id];
+        if (m_Starts[id + 1] - start != size) return false;
+        const char16_t* stored = m_Text.data() + start;
         std::size_t i = 0;
         for (; i + 4 <= size; i += 4) {
             std::uint64_t a, b;
@@ -113,8 +111,7 @@ class LookupVocabulary {
         return true;
     }
     Slot MakeSlot(std::uint32_t id) const {
-        return Slot{static_cast<std::uint32_t>(m_Hashes[id] >> 32), id + 1, m_Starts[id],
-                    m_Starts[id + 1] - m_Starts[id]};
+        return Slot{static_cast<std::uint32_t>(m_Hashes[id] >> 32), id + 1};
     }
     // Adds a token known to be new.
     std::uint32_t Append(const char16_t* text, std::size_t size, std::uint64_t hash);
