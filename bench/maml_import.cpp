@@ -5,7 +5,9 @@
 // which a machine whose speed drifts from moment to moment affects least. The best times
 // are printed too. Then the peak memory of one import is measured: the peak resident set of
 // `pshelp import` of the largest file (or of the file PSHELP_BENCH_PEAK_FILE names) over that
-// of a pshelp that imports nothing, printed as a multiple of the file's size.
+// of a pshelp that imports nothing, printed as a multiple of the file's size; and the same
+// for a generated file of many small commands (20,000 of about 1.4 KB each), the shape whose
+// pages and index outweigh its text the most.
 // Skips with a message when the corpus is absent.
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -92,6 +94,61 @@ long ImportPeakKb(const fs::path& file, const fs::path& home) {
     return idle >= 0 && import >= 0 ? import - idle : -1;
 }
 
+// A MAML file of `count` small commands, each with a synopsis, a description, one
+// parameter and one example; false when it cannot be written.
+bool WriteSmallCommands(const fs::path& path, int count) {
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) return false;
+    std::fputs(
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+        "<helpItems schema=\"maml\" xmlns=\"http://msh\">\n",
+        out);
+    for (int i = 0; i < count; ++i) {
+        std::fprintf(
+            out,
+            "<command:command xmlns:maml=\"http://schemas.microsoft.com/maml/2004/10\" "
+            "xmlns:command=\"http://schemas.microsoft.com/maml/dev/command/2004/10\" "
+            "xmlns:dev=\"http://schemas.microsoft.com/maml/dev/2004/10\">\n"
+            "<command:details><command:name>Get-Thing%d</command:name>"
+            "<command:verb>Get</command:verb><command:noun>Thing%d</command:noun>\n"
+            "<maml:description><maml:para>Gets thing number %d.</maml:para></maml:description>"
+            "</command:details>\n"
+            "<maml:description><maml:para>The Get-Thing%d command gets a thing.</maml:para>"
+            "</maml:description>\n"
+            "<command:syntax><command:syntaxItem><maml:name>Get-Thing%d</maml:name>\n"
+            "<command:parameter required=\"false\" position=\"0\"><maml:name>Path</maml:name>"
+            "<command:parameterValue required=\"true\">String</command:parameterValue>"
+            "</command:parameter>\n</command:syntaxItem></command:syntax>\n"
+            "<command:parameters><command:parameter required=\"false\" position=\"0\" "
+            "pipelineInput=\"False\"><maml:name>Path</maml:name><maml:description><maml:para>"
+            "The path.</maml:para></maml:description><command:parameterValue required=\"true\">"
+            "String</command:parameterValue><dev:type><maml:name>String</maml:name></dev:type>"
+            "</command:parameter></command:parameters>\n"
+            "<command:examples><command:example><maml:title>Example 1</maml:title>"
+            "<dev:code>Get-Thing%d -Path C:\\</dev:code><dev:remarks><maml:para>Gets it."
+            "</maml:para></dev:remarks></command:example></command:examples>\n"
+            "</command:command>\n",
+            i, i, i, i, i, i);
+    }
+    std::fputs("</helpItems>\n", out);
+    return std::fclose(out) == 0;
+}
+
+// Prints the peak memory of one import of `file` as a multiple of its size.
+void PrintImportPeak(const char* label, const fs::path& file, const fs::path& home) {
+    const long peakKb = ImportPeakKb(file, home);
+    const double size = static_cast<double>(fs::file_size(file));
+    if (peakKb >= 0) {
+        std::printf(
+            "peak memory of one import (%s): %.1f MB over %.1f MB of %s: %.2f times its size "
+            "(target <= 3 + a constant)\n",
+            label, peakKb / 1024.0, size / (1024 * 1024), file.filename().c_str(),
+            peakKb * 1024.0 / size);
+    } else {
+        std::printf("peak memory of one import (%s): not measured\n", label);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -175,17 +232,14 @@ int main(int argc, char** argv) {
         if (fs::file_size(file) > fs::file_size(largest)) largest = file;
     }
     if (const char* wanted = std::getenv("PSHELP_BENCH_PEAK_FILE")) largest = wanted;
-    const long peakKb = ImportPeakKb(largest, base / "peak");
-    fs::remove_all(base, ignored);
-    const double size = static_cast<double>(fs::file_size(largest));
-    if (peakKb >= 0) {
-        std::printf(
-            "peak memory of one import: %.1f MB over %.1f MB of %s: %.2f times its size "
-            "(target <= 3 + a constant)\n",
-            peakKb / 1024.0, size / (1024 * 1024), largest.filename().c_str(),
-            peakKb * 1024.0 / size);
+    PrintImportPeak("largest corpus file", largest, base / "peak");
+    fs::create_directories(base);
+    const fs::path small = base / "small-commands.xml";
+    if (WriteSmallCommands(small, 20000)) {
+        PrintImportPeak("many small commands", small, base / "peak");
     } else {
-        std::printf("peak memory of one import: not measured\n");
+        std::printf("peak memory of one import (many small commands): not measured\n");
     }
+    fs::remove_all(base, ignored);
     return failures ? 1 : 0;
 }

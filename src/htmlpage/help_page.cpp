@@ -172,8 +172,16 @@ PageRange FindSection(const String& html, std::u16string_view heading) {
     } else {
         range.begin = text + Literal(kHeadingTextClose).size();
     }
-    range.end = std::min({Find(html, Literal(kHeadingOpen), range.begin),
-                          Find(html, Literal(kPageEnd), range.begin), html.size()});
+    // The page's end counts only before the next heading: looked for up to there, not
+    // through the rest of the page.
+    const std::size_t next = std::min(Find(html, Literal(kHeadingOpen), range.begin), html.size());
+    constexpr std::u16string_view pageEnd = Literal(kPageEnd);
+    const std::size_t within = std::min(html.size(), next + pageEnd.size() - 1);
+    const std::size_t end =
+        range.begin > within
+            ? text::kNotFound
+            : text::FindText(html.data(), within, pageEnd.data(), pageEnd.size(), range.begin);
+    range.end = end == text::kNotFound ? next : std::min(end, next);
     return range;
 }
 

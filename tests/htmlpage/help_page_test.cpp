@@ -133,6 +133,8 @@ TEST(HelpPageSections, ContentRunsToTheNextHeadingOrThePageEnd) {
         // A bare STRONG heading, and one at the very end of the text.
         {u"<STRONG>Notes</STRONG>n<DIV><STRONG>Next", kNotesHeading, true, "n"},
         {u"x<STRONG>Notes</STRONG>", kNotesHeading, true, ""},
+        // The page's end before a later heading (a bundle's next page) ends the section.
+        {u"<STRONG>Notes</STRONG>n</BODY>\n</HTML>\n<DIV><STRONG>Next", kNotesHeading, true, "n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Utf8(c.html) + " / " + Utf8(c.heading));

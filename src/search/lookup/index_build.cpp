@@ -47,6 +47,42 @@ void AddLinks(const String& html, const String& self, std::vector<String>& links
     }
 }
 
+// Items appended in blocks that never move: the room grows with what was added, without the
+// copy and the unused part of an array that doubles (the postings of a build are its
+// largest table).
+template <typename T>
+class BlockList {
+  public:
+    T& operator[](std::size_t i) { return m_Blocks[i >> kShift][i & (kBlock - 1)]; }
+    std::size_t size() const { return m_Size; }
+    void push_back(const T& item) {
+        if ((m_Size >> kShift) == m_Blocks.size()) m_Blocks.emplace_back(new T[kBlock]);
+        (*this)[m_Size++] = item;
+    }
+    // Calls f(item) for each item in order.
+    template <typename F>
+    void ForEach(F f) const {
+        for (std::size_t b = 0; b < m_Blocks.size(); ++b) {
+            const std::size_t n = std::min(kBlock, m_Size - (b << kShift));
+            for (std::size_t i = 0; i < n; ++i) f(m_Blocks[b][i]);
+        }
+    }
+
+  private:
+    static constexpr std::size_t kShift = 12;
+    static constexpr std::size_t kBlock = std::size_t{1} << kShift;
+    std::vector<std::unique_ptr<T[]>> m_Blocks;
+    std::size_t m_Size = 0;
+};
+
+// Room in `items` for `more` items, at least doubling it when it grows: pages added one by
+// one then cost no copy each.
+template <typename T>
+void ReserveMore(std::vector<T>& items, std::size_t more) {
+    const std::size_t needed = items.size() + more;
+    if (needed > items.capacity()) items.reserve(std::max(needed, 2 * items.capacity()));
+}
+
 }  // namespace
 
 using lookup_detail::ForEachNamePart;
@@ -65,15 +101,21 @@ struct HelpLookupIndex::Part {
         std::uint32_t postings;  // pages of this part that hold the token
     };
     std::vector<LastSeen> lastSeen;  // per token
+    // A posting without its document: the pages' postings follow each other, the first of
+    // page k at pageStarts[k].
     struct Pending {
         std::uint32_t token;  // of this part
-        Posting posting;
+        std::uint8_t fields;
+        std::uint8_t count;
+        std::uint16_t weighted;
     };
-    std::vector<Pending> pending;        // in page order
-    std::vector<std::uint32_t> toIndex;  // per token: the index's token, set by Finish
-    std::vector<std::uint32_t> next;     // per token: where its next posting goes, by Finish
-    std::vector<String> links;           // the items the pages link to, upper-cased, each
-                                         // once per page
+    BlockList<Pending> pending;             // in page order
+    std::uint32_t firstDoc = 0;             // the document of its first page
+    std::vector<std::uint32_t> pageStarts;  // per page: its first posting in `pending`
+    std::vector<std::uint32_t> toIndex;     // per token: the index's token, set by Finish
+    std::vector<std::uint32_t> next;        // per token: where its next posting goes, by Finish
+    std::vector<String> links;              // the items the pages link to, upper-cased, each
+                                            // once per page
 
     // The weight of a word in each field, for the relevance of text: the synopsis over the
     // description over the rest of the page; names and parameters rank by their own levels.
@@ -95,7 +137,7 @@ struct HelpLookupIndex::Part {
         docs.back().length += weight;
         LastSeen& last = lastSeen[id];
         if (last.doc == doc) {
-            Posting& posting = pending[last.pending].posting;
+            Pending& posting = pending[last.pending];
             posting.fields |= field;
             if (posting.count < 255) ++posting.count;
             posting.weighted = static_cast<std::uint16_t>(
@@ -105,7 +147,7 @@ struct HelpLookupIndex::Part {
         last.doc = doc;
         last.pending = static_cast<std::uint32_t>(pending.size());
         ++last.postings;
-        pending.push_back(Pending{id, Posting{doc, field, 1, weight}});
+        pending.push_back(Pending{id, field, 1, weight});
     }
 };
 
@@ -129,13 +171,7 @@ HelpLookupIndex& HelpLookupIndex::operator=(HelpLookupIndex&&) noexcept = defaul
 
 void HelpLookupIndex::FillPart(Part& part, const PageSource* pages, std::size_t count,
                                std::uint32_t firstDoc) {
-    // About one distinct word of a page for every 40 units of its HTML.
-    std::size_t chars = 0;
-    for (std::size_t i = 0; i < count; ++i) chars += pages[i].html ? pages[i].html->size() : 0;
-    const std::size_t needed = part.pending.size() + chars / 32;
-    if (needed > part.pending.capacity())
-        part.pending.reserve(std::max(needed, 2 * part.pending.capacity()));
-    part.docs.reserve(part.docs.size() + count);
+    ReserveMore(part.docs, count);
     for (std::size_t i = 0; i < count; ++i) {
         const PageSource& page = pages[i];
         const auto id = static_cast<std::uint32_t>(firstDoc + i);
@@ -150,8 +186,13 @@ void HelpLookupIndex::FillPart(Part& part, const PageSource* pages, std::size_t 
             doc.synopsis = PlainText(doc.synopsis, 0, doc.synopsis.size());
         }
         if (commandPage) doc.parameters = PageParameters(html);
+        // Kept for good: without the room that building them left.
+        doc.synopsis.shrink_to_fit();
+        doc.parameters.shrink_to_fit();
         part.docs.push_back(std::move(doc));
         Doc& added = part.docs.back();
+        if (part.pageStarts.empty()) part.firstDoc = id;
+        part.pageStarts.push_back(static_cast<std::uint32_t>(part.pending.size()));
 
         auto add = [&part, id](std::uint8_t field) {
             return [&part, id, field](const char16_t* text, std::size_t size) {
@@ -216,12 +257,14 @@ void HelpLookupIndex::AddPages(const std::vector<PageSource>& pages) {
         FillPart(*m_Parts[first + r], pages.data() + bounds[r], bounds[r + 1] - bounds[r],
                  firstDoc + static_cast<std::uint32_t>(bounds[r]));
     });
+    ReserveMore(m_Docs, pages.size());
     for (std::size_t r = 0; r < runs; ++r) {
         for (Doc& doc : m_Parts[first + r]->docs) {
             RegisterDoc(doc, static_cast<std::uint32_t>(m_Docs.size()));
             m_Docs.push_back(std::move(doc));
         }
-        m_Parts[first + r]->docs.clear();
+        // Moved out: their room goes too.
+        std::vector<Doc>().swap(m_Parts[first + r]->docs);
     }
 }
 
@@ -340,8 +383,15 @@ void HelpLookupIndex::Finish() {
     m_PostingList.resize(total);
     RunParallel(m_Parts.size(), [&](std::size_t p) {
         Part& part = *m_Parts[p];
-        for (const Part::Pending& pending : part.pending)
-            m_PostingList[part.next[pending.token]++] = pending.posting;
+        std::size_t page = 0;
+        std::size_t at = 0;
+        part.pending.ForEach([&](const Part::Pending& pending) {
+            while (page + 1 < part.pageStarts.size() && part.pageStarts[page + 1] <= at) ++page;
+            m_PostingList[part.next[pending.token]++] =
+                Posting{part.firstDoc + static_cast<std::uint32_t>(page), pending.fields,
+                        pending.count, pending.weighted};
+            ++at;
+        });
         part = Part();
     });
     m_Parts.clear();

@@ -11,7 +11,7 @@ std::uint32_t LookupVocabulary::Find(std::u16string_view token, std::uint64_t ha
     const std::size_t mask = m_Slots.size() - 1;
     const auto tag = static_cast<std::uint32_t>(hash >> 32);
     for (std::size_t slot = static_cast<std::size_t>(hash) & mask;; slot = (slot + 1) & mask) {
-        const Slot entry = m_Slots[slot];
+        const Slot& entry = m_Slots[slot];
         if (entry.id == 0) return kNone;
         if (entry.tag == tag && Same(entry.id - 1, token.data(), token.size())) return entry.id - 1;
     }
@@ -30,7 +30,7 @@ std::uint32_t LookupVocabulary::Append(const char16_t* text, std::size_t size, s
     const std::size_t mask = m_Slots.size() - 1;
     std::size_t slot = static_cast<std::size_t>(hash) & mask;
     while (m_Slots[slot].id != 0) slot = (slot + 1) & mask;
-    m_Slots[slot] = Slot{static_cast<std::uint32_t>(hash >> 32), id + 1};
+    m_Slots[slot] = MakeSlot(id);
     return id;
 }
 
@@ -53,7 +53,7 @@ bool LookupVocabulary::RebuildSlots(std::size_t room) {
             if (m_Hashes[other] == m_Hashes[id] && Text(other) == Text(id)) return false;
             slot = (slot + 1) & mask;
         }
-        m_Slots[slot] = Slot{static_cast<std::uint32_t>(m_Hashes[id] >> 32), id + 1};
+        m_Slots[slot] = MakeSlot(id);
     }
     return true;
 }

@@ -57,7 +57,7 @@ class LookupVocabulary {
             const auto tag = static_cast<std::uint32_t>(hash >> 32);
             for (std::size_t slot = static_cast<std::size_t>(hash) & mask;;
                  slot = (slot + 1) & mask) {
-                const Slot entry = m_Slots[slot];
+                const Slot& entry = m_Slots[slot];
                 if (entry.id == 0) break;
                 if (entry.tag == tag && Same(entry.id - 1, text, size)) {
                     added = false;
@@ -92,10 +92,26 @@ class LookupVocabulary {
         std::uint32_t tag;  // the hash's high half
         std::uint32_t id;   // id + 1; 0 is free
     };
+    // Compared inline, eight bytes at a time: tokens are short, and a library call for each
+    // word of each page costs more than the comparison.
     bool Same(std::uint32_t id, const char16_t* text, std::size_t size) const {
         const std::uint32_t start = m_Starts[id];
         if (m_Starts[id + 1] - start != size) return false;
-        return std::memcmp(m_Text.data() + start, text, size * sizeof(char16_t)) == 0;
+        const char16_t* stored = m_Text.data() + start;
+        std::size_t i = 0;
+        for (; i + 4 <= size; i += 4) {
+            std::uint64_t a, b;
+            std::memcpy(&a, stored + i, 8);
+            std::memcpy(&b, text + i, 8);
+            if (a != b) return false;
+        }
+        for (; i < size; ++i) {
+            if (stored[i] != text[i]) return false;
+        }
+        return true;
+    }
+    Slot MakeSlot(std::uint32_t id) const {
+        return Slot{static_cast<std::uint32_t>(m_Hashes[id] >> 32), id + 1};
     }
     // Adds a token known to be new.
     std::uint32_t Append(const char16_t* text, std::size_t size, std::uint64_t hash);
