@@ -7,7 +7,7 @@
 namespace cli {
 
 const CommandInfo kCommands[] = {
-    {"import", "pshelp import FILE... [--reset]", "import MAML help files and module manifests", kImportHelpText,
+    {"import", "pshelp import FILE... [--reset]", "import help files: MAML, markdown, scripts, manifests, archives", kImportHelpText,
      RunImport},
     {"import-about", "pshelp import-about FOLDER [--topic-titles]",
      "import the about topics of a folder", kImportAboutHelpText, RunImportAbout},

@@ -344,7 +344,7 @@ std::string OverviewHelp() {
         const CommandInfo& command = kCommands[i];
         std::string line = "  ";
         line += command.name;
-        line.resize(16, ' ');
+        line.resize(18, ' ');  // the longest name, import-aliases, and two blanks
         text += line + command.summary + "\n";
     }
     text +=
