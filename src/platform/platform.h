@@ -173,7 +173,9 @@ class File {
     // The file's length in bytes (0 when unknown); at most the bound of OpenRegular.
     std::uint64_t Length() const;
     // WriteReplace: closes the file and puts it in place of the path, after syncing its bytes
-    // to the disk when `sync` is set. False (the old file untouched, the temporary file
+    // to the disk when `sync` is set. A new version that holds the old file's bytes is given
+    // up instead, so the file and its stamp stay as they were (writing the same content again
+    // changes nothing a reader can see). False (the old file untouched, the temporary file
     // removed) when that fails or the file was not opened with WriteReplace.
     bool Commit(bool sync);
 
@@ -270,6 +272,8 @@ bool ReadFileBytes(const String& path, std::string& bytes);
 // for a device, named pipe or socket (also through a symbolic link) or a larger file, and
 // false when the file grows past the bound while it is read.
 bool ReadRegularFileBytes(const String& path, std::string& bytes, std::uint64_t maxBytes);
+// True when both paths name regular files that hold the same bytes.
+bool SameFileBytes(const String& a, const String& b);
 
 // ---- code pages --------------------------------------------------------------------------
 

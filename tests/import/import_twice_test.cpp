@@ -16,7 +16,8 @@ namespace pshelp {
 namespace {
 
 // Every file below `root` by its relative path, with its bytes. The catalog snapshot is left
-// out: it names the files it was made from by their stamps, which a rewrite moves.
+// out: it names the files it was made from by their stamps, and a file that two sources of
+// the corpus write in turn (two versions of one module's help) is rewritten by each run.
 std::map<std::string, std::string> StoreFiles(const std::filesystem::path& root) {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {

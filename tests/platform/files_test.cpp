@@ -131,6 +131,44 @@ TEST(Files, WriteReadSeekLength) {
     EXPECT_TRUE(bytes.empty());
 }
 
+// A new version with the old file's bytes leaves the old file, stamp and all; other bytes,
+// of the same length too, replace it. No temporary file stays behind either way.
+TEST(Files, CommitOfTheSameBytesKeepsTheOldFile) {
+    TempFolder dir;
+    const String path = dir.Wide("store.bin");
+    const auto replace = [&](const std::string& bytes) {
+        File file;
+        return file.Open(path, File::Mode::WriteReplace) &&
+               file.Write(bytes.data(), bytes.size()) && file.Commit(false);
+    };
+    const std::string first(200000, 'a');
+    ASSERT_TRUE(replace(first));
+    FileStamp before;
+    ASSERT_TRUE(GetFileStamp(path, before));
+
+    ASSERT_TRUE(replace(first));
+    FileStamp after;
+    ASSERT_TRUE(GetFileStamp(path, after));
+    EXPECT_TRUE(after == before);
+
+    std::string second = first;
+    second[150000] = 'b';
+    ASSERT_TRUE(replace(second));
+    std::string bytes;
+    ASSERT_TRUE(ReadFileBytes(path, bytes));
+    EXPECT_TRUE(bytes == second);
+    ASSERT_TRUE(replace(""));
+    ASSERT_TRUE(ReadFileBytes(path, bytes));
+    EXPECT_TRUE(bytes.empty());
+
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 1u);
+}
+
 TEST(Files, OpenFailures) {
     TempFolder dir;
     File file;

@@ -233,6 +233,11 @@ bool File::Commit(bool sync) {
         posix::NoteErrno(errno);
         ok = false;
     }
+    // The same bytes again: the old file stays, stamp and all (Close removes the new one).
+    if (ok && SameFileBytes(m_Temporary, m_Target)) {
+        Close();
+        return true;
+    }
     const std::string temporary = posix::OsPath(m_Temporary);
     const std::string target = posix::OsPath(m_Target);
     if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {

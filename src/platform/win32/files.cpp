@@ -199,6 +199,11 @@ bool File::Commit(bool sync) {
         win32::NoteLastError();
         ok = false;
     }
+    // The same bytes again: the old file stays, stamp and all (Close removes the new one).
+    if (ok && SameFileBytes(m_Temporary, m_Target)) {
+        Close();
+        return true;
+    }
     if (ok && !win32::MoveReplacing(win32::WinPath(m_Temporary), win32::WinPath(m_Target)))
         ok = false;
     if (ok) m_Temporary.clear();
