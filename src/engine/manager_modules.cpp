@@ -258,6 +258,9 @@ bool CPowerShellHelpManager::AddModuleCommands(
             changed = true;
         }
     }
+    // Both files are written unsynced, as the pages of the same import are: a replacement by
+    // rename keeps each old or new when the process dies, and syncing these two would not make
+    // the pages they point at any more durable.
     bool written = true;
     if (!definitions.empty()) {
         const String tablePath = platform::JoinPath(folder, kAliasTableFileName);
@@ -268,11 +271,12 @@ bool CPowerShellHelpManager::AddModuleCommands(
                 table, previous.aliases, previousCommands, lists.aliases, definitions);
             m_LastImport.aliasesAdded += merged.added;
             m_LastImport.aliasesKept += merged.kept;
-            if (merged.added > 0 || merged.removed > 0) written = WriteAliasTable(tablePath, table);
+            if (merged.added > 0 || merged.removed > 0)
+                written = WriteAliasTable(tablePath, table, false);
         }
         if (!written) m_LastImport.file = tablePath;
     }
-    if (written && changed && !WriteModuleMapFile(mapPath, lists)) {
+    if (written && changed && !WriteModuleMapFile(mapPath, lists, false)) {
         written = false;
         m_LastImport.file = mapPath;
     }

@@ -76,15 +76,20 @@ String JoinComma(const StringArray& values) {
     return text;
 }
 
-String ParameterText(const ScriptCommand& command, const ScriptParameter& parameter) {
-    String text;
+// The help of the comment's .PARAMETER, else that written in param().
+const String& ParameterHelp(const ScriptCommand& command, const ScriptParameter& parameter) {
     for (const auto& [name, help] : command.help.parameters) {
         if (text::EqualsNoCase(name, parameter.name)) {
-            text = help;
+            if (!help.empty()) return help;
             break;
         }
     }
-    if (text.empty()) text = parameter.help;
+    return parameter.help;
+}
+
+// The help with the aliases and accepted values after it.
+String ParameterText(const ScriptCommand& command, const ScriptParameter& parameter) {
+    String text = ParameterHelp(command, parameter);
     if (!parameter.aliases.empty())
         text += (text.empty() ? u"" : u"\n\n") + (u"Aliases: " + JoinComma(parameter.aliases));
     if (!parameter.validValues.empty())
@@ -93,7 +98,7 @@ String ParameterText(const ScriptCommand& command, const ScriptParameter& parame
     return text;
 }
 
-String PipelineInput(const ScriptParameter& parameter) {
+const char16_t* PipelineInput(const ScriptParameter& parameter) {
     if (parameter.byValue && parameter.byPropertyName) return u"true (ByValue, ByPropertyName)";
     if (parameter.byValue) return u"true (ByValue)";
     if (parameter.byPropertyName) return u"true (ByPropertyName)";
@@ -104,27 +109,37 @@ void AppendParameterOpen(String& out, const ScriptParameter& parameter) {
     out += u"<command:parameter required=\"";
     out += parameter.mandatory ? u"true" : u"false";
     out += u"\" position=\"";
-    out += parameter.position > 0 ? Number(parameter.position) : String(u"named");
+    if (parameter.position > 0)
+        out += Number(parameter.position);
+    else
+        out += u"named";
     out += u"\" pipelineInput=\"";
     out += PipelineInput(parameter);
     out += u"\" globbing=\"false\">\n";
     AppendElement(out, u"maml:name", parameter.name);
 }
 
+ScriptParameter CommonSwitch(const char16_t* name) {
+    ScriptParameter p;
+    p.name = name;
+    p.type = u"SwitchParameter";
+    p.isSwitch = true;
+    return p;
+}
+
 // The parameters of the command with -WhatIf and -Confirm when it supports them.
-std::vector<ScriptParameter> AllParameters(const ScriptCommand& command) {
-    std::vector<ScriptParameter> all = command.parameters;
+// The parameters are pointed at, not copied: the document is written while they are held.
+std::vector<const ScriptParameter*> AllParameters(const ScriptCommand& command) {
+    std::vector<const ScriptParameter*> all;
+    all.reserve(command.parameters.size() + 2);
+    for (const ScriptParameter& p : command.parameters) all.push_back(&p);
     if (command.shouldProcess) {
-        for (const char16_t* name : {u"WhatIf", u"Confirm"}) {
+        static const ScriptParameter kCommon[] = {CommonSwitch(u"WhatIf"), CommonSwitch(u"Confirm")};
+        for (const ScriptParameter& common : kCommon) {
             const bool declared = std::any_of(
-                all.begin(), all.end(),
-                [&](const ScriptParameter& p) { return text::EqualsNoCase(p.name, String(name)); });
-            if (declared) continue;
-            ScriptParameter p;
-            p.name = name;
-            p.type = u"SwitchParameter";
-            p.isSwitch = true;
-            all.push_back(p);
+                command.parameters.begin(), command.parameters.end(),
+                [&](const ScriptParameter& p) { return text::EqualsNoCase(p.name, common.name); });
+            if (!declared) all.push_back(&common);
         }
     }
     return all;
@@ -160,12 +175,13 @@ bool InSet(const ScriptParameter& parameter, const String& set) {
 }
 
 void AppendSyntax(String& out, const ScriptCommand& command,
-                  const std::vector<ScriptParameter>& all) {
+                  const std::vector<const ScriptParameter*>& all) {
     out += u"<command:syntax>\n";
     for (const String& set : ParameterSets(command)) {
         out += u"<command:syntaxItem>\n";
         AppendElement(out, u"maml:name", command.name);
-        for (const ScriptParameter& parameter : all) {
+        for (const ScriptParameter* p : all) {
+            const ScriptParameter& parameter = *p;
             if (!InSet(parameter, set)) continue;
             AppendParameterOpen(out, parameter);
             if (!parameter.isSwitch) {
@@ -181,12 +197,16 @@ void AppendSyntax(String& out, const ScriptCommand& command,
 }
 
 void AppendParameters(String& out, const ScriptCommand& command,
-                      const std::vector<ScriptParameter>& all) {
+                      const std::vector<const ScriptParameter*>& all) {
     if (all.empty()) return;
     out += u"<command:parameters>\n";
-    for (const ScriptParameter& parameter : all) {
+    for (const ScriptParameter* p : all) {
+        const ScriptParameter& parameter = *p;
         AppendParameterOpen(out, parameter);
-        AppendDescription(out, ParameterText(command, parameter));
+        if (parameter.aliases.empty() && parameter.validValues.empty())
+            AppendDescription(out, ParameterHelp(command, parameter));
+        else
+            AppendDescription(out, ParameterText(command, parameter));
         out += u"<command:parameterValue required=\"true\">";
         AppendEscaped(out, parameter.type);
         out += u"</command:parameterValue>\n";
@@ -256,7 +276,7 @@ void AppendLinks(String& out, const ScriptCommand& command) {
 
 void AppendCommand(String& out, const ScriptCommand& command) {
     const CommentHelp& help = command.help;
-    const std::vector<ScriptParameter> all = AllParameters(command);
+    const std::vector<const ScriptParameter*> all = AllParameters(command);
     out += kCommandOpen;
     out += u"<command:details>\n";
     AppendElement(out, u"command:name", command.name);

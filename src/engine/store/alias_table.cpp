@@ -65,14 +65,14 @@ bool ReadAliasTable(const String& path, AliasTable& table) {
     return true;
 }
 
-bool WriteAliasTable(const String& path, const AliasTable& table) {
+bool WriteAliasTable(const String& path, const AliasTable& table, bool sync) {
     String text;
     for (std::size_t i = 0; i < table.lines.size(); ++i) {
         text += table.lines[i];
         if (i + 1 < table.lines.size() || table.finalLineEnd) text += table.lineEnd;
     }
     CTextFileWrite writer;
-    if (!writer.OpenReplacement(path, table.encoding, true)) return false;
+    if (!writer.OpenReplacement(path, table.encoding, sync)) return false;
     writer.Write(text);
     writer.Close();
     return !writer.WriteFailed();

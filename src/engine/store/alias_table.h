@@ -39,9 +39,9 @@ struct AliasMergeCount {
 // Reads the table; a missing file gives an empty table (true). False when the file exists but
 // its text cannot be loaded: it must not be written over then.
 bool ReadAliasTable(const String& path, AliasTable& table);
-// Writes the whole table to a replacement put in place of the old file (synced first). False
-// when it cannot be written; the old file then stays as it was.
-bool WriteAliasTable(const String& path, const AliasTable& table);
+// Writes the whole table to a replacement put in place of the old file, synced to the disk
+// first with `sync`. False when it cannot be written; the old file then stays as it was.
+bool WriteAliasTable(const String& path, const AliasTable& table, bool sync = true);
 
 // The alias and command of a line ("" for a line without both).
 AliasDefinition ParseAliasLine(const String& line);
