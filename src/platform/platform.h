@@ -189,6 +189,7 @@ class File {
     std::uint64_t m_Bound = UINT64_MAX;  // OpenRegular: the most bytes Read gives
     std::uint64_t m_Consumed = 0;        // bytes Read gave since the open or the last seek
     bool m_PastBound = false;
+    bool m_Regular = false;  // read from a regular file: a short read is its end
 };
 
 // The name a writer in this process gives the next temporary file for `name` (no folder):

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "text/case.h"
+#include "text/find.h"
 #include "text/utf8.h"
 #include "textio/byte_scan.h"
 #include "textio/text_file.h"
@@ -81,25 +82,32 @@ void AppendUtf32Units(const std::string& bytes, bool bigEndian, String& out) {
     }
 }
 
-// A CR before LF or before another CR is dropped; every other CR becomes LF.
+// A CR before LF or before another CR is dropped; every other CR becomes LF. The runs
+// between CRs are found a vector at a time and moved whole.
 void NormaliseLineEnds(String& text) {
-    std::size_t out = 0;
-    const std::size_t size = text.size();
-    for (std::size_t i = 0; i < size; ++i) {
-        const char16_t c = text[i];
-        if (c == u'\r') {
-            if (i + 1 < size && (text[i + 1] == u'\n' || text[i + 1] == u'\r')) continue;
-            text[out++] = u'\n';
-        } else {
-            text[out++] = c;
-        }
+    char16_t* const data = &text[0];
+    const char16_t* const end = data + text.size();
+    const char16_t* cr = text::FindUnit(data, end, u'\r');
+    if (cr == end) return;
+    char16_t* out = data + (cr - data);
+    for (;;) {
+        // *cr is a CR.
+        const char16_t* next = cr + 1;
+        if (next == end || (*next != u'\n' && *next != u'\r')) *out++ = u'\n';
+        if (next == end) break;
+        cr = text::FindUnit(next, end, u'\r');
+        const std::size_t run = static_cast<std::size_t>(cr - next);
+        if (out != next) std::memmove(out, next, run * sizeof(char16_t));
+        out += run;
+        if (cr == end) break;
     }
-    text.resize(out);
+    text.resize(static_cast<std::size_t>(out - data));
 }
 
 void CutAtNul(String& text) {
-    const std::size_t nul = text.find(u'\0');
-    if (nul != String::npos) text.resize(nul);
+    const char16_t* const data = text.data();
+    const char16_t* const nul = text::FindUnit(data, data + text.size(), u'\0');
+    text.resize(static_cast<std::size_t>(nul - data));
 }
 
 // Batch files are 8-bit text in the OEM code page.
