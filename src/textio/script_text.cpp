@@ -46,6 +46,13 @@ std::size_t TextLength(const std::string& bytes) {
     return zero == std::string::npos ? bytes.size() : zero;
 }
 
+bool IsLittleEndianHost() {
+    const std::uint16_t one = 1;
+    unsigned char first;
+    std::memcpy(&first, &one, 1);
+    return first == 1;
+}
+
 // The bytes as UTF-16 code units, up to the first zero unit. An odd last byte is a unit
 // whose high byte is zero, as in a zero-filled buffer read as little-endian units; only
 // whole units are swapped for big-endian text.
@@ -53,11 +60,25 @@ void AppendUnits(const std::string& bytes, bool bigEndian, String& out) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t units = bytes.size() / 2;
     out.reserve(out.size() + units + 1);
-    for (std::size_t i = 0; i < units; ++i, p += 2) {
-        const char16_t unit = bigEndian ? static_cast<char16_t>((p[0] << 8) | p[1])
-                                        : static_cast<char16_t>((p[1] << 8) | p[0]);
-        if (unit == 0) return;
-        out += unit;
+    if (!bigEndian && IsLittleEndianHost()) {
+        // The units are the bytes as they are: copied whole, then cut at the first zero unit.
+        const std::size_t at = out.size();
+        out.resize(at + units);
+        if (units) std::memcpy(&out[at], p, units * 2);
+        const char16_t* const first = out.data() + at;
+        const char16_t* const zero = text::FindUnit(first, first + units, u'\0');
+        if (zero != first + units) {
+            out.resize(static_cast<std::size_t>(zero - out.data()));
+            return;
+        }
+        p += units * 2;
+    } else {
+        for (std::size_t i = 0; i < units; ++i, p += 2) {
+            const char16_t unit = bigEndian ? static_cast<char16_t>((p[0] << 8) | p[1])
+                                            : static_cast<char16_t>((p[1] << 8) | p[0]);
+            if (unit == 0) return;
+            out += unit;
+        }
     }
     if (bytes.size() % 2 && p[0] != 0) out += static_cast<char16_t>(p[0]);
 }
