@@ -231,8 +231,9 @@ bool CTextFileRead::ReadRawBytes(std::uint64_t limit, std::string& bytes) {
     if (fromBuffer) {
         got = std::min(static_cast<std::size_t>(m_Fill) - markLength, bytes.size());
         std::memcpy(&bytes[0], m_Buffer.get() + markLength, got);
-        // Bytes of the block past the limit are not the caller's; the rest is not read.
-        if (got < static_cast<std::size_t>(m_Fill) - markLength) {
+        // Bytes of the block past the limit are not the caller's; the rest is not read. A
+        // block that held the whole file leaves nothing to read.
+        if (got < static_cast<std::size_t>(m_Fill) - markLength || FirstBlockIsWholeFile()) {
             bytes.resize(got);
             return true;
         }
@@ -246,9 +247,21 @@ bool CTextFileRead::ReadRawBytes(std::uint64_t limit, std::string& bytes) {
     return true;
 }
 
+bool CTextFileRead::FirstBlockIsWholeFile() const {
+    // A first block shorter than the buffer that holds as many bytes as the file had at the
+    // open is the whole file.
+    return !m_Memory && m_File && m_Fill < kBufferSize &&
+           m_File->LengthAtOpen() == static_cast<std::uint64_t>(m_Fill);
+}
+
+std::uint64_t CTextFileRead::WholeReadLength() const {
+    if (m_BufferHoldsStart && FirstBlockIsWholeFile()) return static_cast<std::uint64_t>(m_Fill);
+    return SourceLength();
+}
+
 bool CTextFileRead::ReadScriptBytes(std::string& bytes) {
     if (!IsOpen()) return false;
-    const std::uint64_t limit = std::max(SourceLength(), kMinimumLoad);
+    const std::uint64_t limit = std::max(WholeReadLength(), kMinimumLoad);
     try {
         ReadRawBytes(limit, bytes);
     } catch (const std::bad_alloc&) {
@@ -300,7 +313,7 @@ bool CTextFileRead::LoadScriptText(String& text) {
 bool CTextFileRead::ReadUtf8Text(std::unique_ptr<char[]>& bytes, std::size_t& size,
                                  bool& longSequence, bool lineEndsToLf) {
     size = 0;
-    const std::uint64_t limit = std::max(SourceLength(), kMinimumLoad);
+    const std::uint64_t limit = std::max(WholeReadLength(), kMinimumLoad);
     const std::size_t markLength = MarkLength(m_Encoding);
     const ReadStart start = StartWholeRead();
     if (start == ReadStart::Failed) return false;
