@@ -292,9 +292,14 @@ class ManifestParser {
         for (;;) {
             // The run up to the next character that means something in this kind of string.
             std::size_t stop = m_Pos;
-            while (stop < size && chars[stop] != quote &&
-                   !(expanding && (chars[stop] == u'`' || chars[stop] == u'$')))
-                ++stop;
+            if (expanding) {
+                while (stop < size && chars[stop] != quote && chars[stop] != u'`' &&
+                       chars[stop] != u'$')
+                    ++stop;
+            } else {
+                stop = static_cast<std::size_t>(
+                    text::FindUnit(chars + m_Pos, chars + size, quote) - chars);
+            }
             if (stop == size) {
                 m_Pos = size;
                 Fail("a string without its closing quote");

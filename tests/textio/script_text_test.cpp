@@ -163,7 +163,7 @@ TEST_F(Loaders, LoadScriptText_DetectsEncodingAndCodePage) {
         // Runs longer and shorter than a vector between the line ends, a CR last.
         {"utf16 line ends", "a.txt",
          "\xFF\xFE" + Utf16Le(u"\r\r\nsome longer line\r\nb\rc\nd\r\r\ne\r\r\u20ACf" +
-                               String(40, u'g') + u"\r\n\r"),
+                              String(40, u'g') + u"\r\n\r"),
          u"\nsome longer line\nb\nc\nd\ne\n\u20ACf" + String(40, u'g') + u"\n\n",
          Utf16LittleEndian},
         {"utf16 nul after a long run", "a.txt",

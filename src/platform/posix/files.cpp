@@ -109,7 +109,8 @@ bool IsOrdinaryOpenable(int fd, bool* regular = nullptr, std::uint64_t* length =
     if (::fstat(fd, &st) != 0) return false;
     if (S_ISDIR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) return false;
     if (regular) *regular = S_ISREG(st.st_mode);
-    if (length && S_ISREG(st.st_mode)) *length = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    if (length && S_ISREG(st.st_mode))
+        *length = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
     if (S_ISREG(st.st_mode)) return true;
     const int flags = ::fcntl(fd, F_GETFL);
     return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
