@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "text/case.h"
+#include "text/find.h"
 #include "textio/text_file.h"
 
 namespace pshelp {
@@ -117,11 +118,11 @@ class ManifestParser {
                 if (end == String::npos) Fail("a block comment without its end #>");
                 m_Pos = end + 2;
             } else if (c == u'#') {
-                const char16_t* text = m_Text.data();
-                const std::size_t size = m_Text.size();
-                std::size_t at = m_Pos;
-                while (at < size && text[at] != u'\n' && text[at] != u'\r') ++at;
-                m_Pos = at;
+                // The comment runs to the first line end, LF or CR.
+                const char16_t* const text = m_Text.data();
+                const char16_t* const end = text + m_Text.size();
+                const char16_t* const lf = text::FindUnit(text + m_Pos, end, u'\n');
+                m_Pos = static_cast<std::size_t>(text::FindUnit(text + m_Pos, lf, u'\r') - text);
             } else {
                 return;
             }
@@ -149,8 +150,10 @@ class ManifestParser {
                     Fail("a computed key");
                 }
             } else {
-                while (!AtEnd() && IsWordChar(Peek())) key += m_Text[m_Pos++];
-                if (key.empty()) Fail("a key expected");
+                const std::size_t start = m_Pos;
+                while (!AtEnd() && IsWordChar(Peek())) ++m_Pos;
+                if (m_Pos == start) Fail("a key expected");
+                key.assign(m_Text, start, m_Pos - start);
             }
             SkipBlanks(false);
             if (Peek() != u'=') Fail("'=' expected after a key");
@@ -161,7 +164,7 @@ class ManifestParser {
             SkipBlanks(false);
             if (!AtEnd() && !IsNewline(Peek()) && Peek() != u';' && Peek() != u'}')
                 Fail("a line end, ';' or '}' expected after a value");
-            if (entries) entries->push_back(Entry{key, std::move(value)});
+            if (entries) entries->push_back(Entry{std::move(key), std::move(value)});
         }
     }
 
@@ -289,9 +292,14 @@ class ManifestParser {
         for (;;) {
             // The run up to the next character that means something in this kind of string.
             std::size_t stop = m_Pos;
-            while (stop < size && chars[stop] != quote &&
-                   !(expanding && (chars[stop] == u'`' || chars[stop] == u'$')))
-                ++stop;
+            if (expanding) {
+                while (stop < size && chars[stop] != quote && chars[stop] != u'`' &&
+                       chars[stop] != u'$')
+                    ++stop;
+            } else {
+                stop = static_cast<std::size_t>(
+                    text::FindUnit(chars + m_Pos, chars + size, quote) - chars);
+            }
             if (stop == size) {
                 m_Pos = size;
                 Fail("a string without its closing quote");
@@ -326,6 +334,8 @@ class ManifestParser {
         if (!IsNewline(Peek())) Fail("a here-string's text must start on a new line");
         if (Peek() == u'\r') ++m_Pos;
         if (Peek() == u'\n') ++m_Pos;
+        const char16_t* const chars = m_Text.data();
+        const std::size_t size = m_Text.size();
         String text;
         bool lineStart = true;
         for (;;) {
@@ -336,6 +346,18 @@ class ManifestParser {
                 if (!text.empty() && text.back() == u'\n') text.pop_back();
                 if (!text.empty() && text.back() == u'\r') text.pop_back();
                 return text;
+            }
+            // The run up to the next line end or, in "...", the next backtick or '$' is
+            // plain text.
+            std::size_t stop = m_Pos;
+            while (stop < size && !IsNewline(chars[stop]) &&
+                   !(quote == u'"' && (chars[stop] == u'`' || chars[stop] == u'$')))
+                ++stop;
+            if (stop > m_Pos) {
+                text.append(chars + m_Pos, stop - m_Pos);
+                m_Pos = stop;
+                lineStart = false;
+                continue;
             }
             const char16_t c = m_Text[m_Pos++];
             if (quote == u'"' && c == u'`' && !AtEnd()) {

@@ -172,6 +172,9 @@ class File {
     std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t size);
     // The file's length in bytes (0 when unknown); at most the bound of OpenRegular.
     std::uint64_t Length() const;
+    // The length a regular file opened for reading had at the open; UINT64_MAX when that
+    // was not taken (ask Length).
+    std::uint64_t LengthAtOpen() const { return m_LengthAtOpen; }
     // WriteReplace: closes the file and puts it in place of the path, after syncing its bytes
     // to the disk when `sync` is set. A new version that holds the old file's bytes is given
     // up instead, so the file and its stamp stay as they were (writing the same content again
@@ -191,6 +194,8 @@ class File {
     std::uint64_t m_Bound = UINT64_MAX;  // OpenRegular: the most bytes Read gives
     std::uint64_t m_Consumed = 0;        // bytes Read gave since the open or the last seek
     bool m_PastBound = false;
+    bool m_Regular = false;  // read from a regular file: a short read is its end
+    std::uint64_t m_LengthAtOpen = UINT64_MAX;
 };
 
 // The name a writer in this process gives the next temporary file for `name` (no folder):

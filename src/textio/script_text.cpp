@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "text/case.h"
+#include "text/find.h"
 #include "text/utf8.h"
 #include "textio/byte_scan.h"
 #include "textio/text_file.h"
@@ -45,6 +46,13 @@ std::size_t TextLength(const std::string& bytes) {
     return zero == std::string::npos ? bytes.size() : zero;
 }
 
+bool IsLittleEndianHost() {
+    const std::uint16_t one = 1;
+    unsigned char first;
+    std::memcpy(&first, &one, 1);
+    return first == 1;
+}
+
 // The bytes as UTF-16 code units, up to the first zero unit. An odd last byte is a unit
 // whose high byte is zero, as in a zero-filled buffer read as little-endian units; only
 // whole units are swapped for big-endian text.
@@ -52,11 +60,25 @@ void AppendUnits(const std::string& bytes, bool bigEndian, String& out) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t units = bytes.size() / 2;
     out.reserve(out.size() + units + 1);
-    for (std::size_t i = 0; i < units; ++i, p += 2) {
-        const char16_t unit = bigEndian ? static_cast<char16_t>((p[0] << 8) | p[1])
-                                        : static_cast<char16_t>((p[1] << 8) | p[0]);
-        if (unit == 0) return;
-        out += unit;
+    if (!bigEndian && IsLittleEndianHost()) {
+        // The units are the bytes as they are: copied whole, then cut at the first zero unit.
+        const std::size_t at = out.size();
+        out.resize(at + units);
+        if (units) std::memcpy(&out[at], p, units * 2);
+        const char16_t* const first = out.data() + at;
+        const char16_t* const zero = text::FindUnit(first, first + units, u'\0');
+        if (zero != first + units) {
+            out.resize(static_cast<std::size_t>(zero - out.data()));
+            return;
+        }
+        p += units * 2;
+    } else {
+        for (std::size_t i = 0; i < units; ++i, p += 2) {
+            const char16_t unit = bigEndian ? static_cast<char16_t>((p[0] << 8) | p[1])
+                                            : static_cast<char16_t>((p[1] << 8) | p[0]);
+            if (unit == 0) return;
+            out += unit;
+        }
     }
     if (bytes.size() % 2 && p[0] != 0) out += static_cast<char16_t>(p[0]);
 }
@@ -81,25 +103,32 @@ void AppendUtf32Units(const std::string& bytes, bool bigEndian, String& out) {
     }
 }
 
-// A CR before LF or before another CR is dropped; every other CR becomes LF.
+// A CR before LF or before another CR is dropped; every other CR becomes LF. The runs
+// between CRs are found a vector at a time and moved whole.
 void NormaliseLineEnds(String& text) {
-    std::size_t out = 0;
-    const std::size_t size = text.size();
-    for (std::size_t i = 0; i < size; ++i) {
-        const char16_t c = text[i];
-        if (c == u'\r') {
-            if (i + 1 < size && (text[i + 1] == u'\n' || text[i + 1] == u'\r')) continue;
-            text[out++] = u'\n';
-        } else {
-            text[out++] = c;
-        }
+    char16_t* const data = &text[0];
+    const char16_t* const end = data + text.size();
+    const char16_t* cr = text::FindUnit(data, end, u'\r');
+    if (cr == end) return;
+    char16_t* out = data + (cr - data);
+    for (;;) {
+        // *cr is a CR.
+        const char16_t* next = cr + 1;
+        if (next == end || (*next != u'\n' && *next != u'\r')) *out++ = u'\n';
+        if (next == end) break;
+        cr = text::FindUnit(next, end, u'\r');
+        const std::size_t run = static_cast<std::size_t>(cr - next);
+        if (out != next) std::memmove(out, next, run * sizeof(char16_t));
+        out += run;
+        if (cr == end) break;
     }
-    text.resize(out);
+    text.resize(static_cast<std::size_t>(out - data));
 }
 
 void CutAtNul(String& text) {
-    const std::size_t nul = text.find(u'\0');
-    if (nul != String::npos) text.resize(nul);
+    const char16_t* const data = text.data();
+    const char16_t* const nul = text::FindUnit(data, data + text.size(), u'\0');
+    text.resize(static_cast<std::size_t>(nul - data));
 }
 
 // Batch files are 8-bit text in the OEM code page.
@@ -202,8 +231,9 @@ bool CTextFileRead::ReadRawBytes(std::uint64_t limit, std::string& bytes) {
     if (fromBuffer) {
         got = std::min(static_cast<std::size_t>(m_Fill) - markLength, bytes.size());
         std::memcpy(&bytes[0], m_Buffer.get() + markLength, got);
-        // Bytes of the block past the limit are not the caller's; the rest is not read.
-        if (got < static_cast<std::size_t>(m_Fill) - markLength) {
+        // Bytes of the block past the limit are not the caller's; the rest is not read. A
+        // block that held the whole file leaves nothing to read.
+        if (got < static_cast<std::size_t>(m_Fill) - markLength || FirstBlockIsWholeFile()) {
             bytes.resize(got);
             return true;
         }
@@ -217,9 +247,21 @@ bool CTextFileRead::ReadRawBytes(std::uint64_t limit, std::string& bytes) {
     return true;
 }
 
+bool CTextFileRead::FirstBlockIsWholeFile() const {
+    // A first block shorter than the buffer that holds as many bytes as the file had at the
+    // open is the whole file.
+    return !m_Memory && m_File && m_Fill < kBufferSize &&
+           m_File->LengthAtOpen() == static_cast<std::uint64_t>(m_Fill);
+}
+
+std::uint64_t CTextFileRead::WholeReadLength() const {
+    if (m_BufferHoldsStart && FirstBlockIsWholeFile()) return static_cast<std::uint64_t>(m_Fill);
+    return SourceLength();
+}
+
 bool CTextFileRead::ReadScriptBytes(std::string& bytes) {
     if (!IsOpen()) return false;
-    const std::uint64_t limit = std::max(SourceLength(), kMinimumLoad);
+    const std::uint64_t limit = std::max(WholeReadLength(), kMinimumLoad);
     try {
         ReadRawBytes(limit, bytes);
     } catch (const std::bad_alloc&) {
@@ -271,7 +313,7 @@ bool CTextFileRead::LoadScriptText(String& text) {
 bool CTextFileRead::ReadUtf8Text(std::unique_ptr<char[]>& bytes, std::size_t& size,
                                  bool& longSequence, bool lineEndsToLf) {
     size = 0;
-    const std::uint64_t limit = std::max(SourceLength(), kMinimumLoad);
+    const std::uint64_t limit = std::max(WholeReadLength(), kMinimumLoad);
     const std::size_t markLength = MarkLength(m_Encoding);
     const ReadStart start = StartWholeRead();
     if (start == ReadStart::Failed) return false;

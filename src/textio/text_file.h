@@ -118,6 +118,11 @@ class CTextFileRead : public CTextFileBase {
     std::size_t SourceRead(void* buffer, std::size_t size);
     bool SourceSeekToStart();
     std::uint64_t SourceLength() const;
+    // SourceLength for the whole-file loaders, taken from the open when the first block holds
+    // the whole file.
+    std::uint64_t WholeReadLength() const;
+    // True when the block read at the open holds the whole file as it was then.
+    bool FirstBlockIsWholeFile() const;
     bool OpenFile(const String& path, bool regularOnly, std::uint64_t maxBytes);
     void DetectEncoding();
     // Makes the byte at m_Position available; false (end of file set) when there is none.

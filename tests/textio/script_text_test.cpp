@@ -160,6 +160,15 @@ TEST_F(Loaders, LoadScriptText_DetectsEncodingAndCodePage) {
         {"ends at nul", "a.txt", Bytes("ab\0cd"), u"ab", Ansi},
         {"utf16 ends at nul", "a.txt", "\xFF\xFE" + Utf16Le(String(u"ab\0cd", 5)), u"ab",
          Utf16LittleEndian},
+        // Runs longer and shorter than a vector between the line ends, a CR last.
+        {"utf16 line ends", "a.txt",
+         "\xFF\xFE" + Utf16Le(u"\r\r\nsome longer line\r\nb\rc\nd\r\r\ne\r\r\u20ACf" +
+                              String(40, u'g') + u"\r\n\r"),
+         u"\nsome longer line\nb\nc\nd\ne\n\u20ACf" + String(40, u'g') + u"\n\n",
+         Utf16LittleEndian},
+        {"utf16 nul after a long run", "a.txt",
+         "\xFF\xFE" + Utf16Le(String(21, u'x') + String(u"\0y", 2)), String(21, u'x'),
+         Utf16LittleEndian},
         {"utf32le mark", "a.txt", Utf32LeWithMark(U"ab\r\nc\U0001F600\r"), u"ab\nc\U0001F600\n",
          Utf32LittleEndian},
         {"utf32be mark", "a.xml", Utf32BeWithMark(U"<a>\u00E9</a>"), u"<a>\u00E9</a>",

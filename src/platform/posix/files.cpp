@@ -97,14 +97,20 @@ int OpenResolvingCase(const std::string& osPath, int flags) {
 
 namespace {
 
+// Linux gives at most this many bytes for one read.
+constexpr std::size_t kLongestRead = 0x7FFFF000;
+
 // Files are opened without blocking so that a named pipe without a writer cannot hang the
 // caller; pipes, sockets and folders (which Windows would not open as files) are refused,
 // and every other file gets its blocking mode back (a regular file ignores the mode, so it
 // is left as it is).
-bool IsOrdinaryOpenable(int fd) {
+bool IsOrdinaryOpenable(int fd, bool* regular = nullptr, std::uint64_t* length = nullptr) {
     struct stat st;
     if (::fstat(fd, &st) != 0) return false;
     if (S_ISDIR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) return false;
+    if (regular) *regular = S_ISREG(st.st_mode);
+    if (length && S_ISREG(st.st_mode))
+        *length = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
     if (S_ISREG(st.st_mode)) return true;
     const int flags = ::fcntl(fd, F_GETFL);
     return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
@@ -165,7 +171,7 @@ bool File::Open(const String& path, Mode mode) {
     } else if (mode == Mode::ReadShareRead) {
         fd = OpenResolvingCase(osPath, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) return false;
-        if (!IsOrdinaryOpenable(fd)) {
+        if (!IsOrdinaryOpenable(fd, &m_Regular, &m_LengthAtOpen)) {
             ::close(fd);
             return false;
         }
@@ -203,6 +209,8 @@ bool File::OpenRegular(const String& path, std::uint64_t maxBytes) {
     TryAdvisoryLock(fd, F_RDLCK);
     m_Handle = fd;
     m_Bound = maxBytes;
+    m_Regular = true;
+    m_LengthAtOpen = static_cast<std::uint64_t>(st.st_size);
     return true;
 }
 
@@ -212,6 +220,8 @@ void File::Close() {
     m_Bound = UINT64_MAX;
     m_Consumed = 0;
     m_PastBound = false;
+    m_Regular = false;
+    m_LengthAtOpen = UINT64_MAX;
     if (m_Handle >= 0) {
         ::close(static_cast<int>(m_Handle));
         m_Handle = -1;
@@ -273,7 +283,11 @@ std::size_t File::ReadFromHandle(void* buffer, std::size_t size) {
             break;
         }
         if (n == 0) break;
+        // A regular file gives less than asked only at its end (or at the most one read
+        // takes): asking again would only return nothing.
+        const std::size_t asked = size - total;
         total += static_cast<std::size_t>(n);
+        if (m_Regular && static_cast<std::size_t>(n) < asked && asked < kLongestRead) break;
     }
     return total;
 }
