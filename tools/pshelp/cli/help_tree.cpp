@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "ascii.h"
+#include "saved_help.h"
 #include "utf8_path.h"
 
 namespace fs = std::filesystem;
@@ -134,6 +135,8 @@ HelpTree FindHelpTree(const fs::path& top) {
         if (IsMarkdownFileName(name)) tree.markdownFiles.push_back(it->path());
         if (IsAboutFileName(name)) tree.aboutFolders.push_back(it->path().parent_path());
         if (!ManifestModule(it->path()).empty()) tree.manifests.push_back(it->path());
+        std::string module, guid, culture;
+        if (ParseSavedHelpName(name, module, guid, culture)) tree.archives.push_back(it->path());
     }
     KeepNewestVersions(top, tree.helpFiles);
     KeepNewestVersions(top, tree.aboutFolders);

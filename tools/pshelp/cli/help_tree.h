@@ -22,6 +22,9 @@ struct HelpTree {
     std::vector<std::filesystem::path> markdownFiles;
     std::vector<std::filesystem::path> aboutFolders;  // each once
     std::vector<std::filesystem::path> manifests;     // at most one per module name
+    // Every file named as Save-Help names a HelpContent archive, in walking order;
+    // FindSavedHelp chooses among them.
+    std::vector<std::filesystem::path> archives;
 };
 
 // Every help file and about folder at or below `top`; folders that cannot be read are

@@ -390,8 +390,7 @@ int RunImportTree(const Arguments& args) {
     const auto started = std::chrono::steady_clock::now();
     HelpTree tree = FindHelpTree(PathFromUtf8(options.top));
     const SavedHelp saved = FindSavedHelp(
-        PathFromUtf8(options.top),
-        CultureChain(options.culture.empty() ? LocaleCulture() : options.culture));
+        tree.archives, CultureChain(options.culture.empty() ? LocaleCulture() : options.culture));
     if (tree.helpFiles.empty() && tree.markdownFiles.empty() && tree.aboutFolders.empty() &&
         tree.manifests.empty() && saved.archives.empty()) {
         Message(options.top +

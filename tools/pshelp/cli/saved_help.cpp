@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
-#include <system_error>
 
 #include "ascii.h"
 #include "culture_choice.h"
@@ -52,23 +51,18 @@ bool ParseSavedHelpName(const std::string& fileName, std::string& module, std::s
     return !module.empty();
 }
 
-SavedHelp FindSavedHelp(const fs::path& top, const std::vector<std::string>& chain) {
+SavedHelp FindSavedHelp(const std::vector<fs::path>& candidates,
+                        const std::vector<std::string>& chain) {
     // Per module (lower-cased name and GUID) its archives.
     std::map<std::string, std::vector<Found>> modules;
-    std::error_code error;
-    for (fs::recursive_directory_iterator
-             it(top, fs::directory_options::skip_permission_denied, error),
-         end;
-         !error && it != end; it.increment(error)) {
-        std::error_code typeError;
-        if (!it->is_regular_file(typeError)) continue;
-        const std::string name = PathToUtf8(it->path().filename());
+    for (const fs::path& path : candidates) {
+        const std::string name = PathToUtf8(path.filename());
         std::string module;
         std::string guid;
         std::string culture;
         if (!ParseSavedHelpName(name, module, guid, culture)) continue;
         modules[LowerAscii(module) + "_" + LowerAscii(guid)].push_back(
-            {it->path(), LowerAscii(culture), EndsWith(LowerAscii(name), ".cab")});
+            {path, LowerAscii(culture), EndsWith(LowerAscii(name), ".cab")});
     }
     SavedHelp saved;
     for (auto& [key, found] : modules) {

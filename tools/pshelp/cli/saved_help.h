@@ -3,7 +3,7 @@
 // `pshelp import-tree` imports them: per module, the archive of one culture, chosen along the
 // culture chain as help files are, and of a cab and a zip of that culture the cab.
 //
-//   SavedHelp saved = FindSavedHelp(top, CultureChain(LocaleCulture()));
+//   SavedHelp saved = FindSavedHelp(tree.archives, CultureChain(LocaleCulture()));
 //   for (const std::filesystem::path& archive : saved.archives) ...;
 #pragma once
 
@@ -23,8 +23,9 @@ struct SavedHelp {
 bool ParseSavedHelpName(const std::string& fileName, std::string& module, std::string& guid,
                         std::string& culture);
 
-// The archives at or below `top`, one per module (its name and GUID, in any letter case);
-// `chain` as CultureChain gives it.
-SavedHelp FindSavedHelp(const std::filesystem::path& top, const std::vector<std::string>& chain);
+// Of the archives `candidates` (files FindHelpTree found by their names), one per module (its
+// name and GUID, in any letter case); `chain` as CultureChain gives it.
+SavedHelp FindSavedHelp(const std::vector<std::filesystem::path>& candidates,
+                        const std::vector<std::string>& chain);
 
 }  // namespace cli
