@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/source_file.h"
 #include "engine/store/about_pages.h"
 #include "engine/store/content_root.h"
 #include "engine/store/module_map_file.h"
@@ -114,18 +115,7 @@ bool AddCommandsToModuleMap(const String& mapPath, const StringArray& commands) 
 bool CPowerShellHelpManager::ImportHelpArchive(const String& path, int flag) {
     m_LastImport = ImportResult();
     m_LastImport.file = path;
-    if (!platform::FileExists(path)) {
-        m_LastImport.status = ImportStatus::NotFound;
-        return false;
-    }
-    if (platform::IsDirectory(path)) {
-        m_LastImport.status = ImportStatus::IsFolder;
-        return false;
-    }
-    if (!platform::IsRegularFile(path)) {
-        m_LastImport.status = ImportStatus::NotRegular;
-        return false;
-    }
+    if (!SourceFileIsRegular(path, m_LastImport.status)) return false;
     std::string bytes;
     if (!platform::ReadRegularFileBytes(path, bytes, kArchiveFileBytes)) {
         platform::FileStamp stamp;

@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "engine/source_file.h"
 #include "engine/store/content_root.h"
 #include "import/help_importer.h"
 #include "import/script_help.h"
@@ -53,19 +54,7 @@ bool CPowerShellHelpManager::ImportScriptPages(const String& path, int flag,
     m_LastImport = ImportResult();
     m_LastImport.file = path;
     if (flag != 0) m_ImportedNames.clear();
-    if (platform::FileExists(path) && !platform::IsDirectory(path) &&
-        !platform::IsRegularFile(path)) {
-        m_LastImport.status = ImportStatus::NotRegular;
-        return false;
-    }
-    if (!platform::FileExists(path)) {
-        m_LastImport.status = ImportStatus::NotFound;
-        return false;
-    }
-    if (platform::IsDirectory(path)) {
-        m_LastImport.status = ImportStatus::IsFolder;
-        return false;
-    }
+    if (!SourceFileIsRegular(path, m_LastImport.status)) return false;
     String text;
     {
         CTextFileRead reader;

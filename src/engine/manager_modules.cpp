@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "engine/default_aliases.h"
+#include "engine/source_file.h"
 #include "engine/store/alias_table.h"
 #include "engine/store/content_root.h"
 #include "engine/store/module_map_file.h"
@@ -27,10 +28,9 @@ namespace {
 
 // Why a file that could not be read was not imported.
 ImportStatus UnreadableStatus(const String& path) {
-    if (!platform::FileExists(path)) return ImportStatus::NotFound;
-    if (platform::IsDirectory(path)) return ImportStatus::IsFolder;
-    if (!platform::IsRegularFile(path)) return ImportStatus::NotRegular;
-    return ImportStatus::Unreadable;
+    ImportStatus why = ImportStatus::Unreadable;
+    SourceFileIsRegular(path, why);
+    return why;
 }
 
 // A character that no alias or command name holds: blanks, and the quotes, brackets and
