@@ -123,6 +123,8 @@ class CTextFileRead : public CTextFileBase {
     std::uint64_t WholeReadLength() const;
     // True when the block read at the open holds the whole file as it was then.
     bool FirstBlockIsWholeFile() const;
+    // Closes what was open and sets up the reading of a new source named `name`.
+    void StartReading(const String& name);
     bool OpenFile(const String& path, bool regularOnly, std::uint64_t maxBytes);
     void DetectEncoding();
     // Makes the byte at m_Position available; false (end of file set) when there is none.

@@ -69,9 +69,9 @@ bool CTextFileRead::OpenRegular(const String& path, std::uint64_t maxBytes) {
     return OpenFile(path, true, maxBytes);
 }
 
-bool CTextFileRead::OpenFile(const String& path, bool regularOnly, std::uint64_t maxBytes) {
+void CTextFileRead::StartReading(const String& name) {
     Close();
-    m_FileName = path;
+    m_FileName = name;
     m_Encoding = Ansi;
     m_FirstLine = true;
     m_HasPushedBack = false;
@@ -79,6 +79,10 @@ bool CTextFileRead::OpenFile(const String& path, bool regularOnly, std::uint64_t
     m_Fill = 0;
     m_EndOfFile = false;
     m_BufferHoldsStart = false;
+}
+
+bool CTextFileRead::OpenFile(const String& path, bool regularOnly, std::uint64_t maxBytes) {
+    StartReading(path);
     m_File = new platform::File();
     m_OwnsFile = true;
     const bool opened = regularOnly ? m_File->OpenRegular(path, maxBytes)
@@ -96,15 +100,7 @@ bool CTextFileRead::OpenFile(const String& path, bool regularOnly, std::uint64_t
 }
 
 bool CTextFileRead::OpenMemory(const void* data, std::size_t size, const String& name) {
-    Close();
-    m_FileName = name;
-    m_Encoding = Ansi;
-    m_FirstLine = true;
-    m_HasPushedBack = false;
-    m_Position = 0;
-    m_Fill = 0;
-    m_EndOfFile = false;
-    m_BufferHoldsStart = false;
+    StartReading(name);
     // An empty block still counts as open: a non-null pointer stands for it.
     static const unsigned char kNoBytes = 0;
     m_Memory = size > 0 ? static_cast<const unsigned char*>(data) : &kNoBytes;
