@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "bench_system.h"
 #include "median.h"
 #include "pshelp/PowerShellHelpManager.h"
-#include "text/utf8.h"
 
 namespace fs = std::filesystem;
 
@@ -26,15 +26,6 @@ double Seconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
-pshelp::String Wide(const fs::path& path) { return pshelp::text::Utf8ToUtf16(path.u8string()); }
-
-void SetDataHome(const fs::path& home) {
-#if defined(_WIN32)
-    _putenv_s("PSHELP_COMMON_APPDATA", home.string().c_str());
-#else
-    ::setenv("XDG_DATA_HOME", home.c_str(), 1);
-#endif
-}
 
 // Unpacks the cab's regular members into the folder, as a user would before importing them.
 bool Unpack(const fs::path& cab, const fs::path& folder) {
@@ -99,13 +90,13 @@ int main() {
             const fs::path home =
                 base / ("home-" + std::to_string(round) + "-" + std::to_string(pass));
             fs::create_directories(home);
-            SetDataHome(home);
+            bench::UseDataHome(home);
             const auto start = std::chrono::steady_clock::now();
             {
                 pshelp::CPowerShellHelpManager manager;
                 for (std::size_t i = 0; i < cabs.size(); ++i) {
                     if (archives) {
-                        if (!manager.ImportHelpArchive(Wide(cabs[i]), 0)) ++failures;
+                        if (!manager.ImportHelpArchive(bench::WidePath(cabs[i]), 0)) ++failures;
                         continue;
                     }
                     bool abouts = false;
@@ -113,11 +104,11 @@ int main() {
                         const std::string name = member.path().filename().string();
                         if (name.rfind("about", 0) == 0) {
                             abouts = true;
-                        } else if (!manager.ImportFile(Wide(member.path()), 0)) {
+                        } else if (!manager.ImportFile(bench::WidePath(member.path()), 0)) {
                             ++failures;
                         }
                     }
-                    if (abouts) manager.ImportAboutFiles(Wide(folders[i]), 0);
+                    if (abouts) manager.ImportAboutFiles(bench::WidePath(folders[i]), 0);
                 }
             }
             (archives ? archiveTime : unpackedTime) =

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "bench_system.h"
 #include "import/module_manifest.h"
 #include "median.h"
 #include "pshelp/PowerShellHelpManager.h"
-#include "text/utf8.h"
 
 namespace fs = std::filesystem;
 
@@ -21,15 +21,6 @@ double Seconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
-pshelp::String Wide(const fs::path& path) { return pshelp::text::Utf8ToUtf16(path.u8string()); }
-
-void SetDataHome(const fs::path& home) {
-#if defined(_WIN32)
-    _putenv_s("PSHELP_COMMON_APPDATA", home.string().c_str());
-#else
-    ::setenv("XDG_DATA_HOME", home.c_str(), 1);
-#endif
-}
 
 }  // namespace
 
@@ -63,17 +54,17 @@ int main() {
         auto start = std::chrono::steady_clock::now();
         for (const fs::path& path : manifests) {
             pshelp::ModuleManifest manifest;
-            pshelp::ReadModuleManifestFile(Wide(path), manifest);
+            pshelp::ReadModuleManifestFile(bench::WidePath(path), manifest);
         }
         const double read = Seconds(std::chrono::steady_clock::now() - start);
 
         const fs::path home = base / std::to_string(round);
         fs::create_directories(home);
-        SetDataHome(home);
+        bench::UseDataHome(home);
         start = std::chrono::steady_clock::now();
         {
             pshelp::CPowerShellHelpManager manager;
-            if (!manager.ImportFile(Wide(smallest), 0)) ++failures;
+            if (!manager.ImportFile(bench::WidePath(smallest), 0)) ++failures;
         }
         const double import = Seconds(std::chrono::steady_clock::now() - start);
         bestRead = std::min(bestRead, read);
