@@ -33,6 +33,14 @@ ImportStatus UnreadableStatus(const String& path) {
     return why;
 }
 
+// The commands a map lists: its cmdlets, functions and workflows.
+StringArray CommandNames(const ModuleMapLists& lists) {
+    StringArray names = lists.cmdLets;
+    names.insert(names.end(), lists.functions.begin(), lists.functions.end());
+    names.insert(names.end(), lists.workflows.begin(), lists.workflows.end());
+    return names;
+}
+
 // A character that no alias or command name holds: blanks, and the quotes, brackets and
 // operators of markup and of the shell's syntax.
 bool IsNameBreak(char16_t c) {
@@ -190,11 +198,7 @@ bool CPowerShellHelpManager::WriteModuleStore(const String& module, const String
     ReadModuleMapFile(mapPath, previous);
     // A description a module page gave stays when the manifest has none.
     if (lists.description.empty()) lists.description = previous.description;
-    StringArray previousCommands = previous.cmdLets;
-    previousCommands.insert(previousCommands.end(), previous.functions.begin(),
-                            previous.functions.end());
-    previousCommands.insert(previousCommands.end(), previous.workflows.begin(),
-                            previous.workflows.end());
+    StringArray previousCommands = CommandNames(previous);
     const String tablePath = platform::JoinPath(folder, kAliasTableFileName);
     AliasTable table;
     if (!ReadAliasTable(tablePath, table)) {
@@ -235,11 +239,7 @@ bool CPowerShellHelpManager::AddModuleCommands(
     for (const StringArray* list : {&lists.cmdLets, &lists.functions, &lists.workflows}) {
         for (const String& name : *list) listed.insert(text::ToUpper(name));
     }
-    StringArray previousCommands = previous.cmdLets;
-    previousCommands.insert(previousCommands.end(), previous.functions.begin(),
-                            previous.functions.end());
-    previousCommands.insert(previousCommands.end(), previous.workflows.begin(),
-                            previous.workflows.end());
+    StringArray previousCommands = CommandNames(previous);
     bool changed = !description.empty() && description != lists.description;
     if (!description.empty()) lists.description = description;
     for (const String& command : commands) {
